@@ -1,0 +1,17 @@
+// The house advert surfaces (banner strip, interstitial) and the rate popup: drawn above the
+// UI layer from the ad service's and rate prompt's state, and taking presses before the UI.
+#pragma once
+#include "platform/math.h"
+
+namespace rt {
+
+class Engine;
+struct RenderList;
+
+// A press at a design-space screen point: true when a surface took it (close, Rate, Later,
+// or a press on the surface itself), so nothing under it sees the press.
+bool houseSurfacesPress(Engine& engine, Vec2 screen);
+// Append the visible surfaces to the UI part of the render list (after the scene's UI).
+void appendHouseSurfaces(Engine& engine, RenderList& list);
+
+}  // namespace rt

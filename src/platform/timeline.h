@@ -1,0 +1,52 @@
+// Game-time timeline: one ordered queue of everything due at an instant of game time (tween
+// completions, delayed calls, animator events). Advancing runs each due item at its own
+// instant, in order of instants, ties in the order they were scheduled; an item scheduled from
+// inside a callback starts at that callback's instant, so chains never drift by a frame.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <queue>
+#include <vector>
+
+namespace rt {
+
+struct EventId {
+  uint32_t index = 0;
+  uint32_t generation = 0;
+  bool isNone() const { return generation == 0; }
+};
+
+class Timeline {
+ public:
+  double now() const { return now_; }  // game time; inside advance(), the current item's instant
+  uint64_t nextSerial() { return ++serial_; }
+
+  // Run fn at game time `at` (at >= now()). `owner` groups events for cancelOwner (0 = none).
+  EventId scheduleAt(double at, uint64_t owner, std::function<void()> fn);
+  EventId scheduleIn(double delay, uint64_t owner, std::function<void()> fn) {
+    return scheduleAt(now_ + delay, owner, std::move(fn));
+  }
+  void cancel(EventId id);
+  void cancelOwner(uint64_t owner);
+  bool pending(EventId id) const;
+  size_t pendingCount() const;
+
+  // Run every item due up to `target` in order, then leave now() at target.
+  // `beforeEach(t)` runs just before each item (used to bring tween values to that instant).
+  void advanceTo(double target, const std::function<void(double)>& beforeEach = {});
+
+ private:
+  struct Item { double at; uint64_t serial; uint32_t index; uint32_t generation; };
+  struct Later { bool operator()(const Item& a, const Item& b) const {
+    return a.at != b.at ? a.at > b.at : a.serial > b.serial; } };
+  struct Slot { std::function<void()> fn; uint64_t owner = 0; uint32_t generation = 1; bool live = false; };
+
+  double now_ = 0;
+  uint64_t serial_ = 0;
+  std::priority_queue<Item, std::vector<Item>, Later> queue_;
+  std::vector<Slot> slots_;
+  std::vector<uint32_t> free_;
+  size_t live_ = 0;
+};
+
+}  // namespace rt

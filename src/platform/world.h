@@ -1,0 +1,137 @@
+// World: the objects and components of the loaded scene (plus the ones kept across loads),
+// in flat slot arrays addressed by generation-checked ids.
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/animator.h"
+#include "platform/audio_source.h"
+#include "platform/camera.h"
+#include "platform/component.h"
+#include "platform/ids.h"
+#include "platform/math.h"
+#include "platform/object.h"
+#include "platform/particles.h"
+#include "platform/shape.h"
+#include "platform/sprite.h"
+#include "platform/ui_element.h"
+
+namespace rt {
+
+class Engine;
+
+struct GameObject {
+  std::string name;
+  std::string tag = "Untagged";
+  bool activeSelf = true;
+  ObjectId parent;
+  std::vector<ObjectId> children;
+  Vec3 localPos;
+  float localRot = 0;  // degrees about z
+  Vec3 localScale{1, 1, 1};
+
+  std::optional<Sprite> sprite;
+  std::optional<Shape> shape;
+  std::optional<Animator> animator;
+  std::optional<ParticleEffect> particles;
+  std::optional<AudioSource> audio;
+  std::optional<UiElement> ui;
+  std::optional<Camera> camera;
+  std::vector<ComponentId> components;
+
+  bool keepAcrossLoads = false;
+  bool destroyPending = false;
+  uint64_t createdSerial = 0;  // scene order of creation (copies get later serials)
+};
+
+class World {
+ public:
+  explicit World(Engine& engine);
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  Engine& engine() const { return engine_; }
+
+  // Objects.
+  Obj create(const std::string& name, Obj parent = {});
+  GameObject* get(ObjectId id);
+  const GameObject* get(ObjectId id) const;
+  Obj handle(ObjectId id) { return Obj(this, id); }
+  Obj find(const std::string& name) const;        // exact name, first in scene order, active or not
+  Obj findPath(const std::string& path) const;    // "a/b/c" from a root object
+  std::vector<Obj> roots() const;                 // top-level objects in scene order
+  std::vector<Obj> all() const;                   // every live object, depth-first scene order
+  Obj mainCamera() const;                         // the object tagged "MainCamera" (or with a camera)
+  void setParent(Obj child, Obj parent);
+  void keepAcrossLoads(Obj o);
+  // Copy an object (with children, parts and components and their field values) at the top
+  // level of the scene. References inside the copied tree point at the copies. The copies'
+  // components get onCreate at once and onStart before their first frame.
+  Obj instantiate(Obj source);
+
+  // Destruction is deferred to the end of the frame; it cancels the tweens and delayed calls
+  // of what goes. A removed component is no longer found by lookups from the moment it is removed.
+  void destroy(Obj o);
+  void removeComponent(Component* c);
+  void flushDestroyed();      // end of frame
+  void clearScene();          // every object not kept across loads goes, at once
+
+  // Components.
+  Component* addComponent(Obj o, std::unique_ptr<Component> c, const TypeInfo* type);
+  Component* component(ComponentId id) const;  // nullptr when gone
+  std::vector<Component*> components(Obj o) const;
+  std::vector<ComponentId> takeUnstarted();     // components awaiting onStart, in creation order
+
+  // Message by name: the method goes to every component of the target that has it (whatever
+  // its access). Traced as a call; a name no component has is traced as missing.
+  bool sendMessage(Obj target, const std::string& method);
+  bool sendMessage(Obj target, const std::string& method, int arg);
+  // Call a by-name method of one component (delayed calls, direct contract calls).
+  bool callMethod(Component& c, const std::string& method);
+
+  // Transforms.
+  Affine worldMatrix(ObjectId id) const;
+  bool activeInHierarchy(ObjectId id) const;
+
+  size_t objectCount() const;
+  uint64_t structureVersion() const { return structureVersion_; }  // bumps on create/destroy/reparent
+
+ private:
+  friend class Obj;
+  struct ObjectSlot { std::unique_ptr<GameObject> obj; uint32_t generation = 1; };
+  struct ComponentSlot { std::unique_ptr<Component> c; uint32_t generation = 1; ObjectId owner; bool removed = false; };
+
+  void destroyNow(ObjectId id);
+  void releaseComponent(ComponentId id);
+  void collect(ObjectId id, std::vector<Obj>& out) const;
+
+  Engine& engine_;
+  std::vector<ObjectSlot> objects_;
+  std::vector<uint32_t> freeObjects_;
+  std::vector<ComponentSlot> components_;
+  std::vector<uint32_t> freeComponents_;
+  std::vector<ObjectId> rootOrder_;
+  std::vector<ComponentId> unstarted_;
+  std::vector<ObjectId> pendingDestroy_;
+  std::vector<ComponentId> pendingRemove_;
+  uint64_t serial_ = 0;
+  uint64_t structureVersion_ = 0;
+};
+
+template <class T>
+T* Obj::get() const {
+  if (!world_) return nullptr;
+  for (Component* c : world_->components(*this))
+    if (auto* t = dynamic_cast<T*>(c)) return t;
+  return nullptr;
+}
+
+template <class T>
+void Obj::removeComponent() const {
+  if (T* c = get<T>()) removeComponent(c);
+}
+
+}  // namespace rt

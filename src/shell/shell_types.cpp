@@ -1,0 +1,7 @@
+#include "shell/shell_types.h"
+
+#include "platform/reflection.h"
+
+void registerShellTypes(rt::Registry& registry) {
+  (void)registry;
+}
