@@ -1,0 +1,56 @@
+// SettingPopup: the settings component on every scene's main camera. Applies the stored audio
+// preferences at scene start, runs the pause panel (sound and music switches, store link) and
+// the navigation buttons (Home, Next, replay) that move between scenes.
+#pragma once
+#include <string>
+
+#include "platform/component.h"
+#include "platform/reflection.h"
+
+class SettingPopup : public rt::Component {
+ public:
+  static void describe(rt::TypeBuilder<SettingPopup>& b);
+
+  // Wired fields, in the scene's order. The eating finale hides set_btn_main.
+  rt::Obj SettingPanelPopup;
+  rt::Obj set_btn_main;
+  rt::Obj next_btn;
+  std::string GooglePackage;
+  // The identifier of the last settings component that started; the store link reads it.
+  static std::string GooglePackageLoc;
+  rt::Obj MusicButton;
+  rt::SpriteRef MusicOn;
+  rt::SpriteRef MusicOff;
+  rt::Obj VolumeButton;
+  rt::SpriteRef VolumeOn;
+  rt::SpriteRef VolumeOff;
+
+  void onStart() override;
+
+  // Panel and switches.
+  void settingPanelOpen();
+  void settingPanelClose();
+  void VolumeBtn();
+  void MusicBtn();
+  void rate_us();
+
+  // Navigation.
+  void HomeBtn();
+  void final_home_btn();
+  void next();
+  void re();
+  void waitingforSound();
+  void nextforload();
+  void waitingforSound2();
+  void next_active();
+
+  static constexpr const char* kStoreUrlPrefix = "market://details?id=";
+
+ private:
+  // The three channels of the scene's sound service.
+  void setChannels(float volume);
+  void setLoops(float volume);
+  void setMusic(float volume);
+
+  rt::Obj BGSound;
+};
