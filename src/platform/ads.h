@@ -61,6 +61,7 @@ class RatePrompt {
   SettingsStore& settings_;
   SystemServices& system_;
   bool visible_ = false;
+  bool startCounted_ = false;
 };
 
 }  // namespace rt

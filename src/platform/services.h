@@ -2,6 +2,7 @@
 // multi-touch and screen-sleep switches. Every call is traced.
 #pragma once
 #include <string>
+#include <vector>
 
 namespace rt {
 
@@ -10,7 +11,7 @@ class Trace;
 class SystemServices {
  public:
   explicit SystemServices(Trace& trace) : trace_(trace) {}
-  virtual ~SystemServices() = default;
+  virtual ~SystemServices();
 
   void quit();                            // the frame loop ends after this frame
   bool quitRequested() const { return quit_; }
@@ -32,6 +33,7 @@ class SystemServices {
   bool multiTouch_ = true;
   bool screenSleep_ = true;
   bool launchUrls_ = false;
+  std::vector<int> openers_;  // spawned opener processes not yet reaped
 };
 
 }  // namespace rt
