@@ -18,8 +18,11 @@ struct WindowOptions {
   // Called once per frame before the engine's frame, so the app can inject script input or
   // let the bot act; may modify the input the window produced.
   std::function<void(double realDt, InputFrame& input)> beforeFrame;
-  // Called after each frame; return false to end the loop.
+  // Called after each frame has been presented; return false to end the loop.
   std::function<bool()> afterFrame;
+  // Called once when the window loses focus, is minimised or goes to the background (the
+  // audio device is paused at the same moment and resumes when focus returns).
+  std::function<void()> onFocusLost;
 };
 
 // Run the game in a window until quit or window close. Returns the process exit code.

@@ -1,0 +1,18 @@
+// Drawing a render list on an SDL renderer: the one function that the window and the offscreen
+// screenshot share, so both show the same picture.
+#pragma once
+
+struct SDL_Renderer;
+
+namespace rt {
+
+struct RenderList;
+class Letterbox;
+class TextureCache;
+
+// Bars in the bar colour, the design space cleared to the list's colour, then the world items
+// through the list's camera and the UI items on top, all clipped to the design space.
+void drawRenderList(SDL_Renderer* renderer, const RenderList& list, TextureCache& textures,
+                    const Letterbox& box);
+
+}  // namespace rt

@@ -1,0 +1,156 @@
+// The window's frame loop: events in, one engine frame on the real clock, sound, drawing.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/engine.h"
+#include "platform/letterbox.h"
+#include "platform/mixer.h"
+#include "platform/pointer_mapper.h"
+#include "platform/sdl/audio_device.h"
+#include "platform/sdl/backend.h"
+#include "platform/sdl/draw.h"
+#include "platform/sdl/events.h"
+#include "platform/sdl/texture_cache.h"
+
+namespace rt {
+
+namespace {
+
+constexpr double kMaxFrameDt = 0.1;         // after a stall the game steps at most this far
+constexpr double kCappedFrame = 1.0 / 60;   // frame time when the display does not pace us
+constexpr double kFastFrame = 0.004;        // a "vsync" present that returns this fast does not wait
+constexpr int kFastFramesToCap = 10;
+
+double seconds() {
+  return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+SDL_Renderer* createRenderer(SDL_Window* window, bool& vsync) {
+  SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
+  if (!r) r = SDL_CreateRenderer(window, -1, 0);
+  vsync = false;
+  SDL_RendererInfo info{};
+  if (r && SDL_GetRendererInfo(r, &info) == 0) vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  return r;
+}
+
+Letterbox currentLetterbox(SDL_Window* window, SDL_Renderer* renderer) {
+  int dw = 0, dh = 0, ww = 0, wh = 0;
+  SDL_GetRendererOutputSize(renderer, &dw, &dh);
+  SDL_GetWindowSize(window, &ww, &wh);
+  return Letterbox(dw, dh, ww, wh);
+}
+
+}  // namespace
+
+int runWindow(Engine& engine, Mixer* mixer, const WindowOptions& options) {
+  // One touch must not arrive twice, as a finger and as a mouse.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    std::fprintf(stderr, "window: cannot start video (%s)\n", SDL_GetError());
+    return 1;
+  }
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  SDL_Window* window = SDL_CreateWindow("cookgame", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        std::max(1, options.width), std::max(1, options.height), flags);
+  if (!window) {
+    std::fprintf(stderr, "window: cannot open a window (%s)\n", SDL_GetError());
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return 1;
+  }
+  bool vsync = false;
+  SDL_Renderer* renderer = createRenderer(window, vsync);
+  if (!renderer) {
+    std::fprintf(stderr, "window: cannot make a renderer (%s)\n", SDL_GetError());
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return 1;
+  }
+
+  int exitCode = 0;
+  {
+    TextureCache textures(renderer, engine.assets());
+    AudioDevice audio;
+    if (mixer) audio.open(*mixer);
+    PointerMapper pointer;
+    bool focused = true, minimized = false, capFrames = !vsync;
+    bool screenSleep = true;
+    int fastFrames = 0;
+    double last = seconds();
+
+    for (;;) {
+      const double frameStart = seconds();
+      const double realDt = std::min(frameStart - last, kMaxFrameDt);
+      last = frameStart;
+
+      // Events. The letterbox is refreshed before each so a resize maps what follows it.
+      WindowSignals sig;
+      SDL_Event e;
+      pointer.setLetterbox(currentLetterbox(window, renderer));
+      while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+          pointer.setLetterbox(currentLetterbox(window, renderer));
+        translateEvent(e, pointer, sig);
+      }
+      if (sig.quit) break;
+      if (sig.toggleFullscreen) {
+        const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+        SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+      }
+      if (sig.minimized) minimized = true;
+      if (sig.restored) minimized = false;
+      // Lost and regained within one batch of events: the loss still opens the settings panel.
+      if (sig.lostFocus && focused) {
+        focused = false;
+        audio.setPaused(true);
+        pointer.release();
+        if (options.onFocusLost) options.onFocusLost();
+      }
+      if ((sig.gainedFocus || sig.restored) && !focused && !minimized) {
+        focused = true;
+        audio.setPaused(false);
+      }
+      if (minimized) {
+        // Nothing is seen: wait for the window to come back instead of spinning.
+        SDL_WaitEventTimeout(nullptr, 100);
+        continue;
+      }
+
+      // One frame of the game.
+      InputFrame input = pointer.takeFrame();
+      if (options.beforeFrame) options.beforeFrame(realDt, input);
+      engine.frame(realDt, input);
+      if (mixer) mixer->sync(engine.world());
+      drawRenderList(renderer, engine.renderList(), textures, currentLetterbox(window, renderer));
+      SDL_RenderPresent(renderer);
+
+      if (engine.system().screenSleep() != screenSleep) {
+        screenSleep = engine.system().screenSleep();
+        screenSleep ? SDL_EnableScreenSaver() : SDL_DisableScreenSaver();
+      }
+      if (options.afterFrame && !options.afterFrame()) break;
+      if (engine.quitRequested()) break;
+
+      // Pace: trust vsync until its presents are seen not to wait, then cap to ~60 fps.
+      const double spent = seconds() - frameStart;
+      if (!capFrames) {
+        fastFrames = spent < kFastFrame ? fastFrames + 1 : 0;
+        if (fastFrames >= kFastFramesToCap) capFrames = true;
+      }
+      if (capFrames && spent < kCappedFrame)
+        SDL_Delay(static_cast<Uint32>((kCappedFrame - spent) * 1000.0));
+    }
+    audio.close();
+  }
+  SDL_DestroyRenderer(renderer);
+  SDL_DestroyWindow(window);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  return exitCode;
+}
+
+}  // namespace rt
