@@ -1,5 +1,6 @@
 // Collision shape of an object: a box or a polygon in the object's local space.
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "platform/math.h"
