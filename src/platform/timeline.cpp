@@ -5,6 +5,10 @@
 namespace rt {
 
 EventId Timeline::scheduleAt(double at, uint64_t owner, std::function<void()> fn) {
+  return push(at, nextSerial(), owner, std::move(fn));
+}
+
+EventId Timeline::push(double at, uint64_t serial, uint64_t owner, std::function<void()> fn) {
   if (at < now_) at = now_;
   uint32_t index;
   if (!free_.empty()) {
@@ -17,10 +21,22 @@ EventId Timeline::scheduleAt(double at, uint64_t owner, std::function<void()> fn
   Slot& s = slots_[index];
   s.fn = std::move(fn);
   s.owner = owner;
+  s.serial = serial;
   s.live = true;
   ++live_;
-  queue_.push(Item{at, nextSerial(), index, s.generation});
+  queue_.push(Item{at, serial, index, s.generation});
   return EventId{index, s.generation};
+}
+
+EventId Timeline::reschedule(EventId id, double at) {
+  if (!pending(id)) return {};
+  // A fresh slot with the old serial: the old queue entry goes stale with the old slot, so
+  // no slot ever has two live entries.
+  Slot& old = slots_[id.index];
+  std::function<void()> fn = std::move(old.fn);
+  const uint64_t owner = old.owner, serial = old.serial;
+  cancel(id);
+  return push(at, serial, owner, std::move(fn));
 }
 
 void Timeline::cancel(EventId id) {

@@ -26,6 +26,8 @@ class Timeline {
   EventId scheduleIn(double delay, uint64_t owner, std::function<void()> fn) {
     return scheduleAt(now_ + delay, owner, std::move(fn));
   }
+  // Move a pending event to a new instant; it keeps its place among ties (its serial).
+  EventId reschedule(EventId id, double at);
   void cancel(EventId id);
   void cancelOwner(uint64_t owner);
   bool pending(EventId id) const;
@@ -39,7 +41,8 @@ class Timeline {
   struct Item { double at; uint64_t serial; uint32_t index; uint32_t generation; };
   struct Later { bool operator()(const Item& a, const Item& b) const {
     return a.at != b.at ? a.at > b.at : a.serial > b.serial; } };
-  struct Slot { std::function<void()> fn; uint64_t owner = 0; uint32_t generation = 1; bool live = false; };
+  struct Slot { std::function<void()> fn; uint64_t owner = 0; uint64_t serial = 0; uint32_t generation = 1; bool live = false; };
+  EventId push(double at, uint64_t serial, uint64_t owner, std::function<void()> fn);
 
   double now_ = 0;
   uint64_t serial_ = 0;

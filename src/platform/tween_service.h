@@ -16,6 +16,7 @@ namespace rt {
 
 class World;
 class Component;
+struct GameObject;
 class TweenService;
 
 struct TweenId {
@@ -68,29 +69,46 @@ class TweenService {
  private:
   friend class TweenHandle;
   enum class Prop : uint8_t { Move, MoveX, MoveY, MoveLocal, Rotate, Scale, Color };
-  struct Tween {
+  static constexpr uint32_t kNoRun = 0xffffffffu;
+  // What applyAt touches, packed in start order so a frame is one linear pass (and a later
+  // tween on the same value writes last).
+  struct Run {
     ObjectId target;
-    Prop prop;
-    bool started = false;  // from-value captured
-    bool live = false;
-    uint32_t generation = 1;
-    double start = 0, duration = 0;
+    uint32_t slot = kNoRun;  // kNoRun = ended, dropped at the next pass
+    Prop prop = Prop::Move;
+    bool started = false;    // from-value captured
+    double start = 0;        // instant it starts moving (after its delay)
+    double invDuration = 0;  // 0 for zero duration
     float from[4] = {0, 0, 0, 0};
     float to[4] = {0, 0, 0, 0};
+  };
+  // The rest of a tween, addressed by TweenId.
+  struct Slot {
+    uint32_t generation = 1;
+    uint32_t run = kNoRun;   // index into runs_ while live
+    bool live = false;
+    bool hasOwner = false;
+    double created = 0, duration = 0;
     EventId done;
     ComponentId owner;
     std::function<void()> callback;
   };
   TweenHandle start(Obj o, Prop p, const float* to, double seconds);
-  void complete(uint32_t index);
-  void capture(Tween& tw);
-  void write(Tween& tw, float k);
+  Slot* slot(TweenId id);
+  void setDelay(TweenId id, double seconds);
+  void setCallback(TweenId id, const Component* owner, std::function<void()> fn);
+  void complete(uint32_t slot, uint32_t generation);
+  void release(uint32_t slot);  // ends the tween without callback
+  void capture(Run& r, GameObject& go);
+  void write(const Run& r, GameObject& go, float k);
 
   World& world_;
   Timeline& timeline_;
-  std::vector<Tween> tweens_;
+  std::vector<Run> runs_;
+  std::vector<Slot> slots_;
   std::vector<uint32_t> free_;
-  std::vector<uint32_t> active_;  // indices of live tweens, compacted lazily
+  size_t live_ = 0;
+  size_t ended_ = 0;  // runs_ entries waiting to be dropped
 };
 
 }  // namespace rt
