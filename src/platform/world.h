@@ -22,6 +22,16 @@ namespace rt {
 
 class Engine;
 
+// Owner key under which a component's delayed calls (and other timeline events it owns) are
+// scheduled, so they can be cancelled together when the component goes. Never 0.
+inline uint64_t ownerKey(ComponentId id) {
+  return (static_cast<uint64_t>(id.index) << 32) | id.generation;
+}
+// The same packing for objects (contact pairs, mixer sources).
+inline uint64_t packId(ObjectId id) {
+  return (static_cast<uint64_t>(id.index) << 32) | id.generation;
+}
+
 struct GameObject {
   std::string name;
   std::string tag = "Untagged";
@@ -79,11 +89,16 @@ class World {
   void flushDestroyed();      // end of frame
   void clearScene();          // every object not kept across loads goes, at once
 
-  // Components.
+  // Components. addComponent does not call onCreate (the loader and instantiate call it once
+  // everything is in place); the component waits for onStart like any other.
   Component* addComponent(Obj o, std::unique_ptr<Component> c, const TypeInfo* type);
   Component* component(ComponentId id) const;  // nullptr when gone
   std::vector<Component*> components(Obj o) const;
-  std::vector<ComponentId> takeUnstarted();     // components awaiting onStart, in creation order
+  // Components awaiting onStart whose object is active in hierarchy, in creation order; they
+  // are marked started. Components of inactive objects stay waiting.
+  std::vector<ComponentId> takeUnstarted();
+  bool started(ComponentId id) const;
+  bool removed(ComponentId id) const;  // removed or its object is being destroyed
 
   // Message by name: the method goes to every component of the target that has it (whatever
   // its access). Traced as a call; a name no component has is traced as missing.
@@ -102,7 +117,7 @@ class World {
  private:
   friend class Obj;
   struct ObjectSlot { std::unique_ptr<GameObject> obj; uint32_t generation = 1; };
-  struct ComponentSlot { std::unique_ptr<Component> c; uint32_t generation = 1; ObjectId owner; bool removed = false; };
+  struct ComponentSlot { std::unique_ptr<Component> c; uint32_t generation = 1; ObjectId owner; bool removed = false; bool started = false; };
 
   void destroyNow(ObjectId id);
   void releaseComponent(ComponentId id);
@@ -119,6 +134,7 @@ class World {
   std::vector<ComponentId> pendingRemove_;
   uint64_t serial_ = 0;
   uint64_t structureVersion_ = 0;
+  uint32_t shapeEpochs_ = 0;  // source of shape epochs, so a re-added shape never repeats one
 };
 
 template <class T>
