@@ -55,6 +55,9 @@ class RatePrompt {
   bool visible() const { return visible_; }
   void rate(const std::string& storeUrl);  // "Rate": opens the store link
   void later();                            // "Later": closes it
+  // The store page the popup's "Rate" opens; the game sets it from its own package id.
+  void setStoreUrl(const std::string& url) { storeUrl_ = url; }
+  const std::string& storeUrl() const { return storeUrl_; }
 
  private:
   Trace& trace_;
@@ -62,6 +65,7 @@ class RatePrompt {
   SystemServices& system_;
   bool visible_ = false;
   bool startCounted_ = false;
+  std::string storeUrl_;
 };
 
 }  // namespace rt
