@@ -1,7 +1,10 @@
 #include "core/core_types.h"
 
+#include "core/BgSoundController.h"
+#include "core/SoundManager.h"
 #include "platform/reflection.h"
 
 void registerCoreTypes(rt::Registry& registry) {
-  (void)registry;
+  registry.add<SoundManager>("SoundManager");
+  registry.add<BgSoundController>("BgSoundController");
 }

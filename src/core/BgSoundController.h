@@ -1,0 +1,15 @@
+// The background-music object ("BgS"): the first one made in the process lives to the end of
+// it, so the music never restarts; any later copy removes itself as it is created.
+#pragma once
+#include "platform/component.h"
+#include "platform/reflection.h"
+
+class BgSoundController : public rt::Component {
+ public:
+  static BgSoundController* instance;
+
+  ~BgSoundController() override;
+  void onCreate() override;
+
+  static void describe(rt::TypeBuilder<BgSoundController>& b);
+};

@@ -1,0 +1,14 @@
+// The control that ends the shaping stage.
+#pragma once
+#include "platform/component.h"
+#include "platform/reflection.h"
+
+class onempoff : public rt::Component {
+ public:
+  rt::Obj part;  // the shaping stage object
+
+  bool wantsPointer() const override { return true; }
+  void onPointerDown() override;
+
+  static void describe(rt::TypeBuilder<onempoff>& b);
+};
