@@ -1,0 +1,57 @@
+#include "recipes/common/scene_sequencer.h"
+
+#include "core/GameManager.h"
+#include "core/SoundManager.h"
+#include "platform/engine.h"
+#include "shell/SettingPopup.h"
+
+void SceneSequencer::show(std::initializer_list<rt::Obj> objs) {
+  for (rt::Obj o : objs) o.setActive(true);
+}
+
+void SceneSequencer::hide(std::initializer_list<rt::Obj> objs) {
+  for (rt::Obj o : objs) o.setActive(false);
+}
+
+void SceneSequencer::coverFor(const char* nextStep, std::function<void()> underOverlay) {
+  img.setActive(true);
+  invoke(nextStep, 2.0);
+  GameManager::Instance().ForUI = true;
+  tweens().timer(seq1, 1.0).onComplete(this, std::move(underOverlay));
+}
+
+void SceneSequencer::uncover() {
+  img.setActive(false);
+  tweens().timer(seq1, 0.2).onComplete(this, [] { GameManager::Instance().ForUI = false; });
+}
+
+void SceneSequencer::startStage(rt::Obj stage, const char* operation) {
+  world().sendMessage(stage, operation);
+}
+
+void SceneSequencer::hideSettingsButton() {
+  if (auto* s = world().mainCamera().get<SettingPopup>()) s->set_btn_main.setActive(false);
+}
+
+void SceneSequencer::onUpdate() {
+  if (GameManager::Instance().ForPause) return;
+  const rt::Vec2 p = engine().pointerWorld();
+  curPosition = {p.x, p.y, 0};
+  // Through the world, so a bite shows in the trace like every other contract call.
+  if (eating_ && engine().input().pointerDown && rect_.contains(p)) world().callMethod(*this, "biting");
+}
+
+void SceneSequencer::biting() {
+  bites += 1;
+  if (bites <= 5) {
+    world().instantiate(bite).setPosition(curPosition);
+    playEffect(&SoundManager::bite);
+    return;
+  }
+  next.setActive(true);
+  taptext.setActive(false);
+  playEffect(&SoundManager::lvlwin);
+  parti.playParticles();
+  eating_ = false;
+  mealOver();
+}

@@ -1,0 +1,64 @@
+// What the recipe sequencers share: the 2 s transition overlay between stages and the eating
+// finale. A recipe's sequencer lists, step by step, what it shows, hides and starts.
+#pragma once
+#include <functional>
+#include <initializer_list>
+
+#include "platform/component.h"
+#include "platform/math.h"
+#include "platform/reflection.h"
+
+// Strict bounds: a press on an edge is outside.
+struct BiteRect {
+  float x0, x1, y0, y1;
+  bool contains(rt::Vec2 p) const { return p.x > x0 && p.x < x1 && p.y > y0 && p.y < y1; }
+};
+
+class SceneSequencer : public rt::Component {
+ public:
+  rt::Obj seq1, seq2, seq3, seq4, seq5;  // stage objects; seq1 also carries the timers
+  rt::Obj col1, col2, col3;              // stage groups
+  rt::Obj img;                           // transition overlay
+  rt::Obj next, taptext, bite, parti;    // end screen, prompt, bite template, win particles
+
+  void onUpdate() override;
+  // One bite; the sixth ends the meal.
+  void biting();
+
+ protected:
+  explicit SceneSequencer(BiteRect rect) : rect_(rect) {}
+
+  // The completion call: overlay up, `nextStep` by delayed call after 2 s, ForUI set, and
+  // `underOverlay` when the 1 s timer on seq1 ends.
+  void coverFor(const char* nextStep, std::function<void()> underOverlay);
+  // The next step: overlay down, ForUI cleared by a 0.2 s timer on seq1.
+  void uncover();
+  // A stage's start operation, by message so it shows in the trace.
+  void startStage(rt::Obj stage, const char* operation);
+  void startEating() { eating_ = true; }
+
+  static void show(std::initializer_list<rt::Obj> objs);
+  static void hide(std::initializer_list<rt::Obj> objs);
+
+  // What the end of the meal does besides the shared effects (unlock key, settings button).
+  virtual void mealOver() {}
+  // Hide the settings button of the main camera's settings component.
+  void hideSettingsButton();
+
+  // Fields every sequencer wires; call first from the recipe's describe().
+  template <class T>
+  static void describeSequencer(rt::TypeBuilder<T>& b) {
+    b.field("img", &T::img)
+        .field("next", &T::next)
+        .field("taptext", &T::taptext)
+        .field("bite", &T::bite)
+        .field("parti", &T::parti, rt::Needs::Particles)
+        .method("biting", &T::biting);
+  }
+
+ private:
+  BiteRect rect_;
+  rt::Vec3 curPosition;
+  int32_t bites = 0;
+  bool eating_ = false;
+};
