@@ -56,7 +56,9 @@ void Mixer::sync(World& world) {
   std::set<uint64_t> live;
   for (const Obj& o : world.all()) {
     GameObject* g = world.get(o.id());
-    if (!g || !g->audio) continue;
+    // An object on its way out is silent already: a copy that removes itself in the frame it
+    // was made must not be heard for that frame.
+    if (!g || !g->audio || g->destroyPending) continue;
     AudioSource& src = *g->audio;
     const uint64_t key = sourceKey(o.id());
     live.insert(key);

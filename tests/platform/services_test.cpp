@@ -1,0 +1,74 @@
+#include "platform/services.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "platform/trace.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(SystemServices, QuitAndUrlAreTracedAndHeadlessRunsLaunchNothing) {
+  rt::Trace trace;
+  trace.keepLines(true);
+  rt::SystemServices sys(trace);
+  EXPECT_FALSE(sys.quitRequested());
+  sys.openUrl("market://details?id=");
+  sys.quit();
+  EXPECT_TRUE(sys.quitRequested());
+  ASSERT_EQ(trace.lines().size(), 2u);
+  EXPECT_EQ(trace.lines()[0]["ev"], "url");
+  EXPECT_EQ(trace.lines()[0]["url"], "market://details?id=");
+  EXPECT_EQ(trace.lines()[1]["ev"], "quit");
+}
+
+// The opener gets the URL as its only argument, byte for byte, with no shell in between.
+TEST(SystemServices, UrlReachesTheOpenerAsOneUninterpretedArgument) {
+  std::string pattern = (fs::temp_directory_path() / "services_test_XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const fs::path dir = pattern;
+  const fs::path opener = dir / "xdg-open";
+  const fs::path got = dir / "got.txt";
+  {
+    std::ofstream f(opener);
+    f << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > \"" << (dir / "partial").string() << "\"\nmv \""
+      << (dir / "partial").string() << "\" \"" << got.string() << "\"\n";
+  }
+  fs::permissions(opener, fs::perms::owner_all);
+
+  const char* oldPath = std::getenv("PATH");
+  const std::string savedPath = oldPath ? oldPath : "";
+  setenv("PATH", (dir.string() + ":" + savedPath).c_str(), 1);
+
+  const std::string marker = (dir / "pwned").string();
+  const std::string url = "https://example.test/a b?x=1;touch " + marker + "&y=$(touch " + marker + ")`touch " +
+                          marker + "`'\"|>" + marker;
+  rt::Trace trace;
+  rt::SystemServices sys(trace);
+  sys.setLaunchUrls(true);
+  sys.openUrl(url);
+  setenv("PATH", savedPath.c_str(), 1);
+
+  // Waits for the child's side effect; this bounds a hang, it does not measure speed.
+  for (int i = 0; i < 500 && !fs::exists(got); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_TRUE(fs::exists(got));
+  std::ifstream in(got);
+  std::string argc, arg;
+  std::getline(in, argc);
+  std::getline(in, arg);
+  EXPECT_EQ(argc, "1");
+  EXPECT_EQ(arg, url);
+  EXPECT_FALSE(fs::exists(marker));
+  fs::remove_all(dir);
+}
+
+}  // namespace
