@@ -35,6 +35,21 @@ void SystemServices::quit() {
   trace_.emit("quit");
 }
 
+void SystemServices::setOnline(bool on) {
+  online_ = on;
+  trace_.emit("online", {{"on", on}});
+}
+
+void SystemServices::setMultiTouch(bool on) {
+  multiTouch_ = on;
+  trace_.emit("multitouch", {{"on", on}});
+}
+
+void SystemServices::setScreenSleep(bool allowed) {
+  screenSleep_ = allowed;
+  trace_.emit("screensleep", {{"allowed", allowed}});
+}
+
 void SystemServices::openUrl(const std::string& url) {
   trace_.emit("url", {{"url", url}});
   reapFinished(openers_);

@@ -18,10 +18,10 @@ class SystemServices {
   // Hands the URL to the desktop's opener as one argument, never through a shell.
   void openUrl(const std::string& url);
   bool networkReachable() const { return online_; }
-  void setOnline(bool on) { online_ = on; }
-  void setMultiTouch(bool on) { multiTouch_ = on; }
+  void setOnline(bool on);
+  void setMultiTouch(bool on);
   bool multiTouch() const { return multiTouch_; }
-  void setScreenSleep(bool allowed) { screenSleep_ = allowed; }
+  void setScreenSleep(bool allowed);
   bool screenSleep() const { return screenSleep_; }
   // Headless runs record URLs instead of launching an opener.
   void setLaunchUrls(bool on) { launchUrls_ = on; }

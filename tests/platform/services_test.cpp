@@ -23,12 +23,18 @@ TEST(SystemServices, QuitAndUrlAreTracedAndHeadlessRunsLaunchNothing) {
   rt::SystemServices sys(trace);
   EXPECT_FALSE(sys.quitRequested());
   sys.openUrl("market://details?id=");
+  sys.setMultiTouch(false);
+  sys.setScreenSleep(false);
   sys.quit();
   EXPECT_TRUE(sys.quitRequested());
-  ASSERT_EQ(trace.lines().size(), 2u);
+  EXPECT_FALSE(sys.multiTouch());
+  EXPECT_FALSE(sys.screenSleep());
+  ASSERT_EQ(trace.lines().size(), 4u);
   EXPECT_EQ(trace.lines()[0]["ev"], "url");
   EXPECT_EQ(trace.lines()[0]["url"], "market://details?id=");
-  EXPECT_EQ(trace.lines()[1]["ev"], "quit");
+  EXPECT_EQ(trace.lines()[1], (nlohmann::json{{"t", 0}, {"ev", "multitouch"}, {"on", false}}));
+  EXPECT_EQ(trace.lines()[2], (nlohmann::json{{"t", 0}, {"ev", "screensleep"}, {"allowed", false}}));
+  EXPECT_EQ(trace.lines()[3]["ev"], "quit");
 }
 
 // The opener gets the URL as its only argument, byte for byte, with no shell in between.
