@@ -147,18 +147,26 @@ TEST_F(SettingsStoreTest, SecondDamageInTheSameSecondKeepsBothCopies) {
   EXPECT_EQ(contents, (std::set<std::string>{"first damage", "second damage"}));
 }
 
-TEST_F(SettingsStoreTest, UnwritableFolderFallsBackToMemory) {
-  if (geteuid() == 0) GTEST_SKIP() << "root ignores folder permissions";
-  const fs::path dir = root_ / "locked";
-  fs::create_directories(dir);
-  fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
-  rt::SettingsStore s;
-  ::testing::internal::CaptureStderr();
-  EXPECT_FALSE(s.open(dir.string()));
-  EXPECT_NE(::testing::internal::GetCapturedStderr(), "");
-  s.setInt("Music", 1);
-  EXPECT_EQ(s.getInt("Music"), 1);
-  fs::permissions(dir, fs::perms::owner_all);
+TEST_F(SettingsStoreTest, FolderThatCannotBeMadeOrWrittenFallsBackToMemory) {
+  writeFile(root_ / "plainfile", "x");
+  std::vector<fs::path> dirs{root_ / "plainfile" / "data"};  // a file where a folder should be
+  if (geteuid() != 0) {  // root ignores folder permissions
+    const fs::path locked = root_ / "locked";
+    fs::create_directories(locked);
+    fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
+    dirs.push_back(locked);
+  }
+  for (const fs::path& dir : dirs) {
+    SCOPED_TRACE(dir.string());
+    rt::SettingsStore s;
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(s.open(dir.string()));
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find(dir.string()), std::string::npos);
+    ::testing::internal::CaptureStderr();
+    s.setInt("Music", 1);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");  // said once, at open
+    EXPECT_EQ(s.getInt("Music"), 1);
+  }
 }
 
 TEST_F(SettingsStoreTest, DefaultDataDirFollowsXdgThenHome) {
