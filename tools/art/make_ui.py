@@ -205,8 +205,8 @@ def labels():
     put("label_loading", svg(720, 130, shadow_text(360, 92, 80, "Loading...", WHITE, BROWN_TEXT, 12, 6)))
     put("label_loading_ad", svg(1000, 130, shadow_text(500, 88, 58, "Loading... an advert follows",
                                                        WHITE, BROWN_TEXT, 10, 5)))
-    hand = group(pointing_hand(), "translate(96,118) rotate(35) scale(0.62)")
-    put("label_tap_to_eat", svg(620, 130, hand + shadow_text(370, 90, 74, "Tap to eat!", WHITE, TOMATO[1], 12, 6)))
+    hand = group(pointing_hand(), "translate(70,112) rotate(35) scale(0.66)")
+    put("label_tap_to_eat", svg(620, 130, hand + shadow_text(400, 90, 70, "Tap to eat!", WHITE, TOMATO[1], 12, 6)))
 
 
 # ---------------------------------------------------------------- buttons
@@ -222,8 +222,8 @@ def buttons():
     body = (circle(130, 136, 118, TOMATO[1]) + circle(130, 130, 116, TOMATO[0], TOMATO[1], 6) +
             circle(130, 144, 86, CREAM[0], CREAM[1], 5) +
             ellipse(130, 60, 70, 24, WHITE, extra='opacity="0.28"') +
-            play_triangle(136, 170, 70, LEAF[0], LEAF[1]) +
-            group(chef_hat(0, 0, 96), "translate(130,100)"))
+            play_triangle(138, 180, 62, LEAF[0], LEAF[1]) +
+            group(chef_hat(0, 0, 80), "translate(130,108)"))
     put("btn_play2", svg(260, 260, body))
     put("btn_settings", round_button(140, TEAL, gear(70, 70, 40, 8, WHITE, TEAL[1], 4)))
     put("btn_rate", round_button(140, MUSTARD, rounded_star(70, 73, 44, 20, WHITE, MUSTARD[1], 5)))
@@ -246,8 +246,8 @@ def buttons():
     put("btn_home", round_button(180, TEAL, house))
     arc = path("M128,92 A40,40 0 1 1 112,58", "none", WHITE, 16) + poly([(96, 38), (130, 50), (108, 76)], WHITE, WHITE, 6)
     put("btn_replay", round_button(180, LEAF, arc))
-    put("btn_store", round_button(180, TOMATO, heart(90, 92, 42, WHITE, TOMATO[1], 5) +
-                                  rounded_star(90, 90, 22, 10, MUSTARD[0], MUSTARD[1], 3)))
+    put("btn_store", round_button(180, TOMATO, heart(90, 96, 54, WHITE, TOMATO[1], 5) +
+                                  rounded_star(90, 92, 28, 12, MUSTARD[0], MUSTARD[1], 3)))
     speaker = poly([(46, 76), (66, 76), (92, 54), (92, 126), (66, 104), (46, 104)], WHITE, None)
     waves = path("M108,70 Q120,90 108,110", "none", WHITE, 9) + path("M122,56 Q144,90 122,124", "none", WHITE, 9)
     note = (ellipse(72, 122, 20, 15, WHITE, extra='transform="rotate(-20 72 122)"') + rrect(84, 50, 10, 74, 4, WHITE) +
@@ -298,7 +298,7 @@ def panels():
            "We store your settings and progress on this", "device, and we show adverts for our own",
            "recipes. Nothing personal leaves your phone."]
     body = (card(w, h, "Before you play", MUSTARD) + wrap_lines(w / 2, 250, 42, txt, gap=1.45) +
-            text(w / 2, 560, 44, "Tap I AGREE to continue", TOMATO[0]))
+            text(w / 2, 610, 44, "Tap I AGREE to continue", TOMATO[0]))
     put("panel_consent", svg(w, h, body))
 
     w, h = 900, 600

@@ -149,7 +149,7 @@ def card(w, h, title, colour=TOMATO, body_fill=CREAM, title_size=64):
            rrect(8, 8, w - 16, h - 24, 48, cf, cd, 6) +
            path(f"M14,56 a42,42 0 0 1 42,-42 H{w - 56} a42,42 0 0 1 42,42 V{band} H14 Z", fill) +
            rrect(8, 8, w - 16, h - 24, 48, "none", cd, 6) +
-           rrect(40, 26, w - 80, 34, 17, WHITE, extra='opacity="0.25"') +
+           rrect(40, 20, w - 80, 18, 9, WHITE, extra='opacity="0.25"') +
            line(14, band, w - 14, band, dark, 6))
     if title:
         out += shadow_text(w / 2, band / 2 + title_size * 0.36 + 6, title_size, title, WHITE, dark, 8, 4)
