@@ -51,7 +51,8 @@ void emit(World& world, ObjectId id, ParticleEffect& fx, double from, double to)
   int count = 0;
   if (end > from) {
     fx.emitDebt += static_cast<float>((end - from) * std::max(0.0f, c.rate));
-    count = static_cast<int>(fx.emitDebt);
+    // A hair of slack so a play of rate * duration particles is not one short from rounding.
+    count = static_cast<int>(fx.emitDebt + 1e-4f);
     fx.emitDebt -= static_cast<float>(count);
   }
   // Each new cycle of a looping play starts with the burst again.
