@@ -1,0 +1,56 @@
+#include "app/cli.h"
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/autoplay.h"
+#include "app/options.h"
+#include "app/runners.h"
+#include "app/script.h"
+#include "app/script_player.h"
+#include "app/session.h"
+
+int runCookgame(int argc, char** argv) {
+  std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  app::Options options;
+  std::string error;
+  if (!app::parseOptions(args, options, error)) {
+    std::fprintf(stderr, "cookgame: %s\n", error.c_str());
+    return 2;
+  }
+  if (options.help) {
+    std::fputs(app::usageText(), stdout);
+    return 0;
+  }
+
+  // The script is checked whole before anything starts.
+  std::optional<app::ScriptPlayer> script;
+  if (!options.scriptPath.empty()) {
+    std::vector<app::ScriptEvent> events;
+    if (!app::loadScript(options.scriptPath, events, error)) {
+      std::fprintf(stderr, "cookgame: %s\n", error.c_str());
+      return 2;
+    }
+    script.emplace(std::move(events), options.fps);
+    script->setLabel(options.scriptPath);
+  }
+
+  const bool headless = options.headless || options.list || options.screenshotAt.has_value();
+  // Declared before the session: the bot listens to the engine's trace until the engine is gone.
+  std::optional<app::Autoplay> bot;
+  auto session = std::make_unique<app::Session>();
+  if (!session->start(options, !headless, error)) {
+    std::fprintf(stderr, "cookgame: %s\n", error.c_str());
+    return 1;
+  }
+  if (options.list) return app::listObjects(*session);
+
+  if (options.autoplay) bot.emplace(session->engine(), options.fps);
+
+  app::ScriptPlayer* s = script ? &*script : nullptr;
+  app::Autoplay* b = bot ? &*bot : nullptr;
+  return headless ? app::runHeadless(*session, options, s, b) : app::runInWindow(*session, options, s, b);
+}

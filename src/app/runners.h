@@ -1,0 +1,22 @@
+// The ways cookgame runs a started session. Each returns the process exit code and prints at
+// most one line on standard error.
+#pragma once
+#include <memory>
+
+#include "app/options.h"
+
+namespace app {
+
+class Session;
+class ScriptPlayer;
+class Autoplay;
+
+// No window, no audio: fixed frames of 1/fps seconds as fast as the CPU allows; also writes
+// the screenshot when one is asked for.
+int runHeadless(Session& session, const Options& options, ScriptPlayer* script, Autoplay* bot);
+// In a window with sound; script and bot take the pointer while they use it.
+int runInWindow(Session& session, const Options& options, ScriptPlayer* script, Autoplay* bot);
+// Print the starting scene's objects, one JSON line each.
+int listObjects(Session& session);
+
+}  // namespace app

@@ -1,0 +1,31 @@
+// What a script or the bot presses: names resolved to objects of the current scene, and the
+// screen point at which an object is pressed.
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/math.h"
+#include "platform/object.h"
+
+namespace rt { class Engine; class Component; }
+
+namespace app {
+
+// NAME is an object path "parent/child", a name unique in the scene, or "Component.field" /
+// "Component.field[i]": the object wired into that field of the scene's first component of
+// that type. Returns an invalid Obj with `error` saying why.
+rt::Obj resolveName(rt::Engine& engine, const std::string& name, std::string& error);
+
+// Centre of a UI element (its design rectangle) or of a world object (its collision shape,
+// or its position when it has none), in design-space screen pixels.
+std::optional<rt::Vec2> pressPoint(rt::Engine& engine, rt::Obj o);
+
+// Reflection access to a wired field of a component, nullptr when it has no such field of
+// that kind.
+rt::Obj objectField(rt::Component& c, const std::string& field);
+const std::vector<rt::Obj>* objectListField(rt::Component& c, const std::string& field);
+const std::string* stringField(rt::Component& c, const std::string& field);
+const bool* boolField(rt::Component& c, const std::string& field);
+
+}  // namespace app

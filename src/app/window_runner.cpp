@@ -1,0 +1,70 @@
+#include <cstdio>
+
+#include "app/autoplay.h"
+#include "app/runners.h"
+#include "app/script_player.h"
+#include "app/session.h"
+#include "platform/mixer.h"
+#include "platform/sdl/backend.h"
+
+namespace app {
+
+int runInWindow(Session& session, const Options& /*options*/, ScriptPlayer* script, Autoplay* bot) {
+  rt::Engine& engine = session.engine();
+  rt::Mixer mixer(engine.assets());
+  std::string error;
+  if (!mixer.loadAll(error)) {
+    std::fprintf(stderr, "cannot load sound: %s\n", error.c_str());
+    return 1;
+  }
+
+  bool scriptFailed = false;
+  double elapsed = 0;  // unscaled start time of the coming frame, as in a headless run
+  rt::WindowOptions window;
+  window.beforeFrame = [&](double realDt, rt::InputFrame& in) {
+    rt::InputFrame own;
+    own.pointer = in.pointer;
+    bool mine = false;
+    if (script && !scriptFailed) {
+      if (!script->step(engine, elapsed, own, error)) scriptFailed = true;
+      mine = script->touchedPointer();
+    }
+    if (bot && !mine) {
+      bot->step(own);
+      mine = bot->touchedPointer();
+    }
+    // The mouse plays whenever neither the script nor the bot holds the pointer.
+    if (mine) {
+      in.pointer = own.pointer;
+      in.pointerHeld = own.pointerHeld;
+      in.pointerDown = own.pointerDown;
+      in.pointerUp = own.pointerUp;
+    }
+    in.backKey = in.backKey || own.backKey;
+    elapsed += realDt;
+  };
+  window.afterFrame = [&] { return !scriptFailed && !(bot && (bot->done() || bot->failed())); };
+  // Leaving the game pauses it as the settings panel does; the panel refuses where it cannot open.
+  window.onFocusLost = [&] {
+    rt::World& w = engine.world();
+    if (rt::Obj cam = w.mainCamera()) w.sendMessage(cam, "settingPanelOpen");
+  };
+
+  const int code = rt::runWindow(engine, &mixer, window);
+  if (scriptFailed) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 1;
+  }
+  if (bot && bot->failed()) {
+    std::fprintf(stderr, "%s\n", bot->failure().c_str());
+    return 1;
+  }
+  const std::string failure = session.loadFailure();
+  if (!failure.empty()) {
+    std::fprintf(stderr, "%s\n", failure.c_str());
+    return 1;
+  }
+  return code;
+}
+
+}  // namespace app
