@@ -88,33 +88,35 @@ int runWindow(Engine& engine, Mixer* mixer, const WindowOptions& options) {
       const double realDt = std::min(frameStart - last, kMaxFrameDt);
       last = frameStart;
 
-      // Events. The letterbox is refreshed before each so a resize maps what follows it.
-      WindowSignals sig;
+      // Events, each acted on in arrival order (a loss, return and loss in one batch is two
+      // losses). The letterbox is refreshed on resize so what follows maps through the new one.
+      bool quit = false;
       SDL_Event e;
       pointer.setLetterbox(currentLetterbox(window, renderer));
       while (SDL_PollEvent(&e)) {
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
           pointer.setLetterbox(currentLetterbox(window, renderer));
+        WindowSignals sig;
         translateEvent(e, pointer, sig);
+        quit = quit || sig.quit;
+        if (sig.toggleFullscreen) {
+          const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+          SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        }
+        if (sig.minimized) minimized = true;
+        if (sig.restored) minimized = false;
+        if (sig.lostFocus && focused) {
+          focused = false;
+          audio.setPaused(true);
+          pointer.release();
+          if (options.onFocusLost) options.onFocusLost();
+        }
+        if ((sig.gainedFocus || sig.restored) && !focused && !minimized) {
+          focused = true;
+          audio.setPaused(false);
+        }
       }
-      if (sig.quit) break;
-      if (sig.toggleFullscreen) {
-        const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-        SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-      }
-      if (sig.minimized) minimized = true;
-      if (sig.restored) minimized = false;
-      // Lost and regained within one batch of events: the loss still opens the settings panel.
-      if (sig.lostFocus && focused) {
-        focused = false;
-        audio.setPaused(true);
-        pointer.release();
-        if (options.onFocusLost) options.onFocusLost();
-      }
-      if ((sig.gainedFocus || sig.restored) && !focused && !minimized) {
-        focused = true;
-        audio.setPaused(false);
-      }
+      if (quit) break;
       if (minimized) {
         // Nothing is seen: wait for the window to come back instead of spinning.
         SDL_WaitEventTimeout(nullptr, 100);

@@ -1,0 +1,133 @@
+// The window's frame loop on SDL's dummy video driver: no display needed. Events are pushed
+// into SDL's queue from the frame hooks, as a real window would receive them.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+#include <vector>
+
+#include "platform/engine.h"
+#include "platform/mixer.h"
+#include "platform/sdl/backend.h"
+
+namespace rt {
+namespace {
+
+class Window : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::string error;
+    ASSERT_TRUE(engine.assets().scan(std::string(COOKGAME_TEST_DIR) + "/fixtures/backend/assets", error)) << error;
+  }
+  static void push(Uint32 type, Uint8 windowEvent = 0) {
+    SDL_Event e{};
+    e.type = type;
+    e.window.event = windowEvent;
+    SDL_PushEvent(&e);
+  }
+  static void pushButton(Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = x;
+    e.button.y = y;
+    SDL_PushEvent(&e);
+  }
+  Engine engine;
+};
+
+TEST_F(Window, RunsFramesOnTheRealClockUntilAfterFrameSaysStop) {
+  WindowOptions opt;
+  std::vector<double> dts;
+  int after = 0;
+  opt.beforeFrame = [&](double dt, InputFrame&) { dts.push_back(dt); };
+  opt.afterFrame = [&] { return ++after < 30; };
+  Mixer mixer(engine.assets());
+  EXPECT_EQ(runWindow(engine, &mixer, opt), 0);
+  ASSERT_EQ(dts.size(), 30u);
+  EXPECT_EQ(after, 30);
+  for (double dt : dts) {
+    EXPECT_GE(dt, 0);
+    EXPECT_LE(dt, 0.1);
+  }
+  // Paced, not spinning, even where the display does not wait for vsync: once that is seen
+  // the frames take about 1/60 s.
+  double total = 0;
+  for (size_t i = dts.size() - 10; i < dts.size(); ++i) total += dts[i];
+  EXPECT_GT(total, 10 * 0.014);
+}
+
+TEST_F(Window, MouseReachesTheFrameInDesignPixels) {
+  WindowOptions opt;  // 1280x720: design pixels are 1.5 window points
+  std::vector<InputFrame> seen;
+  opt.beforeFrame = [&](double, InputFrame& in) {
+    seen.push_back(in);
+    if (seen.size() == 1) pushButton(SDL_MOUSEBUTTONDOWN, 640, 360);
+    if (seen.size() == 2) pushButton(SDL_MOUSEBUTTONUP, 100, 200);
+  };
+  opt.afterFrame = [&] { return seen.size() < 4; };
+  EXPECT_EQ(runWindow(engine, nullptr, opt), 0);
+  ASSERT_EQ(seen.size(), 4u);
+  EXPECT_TRUE(seen[1].pointerDown);
+  EXPECT_TRUE(seen[1].pointerHeld);
+  EXPECT_NEAR(seen[1].pointer.x, 960, 1);
+  EXPECT_NEAR(seen[1].pointer.y, 540, 1);
+  EXPECT_TRUE(seen[2].pointerUp);
+  EXPECT_FALSE(seen[2].pointerHeld);
+  EXPECT_NEAR(seen[2].pointer.x, 150, 1);
+  EXPECT_NEAR(seen[2].pointer.y, 300, 1);
+  EXPECT_FALSE(seen[3].pointerUp);
+}
+
+TEST_F(Window, FocusLossPausesMinimisedWindowsWaitAndClosingEndsTheLoop) {
+  WindowOptions opt;
+  int frames = 0, lost = 0, framesAfterReturn = 0;
+  std::atomic<bool> returning{false};
+  std::thread restorer;
+  double firstDtAfterReturn = -1;
+  opt.beforeFrame = [&](double dt, InputFrame&) {
+    ++frames;
+    if (lost == 1) {
+      EXPECT_TRUE(returning) << "a minimised window ran a frame";
+      if (++framesAfterReturn == 1) firstDtAfterReturn = dt;
+    }
+    if (frames == 2) {
+      push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_LOST);
+      push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_MINIMIZED);  // the same loss: told once
+    }
+    if (lost == 1 && framesAfterReturn == 2) {
+      // Lost, back and lost again between two frames: two losses.
+      push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_LOST);
+      push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_GAINED);
+      push(SDL_APP_WILLENTERBACKGROUND);
+    }
+  };
+  opt.onFocusLost = [&] {
+    if (++lost != 1) return;
+    restorer = std::thread([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(250));
+      returning = true;
+      push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_RESTORED);
+      push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_GAINED);
+    });
+  };
+  opt.afterFrame = [&] {
+    if (lost == 3) push(SDL_QUIT);
+    return frames < 50;
+  };
+  EXPECT_EQ(runWindow(engine, nullptr, opt), 0);
+  if (restorer.joinable()) restorer.join();
+  EXPECT_EQ(lost, 3);
+  EXPECT_LT(frames, 50);  // the close ended it
+  // A quarter second away, yet the game steps at most 0.1 s.
+  EXPECT_GT(firstDtAfterReturn, 0.05);
+  EXPECT_LE(firstDtAfterReturn, 0.1);
+}
+
+}  // namespace
+}  // namespace rt
