@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include "core/GameManager.h"
+#include "game_support/game_engine.h"
+#include "interaction/dragmain.h"
+#include "recipes/common/stage_mechanics.h"
+#include "support/test_engine.h"
+
+using gametest::GameEngine;
+using testsupport::hookLog;
+using testsupport::TestEngine;
+
+namespace {
+
+// A one-entry stage: its row of values is the whole body.
+class FixtureStage : public StageBase {
+ public:
+  rt::Obj item, nextItem, hint2;
+  bool cont = false;
+
+  static void describe(rt::TypeBuilder<FixtureStage>& b) {
+    describeStage(b);
+    b.field("item", &FixtureStage::item)
+        .field("nextItem", &FixtureStage::nextItem)
+        .field("hint2", &FixtureStage::hint2)
+        .field("cont", &FixtureStage::cont)
+        .method("AddA", &FixtureStage::AddA)
+        .method("part1Start", &FixtureStage::part1Start);
+  }
+  void part1Start() { slideIn(item, indication1, {nextItem}); }
+  void AddA() {
+    entry({.pour = {.obj = item, .rot1 = {0, 0, -120}, .pos1 = {-2, 1, 0}, .obj2 = nextItem,
+                    .cont = cont, .indi = indication1, .plate = true},
+           .place = {{hint2, {3, 1, 0}}},
+           .loop = &SoundManager::pouring});
+  }
+
+ protected:
+  void swapBranch(const PourChain&) override { hookLog().push_back("swap"); }
+  void finishBranch(const PourChain&) override { hookLog().push_back("finish"); }
+};
+
+std::string stageScene(int layers, int c, bool cont) {
+  std::string list;
+  std::string objs;
+  for (int i = 0; i < layers; ++i) {
+    list += (i ? ", " : "") + std::string("\"L") + std::to_string(i) + "\"";
+    objs += R"({"name": "L)" + std::to_string(i) + R"(", "scale": 0.5},)";
+  }
+  return gametest::scene(objs + R"(
+    {"name": "Fx0", "particles": {}}, {"name": "Timer"},
+    {"name": "Hint", "active": false}, {"name": "Hint2"},
+    {"name": "Item", "position": [5, 0, 0], "sprite": {"image": "box"},
+     "shape": {"box": [1, 1], "enabled": false},
+     "animator": {"enabled": false, "clips": [{"name": "pour", "length": 1}]},
+     "children": [{"name": "Food", "sprite": {"image": "box"}}],
+     "components": [{"type": "dragmain", "fields": {"indi1": "Hint", "indi2": "Hint2", "pos2": [0, 0, 0]}}]},
+    {"name": "Next", "position": [6, 0, 0], "shape": {"box": [1, 1], "enabled": false},
+     "components": [{"type": "dragmain", "fields": {"pos2": [1.5, 0, 0]}}]},
+    {"name": "Stage", "components": [{"type": "FixtureStage", "fields": {
+       "particles": ["Fx0"], "layer3": [)" + list + R"(], "indication1": "Hint", "indisound": "Timer",
+       "item": "Item", "nextItem": "Next", "hint2": "Hint2", "c": )" + std::to_string(c) +
+                         R"(, "cont": )" + (cont ? "true" : "false") + "}}]}");
+}
+
+struct Chain {
+  GameEngine e;
+  explicit Chain(int layers = 3, int c = 0, bool cont = false) {
+    e->registry().add<FixtureStage>("FixtureStage");
+    EXPECT_TRUE(e.loadJson(stageScene(layers, c, cont))) << (e.errors.empty() ? "" : e.errors[0].text());
+    e.step();
+    e.world().sendMessage(e.obj("Stage"), "part1Start");
+    e.stepFor(1.6);
+  }
+};
+
+constexpr double kDt = TestEngine::kDt;
+
+}  // namespace
+
+TEST(StageMechanics, SlideInArmsOnlyTheFirstItem) {
+  Chain ch;
+  EXPECT_EQ(ch.e.obj("Item").position(), (rt::Vec3{0, 0, 0}));
+  EXPECT_TRUE(ch.e.obj("Item").shapeEnabled());
+  EXPECT_TRUE(ch.e.obj("Hint").activeSelf());
+  EXPECT_NEAR(ch.e.obj("Next").position().x, 1.5f, 1e-4);
+  EXPECT_FALSE(ch.e.obj("Next").shapeEnabled());
+  EXPECT_FALSE(GameManager::Instance().ForDrag);
+}
+
+TEST(StageMechanics, PourChainTimings) {
+  Chain ch;
+  GameEngine& e = ch.e;
+  rt::Obj layer = e.obj("L0"), item = e.obj("Item");
+  const double t0 = e.now();
+  e.obj("Hint").setActive(false);  // as the drop trigger leaves it
+  e.world().sendMessage(e.obj("Stage"), "AddA");
+  EXPECT_TRUE(GameManager::Instance().ForDrag);
+  double growStart = -1, growEnd = -1;
+  for (int i = 0; i < 5 * 60; ++i) {
+    e.step();
+    const float s = layer.localScale().x;
+    if (growStart < 0 && s != 0.5f) growStart = e.now() - t0;
+    if (growEnd < 0 && std::abs(s - 0.98f) < 1e-5f) growEnd = e.now() - t0;
+    if (e.now() - t0 > 1.2 && e.now() - t0 < 3.1) {
+      EXPECT_EQ(item.get<dragmain>(), nullptr);  // taken over on arrival
+      EXPECT_TRUE(item.animator()->enabled);
+    }
+  }
+  EXPECT_GE(growStart, 1.4);
+  EXPECT_LE(growStart, 1.4 + kDt + 1e-9);
+  EXPECT_GE(growEnd, 3.6 - 1e-9);
+  EXPECT_LE(growEnd, 3.6 + kDt + 1e-9);
+
+  const auto loopOn = e.when("sound", {{"ch", "loop"}, {"op", "play"}, {"clip", "music"}});
+  const auto loopOff = e.when("sound", {{"ch", "loop"}, {"op", "stop"}});
+  ASSERT_EQ(loopOn.size(), 1u);
+  ASSERT_EQ(loopOff.size(), 1u);
+  EXPECT_NEAR(loopOn[0] - t0, 1.0, 1e-3);  // the trace stamps milliseconds
+  EXPECT_NEAR(loopOff[0] - t0, 3.2, 1e-3);  // the trace stamps milliseconds
+  EXPECT_EQ(e.obj("Hint2").position(), (rt::Vec3{3, 1, 0}));
+
+  // Settle at 4.2 s: the next-item branch shows the hint, arms the next item, frees the lock.
+  const auto armed = e.when("active", {{"obj", "Hint"}, {"v", true}});
+  ASSERT_FALSE(armed.empty());
+  EXPECT_NEAR(armed.back() - t0, 4.2, 1e-3);  // the trace stamps milliseconds
+  EXPECT_TRUE(e.obj("Next").shapeEnabled());
+  EXPECT_FALSE(GameManager::Instance().ForDrag);
+  EXPECT_EQ(item.sprite()->layer, "Default");
+  EXPECT_EQ(item.position(), (rt::Vec3{0, 0, 0}));
+  EXPECT_EQ(item.rotation(), 0.0f);
+  EXPECT_EQ(e.obj("Item/Food").color().a, 0.0f);  // plate food faded
+  EXPECT_FALSE(e.obj("Fx0").activeSelf());
+  EXPECT_EQ(ch.e.obj("Stage").get<FixtureStage>()->c, 1);
+}
+
+TEST(StageMechanics, SettleBranchByContAndCounter) {
+  struct Row { bool cont; int c; int layers; const char* branch; };
+  const Row rows[] = {
+      {true, 0, 3, "swap"},    // cont wins
+      {true, 2, 3, "swap"},    // even on the last pour
+      {false, 2, 3, "finish"}, // the pour brings c to the layer count
+      {false, 0, 3, "next"},
+      {false, 1, 3, "next"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::string(r.branch) + " c=" + std::to_string(r.c));
+    Chain ch(r.layers, r.c, r.cont);
+    hookLog().clear();
+    ch.e.world().sendMessage(ch.e.obj("Stage"), "AddA");
+    ch.e.stepFor(4.3);
+    const bool next = ch.e.obj("Next").shapeEnabled();
+    const std::string got = !hookLog().empty() ? hookLog().back() : next ? "next" : "none";
+    EXPECT_EQ(got, r.branch);
+    EXPECT_EQ(GameManager::Instance().ForDrag, got != "next");
+  }
+}
+
+TEST(StageMechanics, FrozenTimeHoldsTheChainAndItEndsOnTimeAfter) {
+  Chain ch;
+  GameEngine& e = ch.e;
+  const double t0 = e.now();
+  e.obj("Hint").setActive(false);  // as the drop trigger leaves it
+  e.world().sendMessage(e.obj("Stage"), "AddA");
+  e.stepFor(2.0);
+  e->setTimeScale(0);
+  const rt::Vec3 at = e.obj("Item").position();
+  e.stepFor(5.0);
+  EXPECT_EQ(e.obj("Item").position(), at);
+  EXPECT_FALSE(e.obj("Next").shapeEnabled());
+  e->setTimeScale(1);
+  e.stepFor(2.3);
+  EXPECT_TRUE(e.obj("Next").shapeEnabled());
+  const auto armed = e.when("active", {{"obj", "Hint"}, {"v", true}});
+  ASSERT_FALSE(armed.empty());
+  // 4.2 s of game time, which the 5 frozen seconds pushed 5 s later on the real clock.
+  EXPECT_NEAR(armed.back() - t0, 4.2 + 5.0, 2 * kDt);
+}
+
+TEST(StageMechanics, DroppedItemIsNeverTakenTwice) {
+  Chain ch;
+  GameEngine& e = ch.e;
+  e.world().sendMessage(e.obj("Stage"), "AddA");
+  e.press(e.at(0, 0));  // the lock is on: nothing is picked up
+  EXPECT_FALSE(e.obj("Hint2").activeSelf() && e.obj("Item").sprite()->layer == "drag");
+  e.release(e.at(0, 0));
+  e.stepFor(1.2);
+  EXPECT_EQ(e.obj("Item").get<dragmain>(), nullptr);
+}
