@@ -85,8 +85,6 @@ int runWindow(Engine& engine, Mixer* mixer, const WindowOptions& options) {
 
     for (;;) {
       const double frameStart = seconds();
-      const double realDt = std::min(frameStart - last, kMaxFrameDt);
-      last = frameStart;
 
       // Events, each acted on in arrival order (a loss, return and loss in one batch is two
       // losses). The letterbox is refreshed on resize so what follows maps through the new one.
@@ -123,7 +121,10 @@ int runWindow(Engine& engine, Mixer* mixer, const WindowOptions& options) {
         continue;
       }
 
-      // One frame of the game.
+      // One frame of the game, stepping the real time since the last one (a stall or a spell
+      // minimised counts, up to the clamp).
+      const double realDt = std::min(frameStart - last, kMaxFrameDt);
+      last = frameStart;
       InputFrame input = pointer.takeFrame();
       if (options.beforeFrame) options.beforeFrame(realDt, input);
       engine.frame(realDt, input);

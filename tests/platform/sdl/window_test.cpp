@@ -125,7 +125,7 @@ TEST_F(Window, FocusLossPausesMinimisedWindowsWaitAndClosingEndsTheLoop) {
   EXPECT_EQ(lost, 3);
   EXPECT_LT(frames, 50);  // the close ended it
   // A quarter second away, yet the game steps at most 0.1 s.
-  EXPECT_GT(firstDtAfterReturn, 0.05);
+  EXPECT_GT(firstDtAfterReturn, 0.099);
   EXPECT_LE(firstDtAfterReturn, 0.1);
 }
 
