@@ -1,0 +1,111 @@
+// The recipe selection: unlocks from the store, the rate prompt, and a pick.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/particles.h"
+#include "shell/shell_fixture.h"
+
+using namespace shelltest;
+namespace fs = std::filesystem;
+
+namespace {
+constexpr int kSelection = 1;
+constexpr int kLoading = 6;
+const char* kEmpanadas = "SelectCanvas/select/empanadas";
+const char* kHoney = "SelectCanvas/select/honeychilli";
+const char* kEggRoll = "SelectCanvas/select/eggroll";
+const char* kMeat = "SelectCanvas/select/meat";
+
+bool particlesPlaying(Shell& g) { return g.obj("parti").particles()->playing; }
+
+// The game's assets with a build list that also ships every recipe scene (stand-ins), so the
+// unlocks can be seen to open the buttons.
+std::string assetsWithAllRecipes() {
+  const fs::path src = COOKGAME_ASSET_DIR;
+  const fs::path dst = fs::path(freshDataDir()) / "assets";
+  fs::copy(src, dst, fs::copy_options::recursive);
+  std::ofstream(dst / "scenes" / "build.json")
+      << R"({"0": "mainmenu.json", "1": "selection.json", "2": "loading.json", "3": "loading.json",
+             "4": "loading.json", "5": "loading.json", "6": "loading.json"})";
+  return dst.string();
+}
+}  // namespace
+
+TEST(Selection, UnlocksFollowTheStoredKeys) {
+  struct Case { int honey, sprout; bool lock2, lock3, stars; int rateAsked; };
+  const Case cases[] = {
+      {0, 0, true, true, false, 0},
+      {1, 0, false, true, true, 0},
+      {1, 1, false, false, true, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "honey " << c.honey << " sprout " << c.sprout);
+    Shell g;
+    g.setSetting("honey", c.honey);
+    g.setSetting("sprout", c.sprout);
+    GameManager::Instance().ForDrag = true;
+    GameManager::Instance().loading = 3;
+    g.open(kSelection);
+    EXPECT_EQ(g.active("btn2"), c.lock2);
+    EXPECT_EQ(g.active("btn3"), c.lock3);
+    EXPECT_TRUE(g.active("lock_meat"));
+    EXPECT_EQ(particlesPlaying(g), c.stars);
+    EXPECT_EQ(g.count(0, "rate", "op", "show"), c.rateAsked);
+    EXPECT_EQ(g.count(0, "rate", "op", "event"), c.rateAsked);
+    EXPECT_TRUE(g.interactable(kEmpanadas));
+    // Only the empanadas' scene ships yet: the other recipes stay dead whatever is unlocked.
+    for (const char* b : {kHoney, kEggRoll, kMeat}) EXPECT_FALSE(g.interactable(b)) << b;
+    EXPECT_FALSE(GameManager::Instance().ForDrag);
+    EXPECT_EQ(GameManager::Instance().loading, 0);
+  }
+}
+
+TEST(Selection, UnlockedRecipesWithAShippedSceneOpen) {
+  struct Case { int honey, sprout; bool honeyOn, eggOn; };
+  const Case cases[] = {{0, 0, false, false}, {1, 0, true, false}, {1, 1, true, true}};
+  const std::string assets = assetsWithAllRecipes();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "honey " << c.honey << " sprout " << c.sprout);
+    Shell g{freshDataDir(), assets};
+    g.setSetting("honey", c.honey);
+    g.setSetting("sprout", c.sprout);
+    g.open(kSelection);
+    EXPECT_TRUE(g.interactable(kEmpanadas));
+    EXPECT_EQ(g.interactable(kHoney), c.honeyOn);
+    EXPECT_EQ(g.interactable(kEggRoll), c.eggOn);
+    EXPECT_FALSE(g.interactable(kMeat));  // nothing in the game unlocks it
+  }
+}
+
+TEST(Selection, RatePromptIsAskedAtEveryStartOnceSproutIsSet) {
+  Shell g;
+  g.setSetting("honey", 1);
+  g.setSetting("sprout", 1);
+  g.open(kSelection);
+  g.open(kSelection);
+  EXPECT_EQ(g.count(0, "rate", "op", "show"), 2);
+  EXPECT_EQ(g.setting("RateEvents"), 2);
+}
+
+TEST(Selection, APickGoesThroughThePlainLoadingScreen) {
+  Shell g;
+  g->ads().initialise();
+  g.stepFor(3.1);  // an interstitial is ready, but a pick never shows one
+  g.open(kSelection);
+  const size_t m = g.mark();
+  g.click(kEmpanadas);
+  EXPECT_EQ(g.count(m, "sound", "clip", "select"), 1);
+  EXPECT_FALSE(g.active("set_btn_main"));
+  EXPECT_EQ(GameManager::Instance().loading, 2);
+  for (const char* b : {kEmpanadas, kHoney, kEggRoll, kMeat}) EXPECT_FALSE(g.interactable(b)) << b;
+
+  g.stepFor(0.9);
+  EXPECT_EQ(g->activeScene(), kSelection);
+  g.stepFor(0.2);
+  ASSERT_EQ(g->activeScene(), kLoading);
+  g.step();
+  EXPECT_EQ(g.obj("Loading").sprite()->image, "label_loading");
+  EXPECT_EQ(g.count(m, "ads", "op", "isLoaded"), 0);
+}
