@@ -17,7 +17,7 @@ def play_pulse():
 def build():
     world = [
         s.sprite_obj("bg_menu", "bg_menu", size=s.FULL_SCREEN, layer="Background"),
-        s.sprite_obj("title_logo", "title_logo", position=(0, 1.55), size=(7.5, 2.6)),
+        s.sprite_obj("title_logo", "title_logo", position=(0, 1.6), size=(6.0, 1.875)),
         s.obj(MENU, components=[s.component("mainmenu", {
             "policypanel": "policypanel",
             "escape_panel": "escape_panel",
@@ -30,30 +30,30 @@ def build():
         })]),
     ]
     ui = [s.canvas("MenuCanvas", [
-        s.button_obj("play", "btn_play", (0, -150), (460, 200), [s.click(MENU, "playfunc")],
+        s.button_obj("play", "btn_play", (0, -40), (440, 170), [s.click(MENU, "playfunc")],
                      animator=play_pulse()),
-        s.button_obj("play2", "btn_play2", (0, -370), (380, 150), [s.click(MENU, "playfunc")]),
+        s.button_obj("play2", "btn_play2", (0, -255), (260, 260), [s.click(MENU, "playfunc")]),
         s.button_obj("rate", "btn_rate", (-850, 430), (150, 150), [s.click(s.CAMERA, "rate_us")]),
         s.button_obj("policy", "btn_policy", (-850, 260), (150, 150), [s.click(MENU, "policy_on")]),
     ]),
         s.blocker("policypanel", active=False, children=[
-            s.ui_obj("panel", "panel_policy", (0, 0), (1100, 800), children=[
-                s.button_obj("close", "btn_close", (500, 350), (120, 120),
+            s.ui_obj("panel", "panel_policy", (0, 0), (1100, 820), children=[
+                s.button_obj("close", "btn_close", (490, 350), (110, 110),
                              [s.click(MENU, "policy_off")]),
             ]),
         ]),
         s.blocker("escape_panel", active=False, children=[
-            s.ui_obj("panel", "panel_quit", (0, 0), (900, 600), children=[
-                s.button_obj("yes", "btn_yes", (-180, -170), (260, 130), [s.click(MENU, "Quit")]),
-                s.button_obj("no", "btn_no", (180, -170), (260, 130), [s.click(MENU, "noQuit")]),
+            s.ui_obj("panel", "panel_quit", (0, 0), (900, 560), children=[
+                s.button_obj("yes", "btn_yes", (-180, -160), (260, 120), [s.click(MENU, "Quit")]),
+                s.button_obj("no", "btn_no", (180, -160), (260, 120), [s.click(MENU, "noQuit")]),
             ]),
         ]),
     ]
     # The consent gate lies over the settings panel too; it hides itself once agreed.
     gate = s.blocker("ConsentGate", dim=0.7, components=[
         s.component("AdsConsent", {"PolicyButton": "ConsentGate/panel/PolicyButton"})], children=[
-        s.ui_obj("panel", "panel_consent", (0, 0), (1100, 800), children=[
-            s.button_obj("PolicyButton", "btn_agree", (0, -280), (360, 140), []),
+        s.ui_obj("panel", "panel_consent", (0, 0), (1240, 820), children=[
+            s.button_obj("PolicyButton", "btn_agree", (0, -300), (420, 150), []),
         ]),
     ])
     return s.make_scene(before=[s.background_music()], world=world, ui=ui, top=[gate],

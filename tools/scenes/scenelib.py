@@ -147,7 +147,7 @@ def background_music():
 
 
 def settings_gear(name="set_btn_main", interactable=True):
-    return button_obj(name, "btn_settings", (850, 430), (150, 150),
+    return button_obj(name, "btn_settings", (850, 430), (140, 140),
                       [click(CAMERA, "settingPanelOpen")], interactable=interactable)
 
 
@@ -155,15 +155,15 @@ def settings_panel(close_extra=()):
     """The pause panel: sound and music switches, Home, replay, rate, close. Hidden at start."""
     cam = CAMERA
     return blocker(PANEL, active=False, children=[
-        ui_obj("panel", "panel_settings", (0, 0), (1000, 760), children=[
-            button_obj("VolumeButton", "sw_sound_on", (-180, 130), (220, 220),
+        ui_obj("panel", "panel_settings", (0, 0), (980, 720), children=[
+            button_obj("VolumeButton", "sw_sound_on", (-170, 110), (180, 180),
                        [click(cam, "VolumeBtn")]),
-            button_obj("MusicButton", "sw_music_on", (180, 130), (220, 220),
+            button_obj("MusicButton", "sw_music_on", (170, 110), (180, 180),
                        [click(cam, "MusicBtn")]),
-            button_obj("HomeButton", "btn_home", (-260, -170), (170, 170), [click(cam, "HomeBtn")]),
-            button_obj("ReplayButton", "btn_replay", (0, -170), (170, 170), [click(cam, "re")]),
-            button_obj("RateButton", "btn_store", (260, -170), (170, 170), [click(cam, "rate_us")]),
-            button_obj("CloseButton", "btn_close", (440, 330), (120, 120),
+            button_obj("HomeButton", "btn_home", (-250, -160), (180, 180), [click(cam, "HomeBtn")]),
+            button_obj("ReplayButton", "btn_replay", (0, -160), (180, 180), [click(cam, "re")]),
+            button_obj("RateButton", "btn_store", (250, -160), (180, 180), [click(cam, "rate_us")]),
+            button_obj("CloseButton", "btn_close", (430, 300), (110, 110),
                        [click(cam, "settingPanelClose")] + list(close_extra)),
         ]),
     ])
@@ -198,7 +198,7 @@ def shell_rig(camera_components=(), gear_name="set_btn_main", gear_interactable=
     head = [camera([settings_popup(gear_name)] + list(camera_components)), sound_manager()]
     overlay = [canvas("SettingsCanvas", [
         settings_gear(gear_name, gear_interactable),
-        button_obj("next_btn", "btn_next", (760, -400), (300, 150), [click(CAMERA, "next")],
+        button_obj("next_btn", "btn_next", (740, -400), (340, 150), [click(CAMERA, "next")],
                    active=False),
     ]), settings_panel(panel_close_extra)]
     return head, overlay

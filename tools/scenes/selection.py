@@ -14,7 +14,7 @@ RECIPES = [
     ("eggroll", "card_eggroll", 4, False),
     ("meat", "card_meat", 5, False),
 ]
-CARD_SIZE = (400, 520)
+CARD_SIZE = (380, 480)
 CARD_X = [-690, -230, 230, 690]
 CARD_Y = -60
 
@@ -23,14 +23,14 @@ def build():
     cards = [s.button_obj(name, card, (x, 0), CARD_SIZE, [s.click(SELECTION, "selection", index)],
                           interactable=on)
              for (name, card, index, on), x in zip(RECIPES, CARD_X)]
-    locks = [s.ui_obj(name, "lock", (CARD_X[i], CARD_Y), (170, 170))
+    locks = [s.ui_obj(name, "lock", (CARD_X[i], CARD_Y), CARD_SIZE)
              for name, i in (("btn2", 1), ("btn3", 2), ("lock_meat", 3))]
     # Locks only show; a press on one reaches nothing.
     for lock in locks:
         lock["ui"]["raycastTarget"] = False
     world = [
         s.sprite_obj("bg_selection", "bg_selection", size=s.FULL_SCREEN, layer="Background"),
-        s.sprite_obj("title_select", "title_select", position=(0, 2.55), size=(6.5, 1.3)),
+        s.sprite_obj("title_select", "title_select", position=(0, 2.55), size=(5.375, 1.0)),
         s.obj("parti", position=(0, 2.2), particles={
             "image": "particle_star", "rate": 0, "burst": 45, "duration": 1.2, "loop": False,
             "lifetime": 1.6, "speed": [1.0, 2.6], "angle": 90, "spread": 160, "gravity": 1.5,
