@@ -172,6 +172,16 @@ void Engine::routePointer() {
   World& w = *world_;
   const Vec2 screen = input_.pointer;
 
+  // Hover: enter and exit follow the topmost answering shape under the pointer, before any press
+  // there, so a shape is entered before it is pressed.
+  const ObjectId over = shapeAt(w, screenToWorld(screen));
+  if (!(over == hovered_)) {
+    const ObjectId old = hovered_;
+    hovered_ = over;
+    if (w.get(old)) tellComponents(w, old, [](Component& c) { c.onPointerExit(); });
+    if (!over.isNone()) tellComponents(w, over, [](Component& c) { c.onPointerEnter(); });
+  }
+
   if (input_.pointerDown) {
     pressed_ = {};
     uiPressed_ = {};
@@ -213,14 +223,6 @@ void Engine::routePointer() {
     }
   }
 
-  // Hover: enter and exit follow the topmost answering shape under the pointer.
-  const ObjectId over = shapeAt(w, screenToWorld(screen));
-  if (!(over == hovered_)) {
-    const ObjectId old = hovered_;
-    hovered_ = over;
-    if (w.get(old)) tellComponents(w, old, [](Component& c) { c.onPointerExit(); });
-    if (!over.isNone()) tellComponents(w, over, [](Component& c) { c.onPointerEnter(); });
-  }
 }
 
 void Engine::startPending() {

@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include "support/test_engine.h"
+
+using namespace rt;
+using testsupport::Probe;
+using testsupport::TestEngine;
+
+namespace {
+// Two boxes one unit wide; "mover" starts well clear of "target".
+const char* kScene = R"({"objects": [
+  {"name": "target", "shape": {"box": [1, 1]}, "components": [{"type": "Probe"}]},
+  {"name": "mover", "position": [5, 0, 0], "shape": {"box": [1, 1]}, "components": [{"type": "Probe"}]},
+  {"name": "ghost", "position": [0, 0, 0], "active": false, "shape": {"box": [1, 1]},
+   "components": [{"type": "Probe"}]},
+  {"name": "tri", "position": [-5, 0, 0], "shape": {"polygon": [[0, 0], [1, 0], [0, 1]]},
+   "components": [{"type": "Probe"}]}]})";
+
+struct ContactScene : ::testing::Test {
+  TestEngine t;
+  Obj target, mover, tri;
+  void SetUp() override {
+    ASSERT_TRUE(t.loadJson(kScene));
+    target = t.world().find("target");
+    mover = t.world().find("mover");
+    tri = t.world().find("tri");
+    t.step();
+  }
+  const std::vector<std::string>& toldTarget() { return target.get<Probe>()->contacts; }
+  const std::vector<std::string>& toldMover() { return mover.get<Probe>()->contacts; }
+};
+}  // namespace
+
+TEST_F(ContactScene, FirstContactIsToldOnceToBothSidesAndAgainOnlyAfterSeparation) {
+  mover.setPosition({0.5f, 0.5f, 0});  // overlapping, and overlapping the inactive ghost
+  t.step(3);
+  EXPECT_EQ(toldTarget(), std::vector<std::string>{"mover"});
+  EXPECT_EQ(toldMover(), std::vector<std::string>{"target"});
+  EXPECT_TRUE(t.world().find("ghost").get<Probe>()->contacts.empty());
+
+  mover.setPosition({5, 0, 0});
+  t.step();
+  mover.setPosition({1.0f, 0, 0});  // edges touching count as contact
+  t.step();
+  EXPECT_EQ(toldTarget(), (std::vector<std::string>{"mover", "mover"}));
+}
+
+TEST_F(ContactScene, DisablingAndEnablingAShapeLetsFirstContactHappenAgain) {
+  mover.setPosition({0.2f, 0, 0});
+  t.step();
+  mover.setShapeEnabled(false);
+  t.step();
+  EXPECT_EQ(toldTarget().size(), 1u);
+  mover.setShapeEnabled(true);
+  t.step();
+  EXPECT_EQ(toldTarget().size(), 2u);
+  // Switching off and on within one frame, without ever separating, is a new contact too.
+  mover.setShapeEnabled(false);
+  mover.setShapeEnabled(true);
+  t.step();
+  EXPECT_EQ(toldTarget().size(), 3u);
+  // A shape added at run time is a new shape.
+  mover.addBoxShape({1, 1});
+  t.step();
+  EXPECT_EQ(toldTarget().size(), 4u);
+  // A destroyed shape touches nothing.
+  mover.destroyShape();
+  t.step();
+  EXPECT_EQ(toldTarget().size(), 4u);
+}
+
+TEST_F(ContactScene, PolygonsUseTheirTrueOutline) {
+  // The triangle's hypotenuse runs from (-4,0) to (-5,1): a box centred at (-4,1) with half
+  // size 0.4 lies beyond it, although the triangle's bounding box overlaps it.
+  mover.setPosition({-3.95f, 0.95f, 0});
+  mover.setLocalScale({0.8f, 0.8f, 1});
+  t.step();
+  EXPECT_TRUE(tri.get<Probe>()->contacts.empty());
+  mover.setPosition({-4.6f, 0.3f, 0});
+  t.step();
+  EXPECT_EQ(tri.get<Probe>()->contacts, std::vector<std::string>{"mover"});
+}
+
+TEST(ShapeGeometry, OverlapAndContainmentCases) {
+  const std::vector<Vec2> unit = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  auto moved = [&](float dx, float dy) {
+    std::vector<Vec2> r;
+    for (Vec2 p : unit) r.push_back({p.x + dx, p.y + dy});
+    return r;
+  };
+  struct Case { float dx, dy; bool overlap; };
+  const Case cases[] = {{0.5f, 0.5f, true}, {1.0f, 0, true}, {1.01f, 0, false}, {0, -1.5f, false}, {0.99f, 0.99f, true}};
+  for (const Case& c : cases)
+    EXPECT_EQ(outlinesOverlap(unit, moved(c.dx, c.dy)), c.overlap) << c.dx << "," << c.dy;
+  const std::vector<Vec2> clockwise = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+  EXPECT_TRUE(outlineContains(clockwise, {0.5f, 0.5f}));
+  EXPECT_TRUE(outlineContains(unit, {0.5f, 0.5f}));
+  EXPECT_FALSE(outlineContains(unit, {1.5f, 0.5f}));
+  Shape box;
+  box.size = {2, 1};
+  box.offset = {1, 0};
+  const auto out = shapeOutline(box, Affine::trs({10, 0}, 0, {1, 1}));
+  EXPECT_TRUE(outlineContains(out, {11.9f, 0.4f}));
+  EXPECT_FALSE(outlineContains(out, {9.9f, 0}));
+}

@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include "support/test_engine.h"
+
+using namespace rt;
+using testsupport::hookLog;
+using testsupport::TestEngine;
+
+TEST(EngineScreen, ScreenToWorldAndBackThroughTheMainCamera) {
+  TestEngine t;
+  ASSERT_TRUE(t.loadJson(R"({"objects": [
+    {"name": "Main Camera", "tag": "MainCamera", "position": [2, -1, -10], "camera": {"size": 5.4}}]})"));
+  struct Case { Vec2 screen, world; };
+  const Case cases[] = {{{960, 540}, {2, -1}},            // centre
+                        {{0, 0}, {2 - 9.6f, -1 + 5.4f}},  // top-left; y down on screen, up in the world
+                        {{1920, 1080}, {2 + 9.6f, -1 - 5.4f}}};
+  for (const Case& c : cases) {
+    const Vec2 w = t->screenToWorld(c.screen);
+    EXPECT_NEAR(w.x, c.world.x, 1e-4);
+    EXPECT_NEAR(w.y, c.world.y, 1e-4);
+    const Vec2 back = t->worldToScreen(w);
+    EXPECT_NEAR(back.x, c.screen.x, 1e-3);
+    EXPECT_NEAR(back.y, c.screen.y, 1e-3);
+  }
+}
+
+TEST(EngineScenes, ALoadAskedForInAFrameHappensAtItsEndAndIsTraced) {
+  TestEngine t;
+  ASSERT_TRUE(t->loadSceneNow(0));
+  EXPECT_EQ(t->activeScene(), 0);
+  Obj cam = t.world().find("Main Camera");
+  t->loadScene(1);
+  EXPECT_TRUE(cam.valid());
+  t.step();
+  EXPECT_FALSE(cam.valid());
+  EXPECT_EQ(t->activeScene(), 1);
+  EXPECT_TRUE(t.world().find("Thing"));
+  const auto scenes = t.events("scene");
+  ASSERT_EQ(scenes.size(), 2u);
+  EXPECT_EQ(scenes[1]["index"], 1);
+  EXPECT_FALSE(t->quitRequested());
+}
+
+TEST(EngineScenes, ABadSceneKeepsItsErrorsAndAsksToQuit) {
+  struct Case { int index; const char* says; };
+  const Case cases[] = {{5, "cannot open"}, {9, "no scene has build index 9"}};
+  for (const Case& c : cases) {
+    TestEngine t;
+    std::vector<LoadError> errors;
+    EXPECT_FALSE(t->loadSceneNow(c.index, &errors));
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(errors[0].text().find(c.says), std::string::npos) << errors[0].text();
+    EXPECT_EQ(t->lastLoadErrors().size(), errors.size());
+    EXPECT_TRUE(t->quitRequested());
+    EXPECT_TRUE(t.events("scene").empty());
+  }
+}
+
+TEST(EngineClock, TraceStaysMonotonicAndTimedEventsCarryTheirOwnInstant) {
+  TestEngine t;
+  ASSERT_TRUE(t->loadSceneNow(1));
+  t.step();
+  Obj thing = t.world().find("Thing");
+  // A delayed call at 0.1 s of game time at half speed lands 0.2 s of real time later.
+  t->setTimeScale(0.5f);
+  const double start = t->unscaledTime();
+  thing.get<testsupport::Probe>()->invoke("Ping", 0.1);
+  t.stepFor(0.5);
+  const auto calls = t.events("call");
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_NEAR(calls[0]["t"].get<double>(), start + 0.2, 0.002);
+  double last = 0;
+  for (const auto& l : t->trace().lines()) {
+    EXPECT_GE(l["t"].get<double>(), last) << l.dump();
+    last = l["t"].get<double>();
+  }
+  EXPECT_EQ(t.events("timescale").back()["v"], 0.5);
+}
+
+TEST(EngineClock, TimeScaleZeroFreezesGameTimeButNotFrames) {
+  TestEngine t;
+  ASSERT_TRUE(t->loadSceneNow(1));
+  t.step();
+  auto* probe = t.world().find("Thing").get<testsupport::Probe>();
+  const double g = t->gameTime();
+  t->setTimeScale(0);
+  t.step(10);
+  EXPECT_EQ(t->gameTime(), g);
+  EXPECT_EQ(probe->updates, 11);
+  EXPECT_NEAR(t->unscaledTime(), 11 * TestEngine::kDt, 1e-9);
+}
+
+TEST(EngineRender, WorldSortsByLayerThenOrderThenSceneOrderAndUiDimsDisabledButtons) {
+  TestEngine t;
+  ASSERT_TRUE(t.loadJson(R"({"objects": [
+    {"name": "Main Camera", "tag": "MainCamera", "position": [1, 2, 0],
+     "camera": {"size": 4, "background": [0.1, 0.2, 0.3, 1]}},
+    {"name": "dragged", "sprite": {"image": "box", "layer": "drag"}},
+    {"name": "second", "sprite": {"image": "box", "order": 2}},
+    {"name": "lowercase", "sprite": {"image": "wide", "layer": "default", "order": 2}},
+    {"name": "back", "sprite": {"image": "box", "layer": "Background", "order": 9}},
+    {"name": "hidden", "active": false, "sprite": {"image": "box"}},
+    {"name": "blank", "sprite": {"image": ""}},
+    {"name": "flipped", "position": [3, 0, 0], "scale": 2, "sprite": {"image": "wide", "order": 3, "flipX": true}},
+    {"name": "off", "position": [0, 100, 0], "ui": {"size": [200, 80], "image": "btn", "button": {"interactable": false}}}]})"));
+  t.step();
+  const RenderList& r = t->renderList();
+  EXPECT_EQ(r.cameraPos, (Vec2{1, 2}));
+  EXPECT_EQ(r.cameraSize, 4);
+  EXPECT_EQ(r.clear, (Color{0.1f, 0.2f, 0.3f, 1}));
+  const int box = t->assets().image("box")->index, wide = t->assets().image("wide")->index;
+  ASSERT_EQ(r.world.size(), 5u);
+  // back, second, lowercase (same layer and order as second, later in the scene), flipped, dragged
+  const int images[] = {box, box, wide, wide, box};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(r.world[i].image, images[i]) << i;
+  EXPECT_NEAR(r.world[1].xf.a, 1.0f, 1e-6);   // 160 pixels at 160 pixels a unit
+  EXPECT_NEAR(r.world[3].xf.a, -4.0f, 1e-6);  // 320 px = 2 units, scaled 2, mirrored
+  EXPECT_NEAR(r.world[3].xf.d, 1.0f, 1e-6);
+  EXPECT_NEAR(r.world[3].xf.tx, 3.0f, 1e-6);
+  ASSERT_EQ(r.ui.size(), 1u);
+  EXPECT_NEAR(r.ui[0].color.r, 0.6f, 1e-6);
+  EXPECT_NEAR(r.ui[0].color.a, 1.0f, 1e-6);
+  EXPECT_NEAR(r.ui[0].xf.ty, 100.0f, 1e-6);
+  EXPECT_NEAR(r.ui[0].xf.a, 200.0f, 1e-6);
+}
+
+TEST(EngineObjects, TracedVerbsSaySoOnlyWhenSomethingChanges) {
+  TestEngine t;
+  ASSERT_TRUE(t.loadJson(R"({"objects": [
+    {"name": "loop", "audio": {"clip": "music", "loop": true, "playOnAwake": true, "channel": "loop"}},
+    {"name": "quiet", "audio": {"clip": "click"}},
+    {"name": "pic", "sprite": {"image": "box"}}]})"));
+  World& w = t.world();
+  Obj loop = w.find("loop");
+  // Played on awake: playing, with a Play command for the mixer.
+  ASSERT_EQ(loop.audio()->pending.size(), 1u);
+  EXPECT_TRUE(loop.audio()->playing);
+  loop.audioStop();
+  EXPECT_EQ(loop.audio()->clip, "");
+  loop.audioPlayOneShot("click");
+  loop.setAudioVolume(0.5f);
+  w.find("quiet").audioPlay();  // no channel label: not traced
+  Obj pic = w.find("pic");
+  pic.setActive(true);          // no change: not traced
+  pic.setActive(false);
+  pic.setSprite("wide");
+  const auto sounds = t.events("sound");
+  ASSERT_EQ(sounds.size(), 3u);
+  EXPECT_EQ(sounds[0]["op"], "play");
+  EXPECT_EQ(sounds[1]["op"], "stop");
+  EXPECT_EQ(sounds[1]["clip"], "music");  // what was playing
+  EXPECT_EQ(sounds[2]["clip"], "click");
+  EXPECT_EQ(t.events("volume").at(0)["v"], 0.5);
+  ASSERT_EQ(t.events("active").size(), 1u);
+  EXPECT_EQ(t.events("active")[0]["v"], false);
+  EXPECT_EQ(t.events("sprite").at(0)["sprite"], "wide");
+  t.step();
+  EXPECT_TRUE(loop.audio()->pending.empty());  // spent at the end of the frame
+}
