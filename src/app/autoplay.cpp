@@ -284,7 +284,7 @@ bool Autoplay::recipeStep() {
       }
     }
   }
-  wait(seq ? "something to be armed" : "a scene the bot knows");
+  wait("something to be armed");
   return false;
 }
 

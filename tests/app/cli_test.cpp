@@ -1,0 +1,208 @@
+// Runs the cookgame binary the way tools and players do and reads what it prints and traces.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+const std::string kFixtureAssets = std::string(COOKGAME_TEST_DIR) + "/fixtures/app/assets";
+
+struct RunResult {
+  int code = -1;
+  std::string out, err;
+  std::vector<json> trace() const {  // stdout lines that are JSON objects
+    std::vector<json> lines;
+    std::istringstream in(out);
+    for (std::string l; std::getline(in, l);) {
+      json j = json::parse(l, nullptr, false);
+      if (j.is_object()) lines.push_back(j);
+    }
+    return lines;
+  }
+};
+
+std::string slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class Cli : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir_ = fs::path(::testing::TempDir()) / (std::string("cookgame_") + info->name() + "_" + std::to_string(getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // Every run gets its own settings folder, so no run reads what another wrote.
+  RunResult run(std::vector<std::string> args, const std::string& dataName = "data") {
+    args.insert(args.begin(), COOKGAME_BIN);
+    args.push_back("--data-dir");
+    args.push_back((dir_ / dataName).string());
+    const std::string outPath = (dir_ / "stdout").string(), errPath = (dir_ / "stderr").string();
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, STDOUT_FILENO, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&fa, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    RunResult r;
+    if (posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ) == 0) {
+      int status = 0;
+      waitpid(pid, &status, 0);
+      r.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    posix_spawn_file_actions_destroy(&fa);
+    r.out = slurp(outPath);
+    r.err = slurp(errPath);
+    return r;
+  }
+
+  std::string write(const std::string& name, const std::string& text) {
+    const fs::path p = dir_ / name;
+    std::ofstream(p) << text;
+    return p.string();
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(Cli, BadArgumentsAndBadDataEndWithOneLineAndNonZero) {
+  const std::string badScript = write("bad.txt", "{\"t\":1,\"move\":[0,0]}\n{\"t\":0.5,\"move\":[0,0]}\n");
+  const std::string unknownName = write("unknown.txt", "{\"t\":0.5,\"tap\":\"NoSuchThing\"}\n");
+  struct Case {
+    std::vector<std::string> args;
+    const char* mentions;
+  } cases[] = {
+      {{"--frobnicate"}, "unknown option"},
+      {{"--headless", "--assets", (dir_ / "missing").string()}, "does not exist"},
+      {{"--headless", "--assets", kFixtureAssets, "--scene", "9"}, "build index 9"},
+      {{"--headless", "--assets", kFixtureAssets, "--script", badScript}, "line 2"},
+      {{"--headless", "--assets", kFixtureAssets, "--script", (dir_ / "none.txt").string()}, "cannot read script"},
+      {{"--headless", "--assets", kFixtureAssets, "--trace", (dir_ / "no/such/dir/t.log").string()}, "trace"},
+      {{"--headless", "--assets", kFixtureAssets, "--script", unknownName}, "line 1"},
+  };
+  for (const Case& c : cases) {
+    const RunResult r = run(c.args);
+    std::string joined;
+    for (const auto& a : c.args) joined += a + " ";
+    EXPECT_NE(r.code, 0) << joined;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << joined << "\n" << r.err;
+    EXPECT_NE(r.err.find(c.mentions), std::string::npos) << joined << "\n" << r.err;
+  }
+}
+
+TEST_F(Cli, ListPrintsEveryObjectOfTheStartingScene) {
+  const RunResult r = run({"--list", "--assets", kFixtureAssets});
+  ASSERT_EQ(r.code, 0) << r.err;
+  std::map<std::string, json> byPath;
+  for (const json& j : r.trace()) byPath[j["path"]] = j;
+  ASSERT_EQ(byPath.size(), 12u) << r.out;
+  const json& shadow = byPath.at("Menu/Shadow");
+  EXPECT_FALSE(shadow["active"]);
+  EXPECT_EQ(shadow["position"], json::parse("[1.5, 1.0, 0.0]"));  // world, under its parent at (1, 2)
+  EXPECT_EQ(byPath.at("Menu")["components"], json::parse("[\"mainmenu\"]"));
+  EXPECT_TRUE(byPath.at("Canvas/play")["active"]);
+}
+
+TEST_F(Cli, ScreenshotIsAPngOfTheAskedSize) {
+  const std::string png = (dir_ / "shot.png").string();
+  const RunResult r = run({"--screenshot", png, "--at", "0.5", "--size", "320x180", "--assets", kFixtureAssets});
+  ASSERT_EQ(r.code, 0) << r.err;
+  const std::string bytes = slurp(png);
+  ASSERT_GE(bytes.size(), 24u);
+  EXPECT_EQ(bytes.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+  auto be32 = [&](size_t at) {
+    return (uint32_t(uint8_t(bytes[at])) << 24) | (uint32_t(uint8_t(bytes[at + 1])) << 16) |
+           (uint32_t(uint8_t(bytes[at + 2])) << 8) | uint32_t(uint8_t(bytes[at + 3]));
+  };
+  EXPECT_EQ(bytes.substr(12, 4), "IHDR");
+  EXPECT_EQ(be32(16), 320u);
+  EXPECT_EQ(be32(20), 180u);
+}
+
+// The menu's Play chain (two 0.2 s scale tweens, then a 0.2 s delayed call) and its 4 s arming
+// call must land at the same distances whatever the frame rate.
+TEST_F(Cli, ChainsKeepTheirTimesAtEveryFrameRate) {
+  const std::string script = write("play.txt", "{\"t\":4.5,\"tap\":\"mainmenu.play\"}\n");
+  for (const char* fps : {"30", "60", "144"}) {
+    const RunResult r = run({"--headless", "--fps", fps, "--until", "6", "--assets", kFixtureAssets, "--script",
+                       script, "--trace", "-"},
+                      std::string("data") + fps);
+    ASSERT_EQ(r.code, 0) << fps << ": " << r.err;
+    std::map<std::string, double> at;
+    for (const json& j : r.trace())
+      if (j["ev"] == "call") at[j["method"]] = j["t"];
+    ASSERT_TRUE(at.count("StartGame") && at.count("playfunc") && at.count("load")) << fps << "\n" << r.out;
+    EXPECT_NEAR(at["StartGame"], 4.0, 1e-9) << fps;
+    // The press lands in the first frame at or after 4.5 s and clicks on the release a frame later.
+    EXPECT_GT(at["playfunc"], 4.5) << fps;
+    EXPECT_LT(at["playfunc"], 4.5 + 2.0 / std::stoi(fps) + 0.001) << fps;
+    EXPECT_NEAR(at["load"] - at["playfunc"], 0.6, 0.0011) << fps;  // stamps carry 3 decimals
+  }
+}
+
+TEST_F(Cli, BotDragsOntoTheWantedTagThenTapsAndGivesUpWhenNothingIsArmed) {
+  const RunResult r = run({"--headless", "--scene", "3", "--autoplay", "--assets", kFixtureAssets, "--trace", "-"});
+  EXPECT_NE(r.code, 0);
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  EXPECT_NE(r.err.find("nothing armed for 30 s"), std::string::npos) << r.err;
+  std::vector<std::string> steps;
+  for (const json& j : r.trace()) {
+    if (j["ev"] == "bot" && j["op"] != "wait") steps.push_back("bot " + j.value("op", "") + " " + j.value("item", j.value("target", "")));
+    if (j["ev"] == "call") steps.push_back("call " + j.value("method", ""));
+  }
+  const std::vector<std::string> expected = {"bot drag Oil", "call next_active", "bot tap Stove", "call rate_us",
+                                             "bot fail "};
+  EXPECT_EQ(steps, expected);
+}
+
+// The whole empanadas recipe, played by the bot from its scene.
+TEST_F(Cli, BotCooksAndEatsTheEmpanadas) {
+  std::ifstream build(std::string(COOKGAME_ASSET_DIR) + "/scenes/build.json");
+  json list = json::parse(build, nullptr, false);
+  if (!list.is_object() || !list.contains("2")) GTEST_SKIP() << "no empanadas scene in the assets yet";
+
+  const RunResult r = run({"--headless", "--scene", "2", "--autoplay", "--trace", "-"});
+  EXPECT_EQ(r.code, 0) << r.err;
+  std::vector<std::string> stages;
+  int bites = 0, wins = 0;
+  bool honey = false;
+  for (const json& j : r.trace()) {
+    const std::string ev = j.value("ev", "");
+    if (ev == "call") {
+      const std::string m = j.value("method", "");
+      if (m == "seq1completed" || m == "seq2completed" || m == "seq3completed" || m == "fryingdone")
+        stages.push_back(m);
+    }
+    if (ev == "sound" && j.value("op", "") != "stop") {
+      if (j.value("clip", "") == "bite") ++bites;
+      if (j.value("clip", "") == "lvlwin") ++wins;
+    }
+    if (ev == "setting" && j.value("key", "") == "honey" && j.value("v", 0) == 1) honey = true;
+  }
+  EXPECT_EQ(stages, (std::vector<std::string>{"seq1completed", "seq2completed", "seq3completed", "fryingdone"}));
+  EXPECT_EQ(bites, 5);
+  EXPECT_EQ(wins, 1);
+  EXPECT_TRUE(honey);
+}
+
+}  // namespace
