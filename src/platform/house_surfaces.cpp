@@ -97,6 +97,21 @@ bool houseSurfacesPress(Engine& engine, Vec2 screen) {
   return false;
 }
 
+bool houseSurfaceDismissPoint(Engine& engine, Vec2& screen) {
+  const AssetCatalog& assets = engine.assets();
+  Rect r;
+  if (engine.ads().interstitialVisible()) {
+    if (!closeShown(engine.ads())) return false;
+    r = adCloseRect(assets);
+  } else if (engine.ratePrompt().visible()) {
+    r = laterRect(assets);
+  } else {
+    return false;
+  }
+  screen = {r.centre.x + kDesignWidth / 2, kDesignHeight / 2 - r.centre.y};
+  return true;
+}
+
 void appendHouseSurfaces(Engine& engine, RenderList& list) {
   const AssetCatalog& assets = engine.assets();
   const AdService& ads = engine.ads();

@@ -25,6 +25,8 @@ class Trace {
 
   // Emit {"t":..,"ev":kind, ...fields}.
   void emit(const std::string& kind, nlohmann::json fields = nlohmann::json::object());
+  // A debug line of the game: {"ev":"log","text":T}. It changes nothing.
+  void log(const std::string& text) { emit("log", {{"text", text}}); }
   // Observers (the bot) see every event.
   void addListener(std::function<void(const nlohmann::json&)> fn) { listeners_.push_back(std::move(fn)); }
   void flush();

@@ -24,6 +24,9 @@ class SceneSequencer : public rt::Component {
   void onUpdate() override;
   // One bite; the sixth ends the meal.
   void biting();
+  // Read by the player bot: whether taps on the dish count now, and where they must land.
+  bool eating() const { return eating_; }
+  const BiteRect& biteRect() const { return rect_; }
 
  protected:
   explicit SceneSequencer(BiteRect rect) : rect_(rect) {}
