@@ -338,7 +338,7 @@ class Checker {
           continue;
         }
         const int n = resolveQuiet(target->get<std::string>());
-        if (n >= 0 && !objectHasMethod(n, m, false))
+        if (n >= 0 && !objectHasMethod(n, m, true))
           fail(obj, fl, "no component of '" + nodes_[n].path + "' has a method '" + m + "'");
       }
     }
