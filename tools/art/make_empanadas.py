@@ -1,0 +1,492 @@
+#!/usr/bin/env python3
+"""Writes the empanadas recipe sprites (160 px per world unit) to assets/art/empanadas/.
+
+Usage: python3 tools/art/make_empanadas.py
+Pan layers are centred in their canvas so they drop onto the pan's inside; plate foods stand
+on their bottom edge so they sit on the kitchen plate's top.
+"""
+import math
+import random
+
+from svgkit import *  # noqa: F401,F403 - the drawing vocabulary
+from dishes import plate as dish_plate
+
+E = "empanadas"
+
+# fill, outline
+ONION = ("#F6ECF4", "#B78BB2")
+ONION_SKIN = "#A7559F"
+NOODLE = ("#F7E4A8", "#C9A25A")
+MUSH = ("#F3E5CC", "#8A5E3B")
+MUSH_CAP = "#A8764C"
+SAUCE = ("#D93A2B", "#8E2015")
+FILL = ("#9A4424", "#5E2612")
+FILL_BITS = ("#B4572F", "#7A3219", "#C66B3D", "#6A2A14")
+DOUGH = ("#F7E6C4", "#D2B07A")
+DOUGH_SHADE = "#EDD4A6"
+RAW = ("#F6E2B8", "#C9A46C")
+GOLD = ("#EDA94A", "#A1621C")
+BUTTER = ("#FFE27A", "#D1A531")
+SILVER = ("#DDE1E6", "#8A929B")
+GLASS = ("#EAF5FB", "#8DB8D6")
+WATER = ("#CFE9F8", "#7FB3D9")
+FLOUR_W = ("#FFFFFF", "#D9D2C6")
+
+
+def put(name, w, h, body, defs=""):
+    save(E, name, svg(w, h, body, defs))
+
+
+# ---------------------------------------------------------------- small helpers
+
+def op(a):
+    return f'opacity="{a}"'
+
+
+def blob_path(cx, cy, rx, ry, n, jitter, rnd, rot=0.0):
+    """Closed, smooth, slightly irregular oval (quadratic curves through edge midpoints)."""
+    p = []
+    for k in range(n):
+        a = rot + 2 * math.pi * k / n
+        j = 1 + rnd.uniform(-jitter, jitter)
+        p.append((cx + rx * j * math.cos(a), cy + ry * j * math.sin(a)))
+    mids = [((p[k][0] + p[(k + 1) % n][0]) / 2, (p[k][1] + p[(k + 1) % n][1]) / 2) for k in range(n)]
+    d = f"M{f2(mids[-1][0])},{f2(mids[-1][1])}"
+    for k in range(n):
+        d += f" Q{f2(p[k][0])},{f2(p[k][1])} {f2(mids[k][0])},{f2(mids[k][1])}"
+    return d + " Z"
+
+
+def in_ellipse(rnd, cx, cy, rx, ry):
+    while True:
+        u, v = rnd.uniform(-1, 1), rnd.uniform(-1, 1)
+        if u * u + v * v <= 1:
+            return cx + u * rx, cy + v * ry
+
+
+def in_dome(rnd, cx, base, rx, ry):
+    """A point inside the upper half-ellipse standing on y = base."""
+    while True:
+        u, v = rnd.uniform(-1, 1), rnd.uniform(0, 1)
+        if u * u + v * v <= 1:
+            return cx + u * rx, base - v * ry
+
+
+def clip_ellipse(id_, cx, cy, rx, ry):
+    return f'<clipPath id="{id_}"><ellipse cx="{cx}" cy="{cy}" rx="{rx}" ry="{ry}"/></clipPath>'
+
+
+def at(body, x, y, rot=0, s=1):
+    t = f"translate({f2(x)},{f2(y)})"
+    if rot:
+        t += f" rotate({f2(rot)})"
+    if s != 1:
+        t += f" scale({f2(s)})"
+    return group(body, t)
+
+
+def shade(cx, cy, rx, ry, a=0.14):
+    return ellipse(cx, cy, rx, ry, "#000000", extra=op(a))
+
+
+def gloss(cx, cy, rx, ry, a=0.45):
+    return ellipse(cx, cy, rx, ry, WHITE, extra=op(a))
+
+
+# ---------------------------------------------------------------- food pieces (drawn at 0, 0)
+
+def onion_bit(s=1.0):
+    r = 16 * s
+    d = (f"M{f2(-r)},0 A{f2(r)},{f2(r)} 0 0 1 {f2(r)},0 L{f2(r * 0.55)},0 "
+         f"A{f2(r * 0.55)},{f2(r * 0.55)} 0 0 0 {f2(-r * 0.55)},0 Z")
+    return (path(d, ONION[0], ONION[1], 3) +
+            path(f"M{f2(-r * 0.8)},{f2(-r * 0.35)} A{f2(r * 0.88)},{f2(r * 0.88)} 0 0 1 {f2(r * 0.8)},"
+                 f"{f2(-r * 0.35)}", "none", ONION_SKIN, 3.5 * s))
+
+
+def onion_half(r):
+    rings = "".join(circle(0, 0, r * k, "none", "#D2A9CD", 3) for k in (0.28, 0.5, 0.72))
+    return (circle(0, 0, r, ONION[0], ONION_SKIN, 6) + rings +
+            circle(0, 0, r * 0.1, "#E6CBE2") + ellipse(-r * 0.35, -r * 0.5, r * 0.3, r * 0.14, WHITE, extra=op(0.7)))
+
+
+def tomato_cube(s=1.0):
+    a = 22 * s
+    return (rrect(-a / 2, -a / 2, a, a, 5 * s, TOMATO[0], TOMATO[1], 3) +
+            rrect(-a / 2 + 4 * s, -a / 2 + 4 * s, a * 0.45, a * 0.45, 3 * s, "#F58A6E") +
+            ellipse(a * 0.12, a * 0.15, 2.2 * s, 3.2 * s, "#FFE0A8"))
+
+
+def mushroom_slice(s=1.0):
+    w, h = 26 * s, 24 * s
+    cap = (f"M{f2(-w)},{f2(-2 * s)} C{f2(-w)},{f2(-h * 1.1)} {f2(w)},{f2(-h * 1.1)} {f2(w)},{f2(-2 * s)} "
+           f"Q{f2(w * 0.6)},{f2(3 * s)} {f2(w * 0.32)},{f2(2 * s)} L{f2(w * 0.38)},{f2(h * 0.8)} "
+           f"Q0,{f2(h * 0.95)} {f2(-w * 0.38)},{f2(h * 0.8)} L{f2(-w * 0.32)},{f2(2 * s)} "
+           f"Q{f2(-w * 0.6)},{f2(3 * s)} {f2(-w)},{f2(-2 * s)} Z")
+    edge = (f"M{f2(-w * 0.9)},{f2(-4 * s)} C{f2(-w * 0.88)},{f2(-h * 0.98)} {f2(w * 0.88)},{f2(-h * 0.98)} "
+            f"{f2(w * 0.9)},{f2(-4 * s)}")
+    return (path(cap, MUSH[0], MUSH[1], 3) + path(edge, "none", MUSH_CAP, 5 * s) +
+            path(f"M{f2(-w * 0.6)},{f2(-5 * s)} Q0,{f2(-h * 0.45)} {f2(w * 0.6)},{f2(-5 * s)}", "none",
+                 "#E2CBA6", 2.2 * s))
+
+
+def leaf(s=1.0, fill=LEAF[0], stroke=LEAF[1]):
+    """A coriander leaf: three round, toothed lobes on a thin stem; the stem foot is (0, 0)."""
+    out = line(0, 0, 0, -8 * s, stroke, 2.2 * s)
+    for a, r in ((-58, 8.5), (0, 10), (58, 8.5)):
+        x, y = 13 * s * math.sin(math.radians(a)), -8 * s - 11 * s * math.cos(math.radians(a))
+        teeth = []
+        for k in range(14):
+            t = 2 * math.pi * k / 14
+            rr = r * s * (1.0 if k % 2 == 0 else 0.8)
+            teeth.append((x + rr * math.cos(t), y + rr * math.sin(t)))
+        out += poly(teeth, fill, stroke, 2.2)
+    for a in (-58, 0, 58):
+        x, y = 13 * s * math.sin(math.radians(a)), -8 * s - 11 * s * math.cos(math.radians(a))
+        out += line(0, -8 * s, x * 0.9, y * 0.9 - 0.8 * s, stroke, 1.4 * s)
+    return out + circle(-4 * s, -22 * s, 2.4 * s, WHITE, extra=op(0.5))
+
+
+def noodle(rnd, x, y, length, fill=NOODLE[0], stroke=NOODLE[1], sw=3.0):
+    a = rnd.uniform(0, math.pi)
+    dx, dy = math.cos(a) * length / 2, math.sin(a) * length / 2 * 0.6
+    bx, by = rnd.uniform(-length, length) * 0.35, rnd.uniform(-length, length) * 0.35
+    d = f"M{f2(x - dx)},{f2(y - dy)} Q{f2(x + bx)},{f2(y + by)} {f2(x + dx)},{f2(y + dy)}"
+    return path(d, "none", stroke, sw + 2) + path(d, "none", fill, sw)
+
+
+def crumb(rnd, r, fills=FILL_BITS):
+    """A bit of mince: a lumpy blob with a lit top and a dark underside."""
+    c = rnd.choice(fills)
+    return (path(blob_path(0, 1.5, r, r * 0.8, 6, 0.25, rnd), FILL[1], extra=op(0.55)) +
+            path(blob_path(0, 0, r, r * 0.8, 6, 0.25, rnd), c) +
+            ellipse(-r * 0.25, -r * 0.3, r * 0.35, r * 0.2, "#E08A5A", extra=op(0.7)))
+
+
+def filling_heap(cx, base, rx, ry, rnd, n, s=1.0):
+    """A glossy heap of cooked filling standing on y = base."""
+    dome = (f"M{f2(cx - rx)},{f2(base)} C{f2(cx - rx)},{f2(base - ry * 1.2)} {f2(cx + rx)},{f2(base - ry * 1.2)} "
+            f"{f2(cx + rx)},{f2(base)} Q{f2(cx)},{f2(base + ry * 0.22)} {f2(cx - rx)},{f2(base)} Z")
+    out = path(dome, FILL[0], FILL[1], 5 * s)
+    pts_ = sorted((in_dome(rnd, cx, base - 4 * s, rx * 0.9, ry * 0.82) for _ in range(n)), key=lambda p: p[1])
+    for x, y in pts_:
+        out += at(crumb(rnd, rnd.uniform(6, 10) * s), x, y, rnd.uniform(0, 180))
+    for _ in range(max(3, n // 6)):
+        x, y = in_dome(rnd, cx, base - 6 * s, rx * 0.8, ry * 0.7)
+        out += at(leaf(0.45 * s), x, y, rnd.uniform(-60, 60))
+    for _ in range(max(2, n // 8)):
+        x, y = in_dome(rnd, cx, base - 6 * s, rx * 0.8, ry * 0.7)
+        out += rrect(x - 4 * s, y - 4 * s, 8 * s, 8 * s, 2 * s, TOMATO[0], TOMATO[1], 1.5)
+    out += gloss(cx - rx * 0.3, base - ry * 0.72, rx * 0.28, ry * 0.1, 0.45)
+    out += circle(cx + rx * 0.25, base - ry * 0.6, 3.5 * s, WHITE, extra=op(0.7))
+    return out
+
+
+def filling_spread(cx, cy, rx, ry, rnd, n, s=1.0, clip_id=None):
+    """Flat cooked filling seen from above, as it lies in a pan."""
+    out = path(blob_path(cx, cy, rx, ry, 18, 0.05, rnd), FILL[0], FILL[1], 4)
+    bits = ""
+    for _ in range(n):
+        x, y = in_ellipse(rnd, cx, cy, rx * 0.92, ry * 0.9)
+        bits += at(crumb(rnd, rnd.uniform(5, 9) * s), x, y, rnd.uniform(0, 180))
+    for _ in range(n // 7):
+        x, y = in_ellipse(rnd, cx, cy, rx * 0.85, ry * 0.8)
+        bits += at(leaf(0.42 * s), x, y, rnd.uniform(0, 360))
+    for _ in range(n // 10):
+        x, y = in_ellipse(rnd, cx, cy, rx * 0.85, ry * 0.8)
+        bits += rrect(x - 4, y - 4, 8, 8, 2, TOMATO[0], TOMATO[1], 1.5)
+    for _ in range(n // 12):
+        x, y = in_ellipse(rnd, cx, cy, rx * 0.8, ry * 0.75)
+        bits += circle(x, y, rnd.uniform(1.8, 3), WHITE, extra=op(0.75))
+    if clip_id:
+        bits = group(bits, extra=f'clip-path="url(#{clip_id})"')
+    return out + bits
+
+
+def empanada(cx, cy, w, rot=0, golden=True, shine=True):
+    """Half-moon pastry, flat edge down, crimped along the curve; w is its width."""
+    fill, dark = GOLD if golden else RAW
+    crimp = "#DB8D33" if golden else "#EFD5A4"
+    s = w / 160
+    r = 66 * s
+    ry = r * 0.88
+    crimps = ""
+    n = 11
+    for k in range(n):
+        a = math.pi + math.pi * k / (n - 1)
+        x, y = r * math.cos(a), ry * math.sin(a)
+        crimps += group(ellipse(0, 0, 11 * s, 8 * s, crimp, dark, 3.5) +
+                        line(-4 * s, -2 * s, 4 * s, 2 * s, dark, 2 * s, op(0.6)),
+                        f"translate({f2(x)},{f2(y)}) rotate({f2(math.degrees(a) + 90)})")
+    body = (ellipse(0, 8 * s, r * 1.05, 10 * s, "#000000", extra=op(0.15)) +
+            path(f"M{f2(-r)},0 A{f2(r)},{f2(ry)} 0 0 1 {f2(r)},0 Q0,{f2(10 * s)} {f2(-r)},0 Z", fill, dark, 4.5) +
+            crimps +
+            path(f"M{f2(-r * 0.84)},0 A{f2(r * 0.84)},{f2(ry * 0.8)} 0 0 1 {f2(r * 0.84)},0 "
+                 f"Q0,{f2(7 * s)} {f2(-r * 0.84)},0 Z", fill))
+    if golden:
+        body += (path(f"M{f2(-r * 0.7)},{f2(-ry * 0.05)} A{f2(r * 0.7)},{f2(ry * 0.6)} 0 0 0 {f2(r * 0.7)},"
+                      f"{f2(-ry * 0.05)} Q0,{f2(6 * s)} {f2(-r * 0.7)},{f2(-ry * 0.05)} Z", "#DE9236", extra=op(0.5)) +
+                 circle(-r * 0.3, -ry * 0.22, 3.5 * s, "#B86E22") + circle(r * 0.32, -ry * 0.3, 3 * s, "#B86E22") +
+                 circle(r * 0.05, -ry * 0.12, 2.5 * s, "#B86E22"))
+    else:
+        body += circle(-r * 0.3, -ry * 0.3, 2.5 * s, "#E8CFA0") + circle(r * 0.3, -ry * 0.22, 2.5 * s, "#E8CFA0")
+    if shine:
+        body += path(f"M{f2(-r * 0.5)},{f2(-ry * 0.5)} Q{f2(-r * 0.1)},{f2(-ry * 0.78)} {f2(r * 0.35)},"
+                     f"{f2(-ry * 0.6)}", "none", WHITE, 7 * s, op(0.6 if golden else 0.5))
+        if golden:
+            body += circle(r * 0.5, -ry * 0.42, 4 * s, WHITE, extra=op(0.75))
+    body += path(f"M{f2(-r * 0.95)},{f2(3 * s)} Q0,{f2(12 * s)} {f2(r * 0.95)},{f2(3 * s)}", "none", dark, 3.5 * s)
+    return at(body, cx, cy, rot)
+
+
+# ---------------------------------------------------------------- filling stage: items
+
+def bottle_oil():
+    w, h = 140, 360
+    body_d = ("M52,118 Q52,140 30,160 Q14,176 14,204 V320 Q14,350 44,350 H96 Q126,350 126,320 V204 "
+              "Q126,176 110,160 Q88,140 88,118 Z")
+    oil_d = ("M22,200 Q70,190 118,200 V318 Q118,342 94,342 H46 Q22,342 22,318 Z")
+    drop = path("M70,226 C78,240 88,250 88,262 A18,17 0 0 1 52,262 C52,250 62,240 70,226 Z",
+                MUSTARD[0], MUSTARD[1], 3.5) + ellipse(63, 262, 4, 7, WHITE, extra=op(0.7))
+    body = (shade(70, 352, 58, 7, 0.15) +
+            path(body_d, "#FFF6D6", "#B58A16", 5) +
+            path(oil_d, "#F3BC2C") +
+            path("M24,206 Q70,196 116,206", "none", "#FFD968", 6) +
+            path(body_d, "none", "#B58A16", 5) +
+            rrect(50, 70, 40, 52, 10, "#FFF6D6", "#B58A16", 5) +
+            rrect(54, 96, 32, 22, 6, "#F3BC2C") +
+            rrect(44, 56, 52, 22, 8, "#E0E4E8", "#8A929B", 4) +
+            rrect(48, 14, 44, 46, 12, TOMATO[0], TOMATO[1], 5) +
+            rrect(54, 20, 12, 32, 6, WHITE, extra=op(0.35)) +
+            rrect(32, 222, 76, 70, 20, CREAM[0], CREAM[1], 4) + drop +
+            rrect(26, 176, 12, 150, 6, WHITE, extra=op(0.45)) +
+            rrect(56, 76, 8, 40, 4, WHITE, extra=op(0.5)))
+    put("bottle_oil", w, h, body)
+
+
+def plate_heap(name, pieces, seed, n, rx=92, ry=58, extra_top=""):
+    """n pieces piled into a dome whose foot is the sprite's bottom edge (on the plate)."""
+    w, h = 240, 100
+    rnd = random.Random(seed)
+    base = 90
+    body = shade(120, 92, 104, 8, 0.15)
+    spots = sorted((in_dome(rnd, 120, base - 6, rx, ry) for _ in range(n)), key=lambda p: p[1])
+    for x, y in spots:
+        body += at(pieces(rnd), x, y, rnd.uniform(-40, 40))
+    put(name, w, h, body + extra_top)
+
+
+def food_onion():
+    top = at(onion_half(30), 150, 44, -12) + at(onion_bit(1.1), 84, 50, 10) + at(onion_bit(1.2), 120, 70, -20)
+    plate_heap("food_onion", lambda r: onion_bit(r.uniform(0.9, 1.2)), 11, 26, 92, 46, top)
+
+
+def food_verm():
+    w, h = 240, 100
+    rnd = random.Random(21)
+    body = shade(120, 90, 100, 9, 0.15)
+    body += path("M24,84 C20,40 70,24 120,24 C170,24 220,40 216,84 Q120,100 24,84 Z", "#EBCB84", NOODLE[1], 5)
+    for _ in range(70):
+        x, y = in_dome(rnd, 120, 86, 88, 56)
+        body += noodle(rnd, x, y, rnd.uniform(40, 80), sw=2.6)
+    body += path("M60,44 Q120,26 170,40", "none", WHITE, 6, op(0.5))
+    put("food_verm", w, h, body)
+
+
+def food_tomato():
+    top = (at(path("M0,-6 L6,-16 L10,-4 L20,-8 L12,2 L16,12 L4,6 L-6,14 L-4,2 L-16,-2 Z",
+                   LEAF[0], LEAF[1], 3), 130, 26, 15))
+    plate_heap("food_tomato", lambda r: tomato_cube(r.uniform(1.0, 1.3)), 31, 30, 90, 52, top)
+
+
+def food_mushroom():
+    w, h = 240, 100
+    rnd = random.Random(41)
+    body = shade(120, 92, 104, 8, 0.15)
+    spots = sorted((in_dome(rnd, 120, 84, 86, 44) for _ in range(15)), key=lambda p: p[1])
+    for x, y in spots:
+        body += at(mushroom_slice(rnd.uniform(0.95, 1.2)), x, y, rnd.uniform(-35, 35))
+    put("food_mushroom", w, h, body)
+
+
+def food_sauce():
+    w, h = 240, 100
+    cx = 120
+    body = (shade(cx, 91, 84, 8, 0.18) +
+            path(f"M{cx - 80},36 Q{cx - 76},92 {cx},92 Q{cx + 76},92 {cx + 80},36 Z", TEAL[0], TEAL[1], 5) +
+            path(f"M{cx - 62},54 Q{cx - 50},80 {cx - 20},84", "none", WHITE, 6, op(0.35)) +
+            ellipse(cx, 36, 80, 22, "#F2E3C6", TEAL[1], 5) +
+            ellipse(cx, 37, 68, 15, SAUCE[0], SAUCE[1], 3) +
+            ellipse(cx - 20, 32, 26, 6, "#F06A52") +
+            circle(cx + 26, 36, 3, "#7A1A10") + circle(cx + 8, 42, 2.5, "#7A1A10") +
+            circle(cx - 30, 40, 2.5, LEAF[1]) + circle(cx + 40, 32, 2.5, LEAF[1]) +
+            ellipse(cx + 18, 30, 12, 3.5, WHITE, extra=op(0.7)))
+    put("food_sauce", w, h, body)
+
+
+def food_coriander():
+    def piece(rnd):
+        return leaf(rnd.uniform(1.0, 1.35), *(LEAF if rnd.random() < 0.6 else ("#5DAE3C", "#356E22")))
+    plate_heap("food_coriander", piece, 51, 24, 88, 48)
+
+
+def shaker(name, dark):
+    w, h = 110, 220
+    if dark:
+        bfill, bline, cap = "#3A3A42", "#1C1C21", SILVER
+        lab, labl, letter = "#F2E8D8", "#A89A86", "P"
+    else:
+        bfill, bline, cap = "#FFFFFF", "#AEB7C1", SILVER
+        lab, labl, letter = TEAL[0], TEAL[1], "S"
+    holes = "".join(circle(x, y, 3.8, "#4A4A50") for x, y in
+                    ((42, 34), (55, 30), (68, 34), (48, 44), (62, 44), (55, 22)))
+    body = (shade(55, 212, 44, 6, 0.18) +
+            path("M22,70 Q14,80 14,100 V190 Q14,208 32,208 H78 Q96,208 96,190 V100 Q96,80 88,70 Z",
+                 bfill, bline, 5) +
+            path("M20,66 Q20,16 55,14 Q90,16 90,66 Z", cap[0], cap[1], 5) +
+            rrect(16, 60, 78, 16, 6, "#BFC5CC", cap[1], 4) +
+            holes +
+            path("M30,40 Q34,24 48,20", "none", WHITE, 5, op(0.8)) +
+            circle(55, 140, 27, lab, labl, 4) +
+            text(55, 154, 38, letter, WHITE if not dark else "#3A3A42") +
+            rrect(24, 86, 10, 104, 5, WHITE, extra=op(0.4 if dark else 0.9)))
+    if not dark:
+        body += rrect(24, 86, 10, 104, 5, "#E6ECF2")
+        body += "".join(rrect(x, y, 5, 5, 1, "#DDE3EA") for x, y in ((70, 100), (78, 186), (30, 180)))
+    else:
+        body += rrect(24, 86, 10, 104, 5, WHITE, extra=op(0.2))
+        body += "".join(circle(x, y, 3, "#18181C") for x, y in ((40, 186), (56, 192), (70, 184), (48, 100), (68, 96)))
+    put(name, w, h, body)
+
+
+# ---------------------------------------------------------------- filling stage: pan layers
+
+PW, PH, PCX, PCY = 400, 220, 200, 110
+
+
+def pan_scatter(name, seed, n, piece, rx=176, ry=92, rot=True):
+    rnd = random.Random(seed)
+    spots = sorted((in_ellipse(rnd, PCX, PCY, rx, ry) for _ in range(n)), key=lambda p: p[1])
+    body = "".join(at(piece(rnd), x, y, rnd.uniform(0, 360) if rot else 0) for x, y in spots)
+    put(name, PW, PH, body)
+
+
+def layer_oil():
+    defs = radial("oil", [(0, "#FFE07A", 0.8), (0.7, "#F3BC2C", 0.6), (1, "#E0A020", 0.45)])
+    rnd = random.Random(61)
+    body = (path(blob_path(PCX, PCY, 186, 98, 20, 0.03, rnd), "url(#oil)") +
+            path(f"M{PCX - 150},{PCY - 20} Q{PCX - 100},{PCY - 84} {PCX + 10},{PCY - 86}", "none", WHITE, 9, op(0.45)) +
+            path(f"M{PCX + 70},{PCY + 70} Q{PCX + 140},{PCY + 50} {PCX + 160},{PCY + 10}", "none", WHITE, 6, op(0.3)) +
+            "".join(circle(*in_ellipse(rnd, PCX, PCY, 150, 76), rnd.uniform(3, 7), WHITE, extra=op(0.5))
+                    for _ in range(9)))
+    put("layer_oil", PW, PH, body, defs)
+
+
+def layer_sauce():
+    rnd = random.Random(71)
+    body = (path(blob_path(PCX, PCY + 4, 130, 66, 14, 0.12, rnd), SAUCE[0], SAUCE[1], 4) +
+            path(blob_path(PCX - 20, PCY - 8, 80, 34, 10, 0.15, rnd), "#E8513D") +
+            "".join(circle(*in_ellipse(rnd, PCX, PCY + 4, 100, 48), rnd.uniform(2.5, 4), "#7A1A10") for _ in range(12)) +
+            ellipse(PCX - 40, PCY - 22, 36, 8, WHITE, extra=op(0.5)) +
+            circle(PCX + 50, PCY - 18, 5, WHITE, extra=op(0.6)))
+    put("layer_sauce", PW, PH, body)
+
+
+def specks(name, seed, n, fill, stroke, size):
+    rnd = random.Random(seed)
+    body = ""
+    for _ in range(n):
+        x, y = in_ellipse(rnd, PCX, PCY, 160, 82)
+        s = rnd.uniform(0.7, 1.3) * size
+        body += rrect(x - s / 2, y - s / 2, s, s, s * 0.3, fill, stroke, 1.5,
+                      f'transform="rotate({f2(rnd.uniform(0, 90))} {f2(x)} {f2(y)})"')
+    put(name, PW, PH, body)
+
+
+def swirl(cx, cy, rx, ry, turns, phase, stroke, sw, a=1.0):
+    """Archimedean spiral squashed into the pan's ellipse."""
+    p = []
+    steps = int(60 * turns)
+    for k in range(steps + 1):
+        t = k / steps
+        ang = phase + 2 * math.pi * turns * t
+        r = 0.12 + 0.8 * t
+        p.append((cx + rx * r * math.cos(ang), cy + ry * r * math.sin(ang)))
+    d = "M" + " L".join(f"{f2(x)},{f2(y)}" for x, y in p)
+    return path(d, "none", stroke, sw, op(a))
+
+
+def mix_frame(frame):
+    rnd = random.Random(80)
+    ph = frame * 1.1
+    body = path(blob_path(PCX, PCY, 178, 94, 20, 0.04, rnd), "#A8492A", FILL[1], 4)
+    body += swirl(PCX, PCY, 168, 88, 2.2, ph, "#7A3219", 14, 0.7)
+    body += swirl(PCX, PCY, 168, 88, 2.2, ph + 1.2, "#D0703F", 10, 0.8)
+    body += swirl(PCX, PCY, 160, 84, 2.0, ph + 2.6, "#E8513D", 6, 0.6)
+    # the bits ride the swirl: same seed, rotated by the frame
+    for k in range(46):
+        u, v = rnd.uniform(-1, 1), rnd.uniform(-1, 1)
+        if u * u + v * v > 0.85:
+            continue
+        ang = math.atan2(v, u) + ph * 0.6
+        r = math.hypot(u, v)
+        x, y = PCX + 168 * r * math.cos(ang), PCY + 88 * r * math.sin(ang)
+        kind = k % 5
+        if kind == 0:
+            body += noodle(rnd, x, y, 34, sw=2.4)
+        elif kind == 1:
+            body += rrect(x - 5, y - 5, 10, 10, 2.5, TOMATO[0], TOMATO[1], 1.5)
+        elif kind == 2:
+            body += at(leaf(0.45), x, y, rnd.uniform(0, 360))
+        elif kind == 3:
+            body += at(mushroom_slice(0.55), x, y, rnd.uniform(0, 360))
+        else:
+            body += at(onion_bit(0.6), x, y, rnd.uniform(0, 360))
+    body += path(f"M{PCX - 140},{PCY - 30} Q{PCX - 100},{PCY - 78} {PCX - 10},{PCY - 82}", "none", WHITE, 7, op(0.35))
+    put(f"layer_mix_{frame}", PW, PH, body)
+
+
+def layer_mixup():
+    body = (swirl(PCX, PCY, 170, 90, 1.8, 0.4, "#FFE3B8", 12, 0.45) +
+            swirl(PCX, PCY, 150, 78, 1.6, 2.3, WHITE, 6, 0.35) +
+            "".join(circle(PCX + 140 * math.cos(a), PCY + 72 * math.sin(a), 5, WHITE, extra=op(0.5))
+                    for a in (0.3, 1.9, 3.4, 4.6)))
+    put("layer_mixup", PW, PH, body)
+
+
+def layer_filling():
+    rnd = random.Random(90)
+    body = (filling_spread(PCX, PCY, 178, 94, rnd, 420, 0.8) +
+            path(f"M{PCX - 140},{PCY - 30} Q{PCX - 100},{PCY - 78} {PCX - 10},{PCY - 82}", "none", WHITE, 7, op(0.4)))
+    put("layer_filling", PW, PH, body)
+
+
+def filling_stage():
+    bottle_oil()
+    food_onion()
+    food_verm()
+    food_tomato()
+    food_mushroom()
+    food_sauce()
+    food_coriander()
+    shaker("shaker_salt", False)
+    shaker("shaker_pepper", True)
+    layer_oil()
+    pan_scatter("layer_onion", 62, 34, lambda r: onion_bit(r.uniform(0.8, 1.0)), 160, 82)
+    rnd = random.Random(63)
+    put("layer_verm", PW, PH, "".join(noodle(rnd, *in_ellipse(rnd, PCX, PCY, 150, 76), rnd.uniform(50, 110), sw=3)
+                                      for _ in range(70)))
+    pan_scatter("layer_tomato", 64, 30, lambda r: tomato_cube(r.uniform(0.75, 0.95)), 160, 82)
+    pan_scatter("layer_mushroom", 65, 16, lambda r: mushroom_slice(r.uniform(0.8, 1.0)), 150, 76)
+    layer_sauce()
+    pan_scatter("layer_coriander", 66, 22, lambda r: leaf(r.uniform(0.6, 0.8)), 160, 82)
+    specks("layer_salt", 67, 70, WHITE, "#A9B3BD", 6)
+    specks("layer_pepper", 68, 70, "#202024", "#000000", 5)
+    mix_frame(1)
+    mix_frame(2)
+    layer_mixup()
+    layer_filling()
+
+
+if __name__ == "__main__":
+    filling_stage()
