@@ -488,5 +488,213 @@ def filling_stage():
     layer_filling()
 
 
+# ---------------------------------------------------------------- dough stage
+
+BW, BH, BCX, BCY = 380, 200, 190, 110   # bowl layers: contents centred on the bowl's opening
+
+
+def wheat(cx, cy, s, fill=MUSTARD[0], stroke=MUSTARD[1]):
+    out = line(cx, cy + 34 * s, cx, cy - 30 * s, stroke, 3.5 * s)
+    for k in range(4):
+        y = cy - 22 * s + k * 13 * s
+        for side in (-1, 1):
+            out += ellipse(cx + side * 8 * s, y, 6 * s, 10 * s, fill, stroke, 2.5,
+                           f'transform="rotate({side * 30} {f2(cx + side * 8 * s)} {f2(y)})"')
+    return out + ellipse(cx, cy - 34 * s, 5.5 * s, 10 * s, fill, stroke, 2.5)
+
+
+def bag_flour():
+    w, h = 240, 300
+    sack = "M34,70 L206,70 Q222,160 214,262 Q212,286 188,288 H52 Q28,286 26,262 Q18,160 34,70 Z"
+    body = (shade(120, 290, 96, 8, 0.16) +
+            path(sack, "#F3E6C9", "#BFA174", 5) +
+            path("M40,40 L200,40 L210,76 L30,76 Z", "#E9D8B4", "#BFA174", 5) +
+            ellipse(120, 44, 80, 12, "#FFFFFF", "#D9D2C6", 4) +
+            path("M60,40 Q90,18 120,28 Q150,14 180,40 Z", WHITE, "#D9D2C6", 4) +
+            path("M30,76 L210,76", "none", "#BFA174", 5) +
+            path("M44,92 Q38,170 44,260", "none", WHITE, 10, op(0.55)) +
+            rrect(40, 150, 160, 62, 16, TOMATO[0], TOMATO[1], 5) +
+            rrect(52, 156, 136, 12, 6, WHITE, extra=op(0.3)) +
+            shadow_text(120, 197, 40, "FLOUR", WHITE, TOMATO[1], 7, 3) +
+            wheat(120, 112, 0.75) +
+            line(70, 234, 170, 234, "#D8C29A", 4) + line(84, 252, 156, 252, "#D8C29A", 4) +
+            "".join(circle(x, y, 3, "#E2D6BE") for x, y in ((190, 100), (58, 120), (184, 270))))
+    put("bag_flour", w, h, body)
+
+
+def jug_water():
+    w, h = 220, 280
+    jug = ("M52,40 H168 L184,22 Q192,16 194,26 Q190,48 176,62 Q196,130 190,220 Q186,266 140,266 "
+           "H80 Q34,266 30,220 Q24,130 52,62 Z")
+    water = "M40,120 Q110,108 182,120 Q188,170 184,220 Q180,256 140,256 H80 Q40,256 36,220 Q32,170 40,120 Z"
+    body = (shade(110, 270, 90, 7, 0.16) +
+            path("M44,90 Q-6,100 8,160 Q20,206 40,200", "none", GLASS[1], 20) +
+            path("M44,90 Q-6,100 8,160 Q20,206 40,200", "none", GLASS[0], 10) +
+            path(jug, GLASS[0], GLASS[1], 5) +
+            path(water, WATER[0]) +
+            path("M40,120 Q110,108 182,120 Q110,134 40,120 Z", "#E4F4FC", WATER[1], 3) +
+            path(jug, "none", GLASS[1], 5) +
+            rrect(44, 42, 132, 12, 6, WHITE, extra=op(0.6)) +
+            path("M56,80 Q44,150 54,230", "none", WHITE, 12, op(0.7)) +
+            path("M164,150 Q170,190 160,228", "none", WHITE, 6, op(0.45)) +
+            circle(120, 180, 6, WHITE, extra=op(0.6)) + circle(140, 204, 4, WHITE, extra=op(0.6)))
+    put("jug_water", w, h, body)
+
+
+def butter_block(x, y, w, d, hgt, cut=True):
+    """A butter block in a three-quarter view: (x, y) is its front-bottom-left corner."""
+    dx, dy = d * 0.55, -d * 0.45
+    top = [(x, y - hgt), (x + w, y - hgt), (x + w + dx, y - hgt + dy), (x + dx, y - hgt + dy)]
+    side = [(x + w, y), (x + w + dx, y + dy), (x + w + dx, y - hgt + dy), (x + w, y - hgt)]
+    out = (rrect(x, y - hgt, w, hgt, 5, BUTTER[0], BUTTER[1], 4) +
+           poly(side, "#F2C94C", BUTTER[1], 4) +
+           poly(top, "#FFF0A8", BUTTER[1], 4) +
+           line(x + 10, y - hgt + 8, x + w * 0.6, y - hgt + 8, WHITE, 4, op(0.7)))
+    if cut:
+        out += line(x + w * 0.62, y - hgt - 2, x + w * 0.62 + dx, y - hgt + dy - 2, BUTTER[1], 3)
+    return out
+
+
+def butter_dish():
+    w, h = 260, 140
+    body = (shade(130, 116, 118, 16, 0.15) +
+            ellipse(130, 108, 120, 26, "#B8D9EA", GLASS[1], 5) +
+            ellipse(130, 100, 120, 26, "#E5F2F9", GLASS[1], 5) +
+            ellipse(130, 102, 92, 16, "#D3E8F3") +
+            path("M24,94 Q60,78 110,76", "none", WHITE, 5, op(0.9)) +
+            butter_block(58, 110, 120, 54, 44) +
+            rrect(62, 72, 22, 30, 4, WHITE, extra=op(0.25)))
+    put("butter_dish", w, h, body)
+
+
+def butter_piece():
+    w, h = 120, 80
+    put("butter_piece", w, h, shade(60, 74, 48, 5, 0.15) + butter_block(16, 72, 62, 46, 36, cut=False))
+
+
+def mound(cx, base, rx, ry, peak, fill, stroke, shade_fill):
+    d = (f"M{f2(cx - rx)},{f2(base)} C{f2(cx - rx * 0.8)},{f2(base - peak * 0.9)} {f2(cx - rx * 0.3)},"
+         f"{f2(base - peak)} {f2(cx)},{f2(base - peak)} C{f2(cx + rx * 0.3)},{f2(base - peak)} "
+         f"{f2(cx + rx * 0.8)},{f2(base - peak * 0.9)} {f2(cx + rx)},{f2(base)} "
+         f"A{f2(rx)},{f2(ry)} 0 0 1 {f2(cx - rx)},{f2(base)} Z")
+    return (path(d, fill, stroke, 4) +
+            path(f"M{f2(cx + rx * 0.15)},{f2(base - peak * 0.95)} C{f2(cx + rx * 0.6)},{f2(base - peak * 0.8)} "
+                 f"{f2(cx + rx * 0.9)},{f2(base - peak * 0.3)} {f2(cx + rx * 0.85)},{f2(base + ry * 0.4)} "
+                 f"Q{f2(cx + rx * 0.3)},{f2(base + ry * 0.7)} {f2(cx + rx * 0.15)},{f2(base - peak * 0.95)} Z",
+                 shade_fill, extra=op(0.6)) +
+            path(f"M{f2(cx - rx * 0.55)},{f2(base - peak * 0.55)} Q{f2(cx - rx * 0.35)},{f2(base - peak * 0.9)} "
+                 f"{f2(cx - rx * 0.05)},{f2(base - peak * 0.92)}", "none", WHITE, 6, op(0.9)))
+
+
+def bowl_flour():
+    rnd = random.Random(101)
+    body = (ellipse(BCX, BCY + 10, 172, 48, "#EFE9DF") +
+            mound(BCX, BCY + 6, 160, 44, 84, FLOUR_W[0], FLOUR_W[1], "#F0ECE4") +
+            "".join(circle(*in_ellipse(rnd, BCX, BCY + 10, 150, 36), rnd.uniform(2, 3.5), "#E6DFD3")
+                    for _ in range(14)))
+    put("bowl_flour", BW, BH, body)
+
+
+def bowl_salt():
+    rnd = random.Random(102)
+    body = ""
+    for _ in range(46):
+        x, y = in_ellipse(rnd, BCX + 10, BCY - 40, 70, 30)
+        s = rnd.uniform(4, 7)
+        body += rrect(x - s / 2, y - s / 2, s, s, 1.2, "#F4F7FA", "#8E9AA6", 1.6,
+                      f'transform="rotate({f2(rnd.uniform(0, 90))} {f2(x)} {f2(y)})"')
+    put("bowl_salt", BW, BH, body)
+
+
+def bowl_butter():
+    body = (shade(BCX, BCY - 2, 62, 12, 0.12) +
+            butter_block(BCX - 50, BCY - 2, 72, 44, 34, cut=False) +
+            path(f"M{BCX - 50},{BCY - 4} Q{BCX - 70},{BCY + 6} {BCX - 40},{BCY + 8} H{BCX + 30}", "none",
+                 BUTTER[0], 6, op(0.8)))
+    put("bowl_butter", BW, BH, body)
+
+
+def bowl_water():
+    rnd = random.Random(104)
+    body = (path(blob_path(BCX, BCY + 6, 176, 56, 18, 0.02, rnd), WATER[0], WATER[1], 4, op(0.85)) +
+            path(blob_path(BCX + 6, BCY - 2, 96, 24, 12, 0.1, rnd), "#F8FCFE", extra=op(0.7)) +
+            path(f"M{BCX - 140},{BCY - 8} Q{BCX - 90},{BCY - 44} {BCX - 10},{BCY - 44}", "none", WHITE, 7, op(0.8)) +
+            ellipse(BCX + 110, BCY + 28, 22, 5, WHITE, extra=op(0.7)))
+    put("bowl_water", BW, BH, body)
+
+
+def bowl_mix(frame):
+    rnd = random.Random(110)
+    ph = frame * 1.3
+    body = (path(blob_path(BCX, BCY + 4, 176, 58, 20, 0.05, rnd), DOUGH[0], DOUGH[1], 4) +
+            swirl(BCX, BCY + 2, 164, 52, 2.0, ph, DOUGH_SHADE, 16, 0.9) +
+            swirl(BCX, BCY + 2, 164, 52, 2.0, ph + 1.5, WHITE, 8, 0.7))
+    for k in range(18):
+        ang = rnd.uniform(0, 2 * math.pi) + ph * 0.6
+        r = rnd.uniform(0.2, 0.85)
+        x, y = BCX + 164 * r * math.cos(ang), BCY + 2 + 52 * r * math.sin(ang)
+        if k % 3 == 0:
+            body += rrect(x - 6, y - 5, 12, 10, 3, BUTTER[0], BUTTER[1], 2)
+        else:
+            body += ellipse(x, y, rnd.uniform(6, 12), rnd.uniform(4, 7), "#FFF9EC", DOUGH[1], 2)
+    body += ellipse(BCX - 60, BCY - 30, 40, 7, WHITE, extra=op(0.6))
+    put(f"bowl_mix_{frame}", BW, BH, body)
+
+
+def dough_ball_shape(cx, cy, rx, ry, sw=5):
+    """A soft, slightly squashed ball of dough resting on its flat underside."""
+    defs_id = f"dg{int(cx)}{int(cy)}"
+    grad = (f'<radialGradient id="{defs_id}" cx="0.38" cy="0.3" r="0.75">'
+            f'<stop offset="0" stop-color="#FFF4DC"/><stop offset="0.65" stop-color="{DOUGH[0]}"/>'
+            f'<stop offset="1" stop-color="{DOUGH_SHADE}"/></radialGradient>')
+    d = (f"M{f2(cx - rx)},{f2(cy + ry * 0.35)} C{f2(cx - rx * 1.02)},{f2(cy - ry * 1.3)} "
+         f"{f2(cx + rx * 1.02)},{f2(cy - ry * 1.3)} {f2(cx + rx)},{f2(cy + ry * 0.35)} "
+         f"Q{f2(cx + rx * 0.9)},{f2(cy + ry * 0.75)} {f2(cx)},{f2(cy + ry * 0.78)} "
+         f"Q{f2(cx - rx * 0.9)},{f2(cy + ry * 0.75)} {f2(cx - rx)},{f2(cy + ry * 0.35)} Z")
+    body = (ellipse(cx, cy + ry * 0.72, rx * 0.95, ry * 0.2, "#000000", extra=op(0.14)) +
+            path(d, f"url(#{defs_id})", DOUGH[1], sw) +
+            ellipse(cx - rx * 0.35, cy - ry * 0.5, rx * 0.28, ry * 0.13, WHITE, extra=op(0.75)) +
+            circle(cx + rx * 0.05, cy - ry * 0.62, ry * 0.05, WHITE, extra=op(0.8)))
+    return grad, body
+
+
+def dough_ball():
+    w, h = 320, 200
+    rnd = random.Random(120)
+    defs, body = dough_ball_shape(160, 112, 136, 88)
+    body += "".join(circle(*in_ellipse(rnd, 150, 80, 80, 30), rnd.uniform(1.5, 3), WHITE, extra=op(0.8))
+                    for _ in range(14))
+    put("dough_ball", w, h, body, defs)
+
+
+def flour_cloud():
+    w, h = 360, 240
+    defs = radial("puff", [(0, "#FFFFFF", 0.95), (0.6, "#FFFFFF", 0.75), (1, "#FFFFFF", 0)])
+    rnd = random.Random(130)
+    body = ""
+    for x, y, r in ((180, 130, 95), (100, 150, 70), (260, 150, 72), (130, 90, 66), (235, 88, 64),
+                    (180, 60, 52), (60, 120, 44), (300, 110, 46)):
+        body += circle(x, y, r, "url(#puff)")
+    body += "".join(circle(*in_ellipse(rnd, 180, 120, 160, 100), rnd.uniform(3, 6), WHITE, extra=op(0.8))
+                    for _ in range(12))
+    put("flour_cloud", w, h, body, defs)
+
+
+def dough_stage():
+    bag_flour()
+    jug_water()
+    butter_dish()
+    butter_piece()
+    bowl_flour()
+    bowl_salt()
+    bowl_butter()
+    bowl_water()
+    bowl_mix(1)
+    bowl_mix(2)
+    dough_ball()
+    flour_cloud()
+
+
 if __name__ == "__main__":
     filling_stage()
+    dough_stage()
