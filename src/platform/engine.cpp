@@ -33,6 +33,7 @@ bool Engine::loadSceneNow(int buildIndex, std::vector<LoadError>* errors) {
 
 bool Engine::performLoad(int buildIndex) {
   world_->clearScene();
+  if (!world_->get(uiSelection_)) uiSelection_ = {};
   loadErrors_.clear();
   const std::optional<std::string> path = assets_.scenePath(buildIndex);
   if (!path) {
@@ -319,6 +320,8 @@ void Engine::frame(double realDt, const InputFrame& input) {
   runGameTime(realDt);
 
   world_->flushDestroyed();
+  // A selected element that went with its object (or its scene) no longer holds the selection.
+  if (!world_->get(uiSelection_)) uiSelection_ = {};
 
   if (pendingLoad_) {
     const int n = *pendingLoad_;

@@ -128,4 +128,11 @@ TEST_F(PointerScene, UiOverAShapeTakesThePressAndAClickNeedsUpOverTheSameButton)
   // A press in the world clears the UI selection.
   t.tap(px(0, -2));
   EXPECT_FALSE(t->uiHoldsSelection());
+  // So does the selected element going away.
+  t.world().findPath("Canvas/Panel/Ok").setInteractable(true);
+  t.tap(ok);
+  ASSERT_TRUE(t->uiHoldsSelection());
+  t.world().destroy(t.world().find("Canvas"));
+  t.step();
+  EXPECT_FALSE(t->uiHoldsSelection());
 }
