@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/active_walk.h"
 #include "platform/animation_system.h"
 #include "platform/engine.h"
 #include "platform/world.h"
@@ -139,15 +140,12 @@ void restart(Engine& engine, ObjectId id, Animator& a) {
 }  // namespace
 
 void stepAnimators(Engine& engine) {
-  World& world = engine.world();
   const double now = engine.timeline().now();
-  for (const Obj& o : world.all()) {
-    GameObject* go = world.get(o.id());
-    if (!go || !go->animator || !go->animator->enabled) continue;
-    if (!world.activeInHierarchy(o.id())) continue;
-    captureInitial(*go);
-    if (const AnimClip* clip = currentClip(*go->animator)) samplePose(*go, *clip, now - go->animator->startedAt);
-  }
+  forEachActive(engine.world(), [now](ObjectId, GameObject& go) {
+    if (!go.animator || !go.animator->enabled) return;
+    captureInitial(go);
+    if (const AnimClip* clip = currentClip(*go.animator)) samplePose(go, *clip, now - go.animator->startedAt);
+  });
 }
 
 void setAnimatorEnabled(Engine& engine, ObjectId id, bool on) {

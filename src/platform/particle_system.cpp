@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/active_walk.h"
 #include "platform/animation_system.h"
 #include "platform/engine.h"
 #include "platform/world.h"
@@ -93,11 +94,9 @@ void stepParticles(Engine& engine, double gameDt) {
   World& world = engine.world();
   const double now = engine.timeline().now();
   const float dt = static_cast<float>(gameDt);
-  for (const Obj& o : world.all()) {
-    GameObject* go = world.get(o.id());
-    if (!go || !go->particles) continue;
-    if (!world.activeInHierarchy(o.id())) continue;
-    ParticleEffect& fx = *go->particles;
+  forEachActive(world, [&](ObjectId id, GameObject& go) {
+    if (!go.particles) return;
+    ParticleEffect& fx = *go.particles;
 
     const float gravity = fx.cfg.gravity;
     for (Particle& p : fx.live) {
@@ -108,8 +107,8 @@ void stepParticles(Engine& engine, double gameDt) {
     }
     std::erase_if(fx.live, [](const Particle& p) { return p.age >= p.life; });
 
-    if (fx.playing) emit(world, o.id(), fx, std::max(now - gameDt, fx.playedAt), now);
-  }
+    if (fx.playing) emit(world, id, fx, std::max(now - gameDt, fx.playedAt), now);
+  });
 }
 
 }  // namespace rt

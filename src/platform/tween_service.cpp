@@ -19,6 +19,7 @@ namespace {
 
 // Exactly `b` at the end, so a finished tween leaves the value it was asked for.
 inline float mix(float a, float b, float k) { return k >= 1.0f ? b : a + (b - a) * k; }
+inline float lerpf(float a, float b, float k) { return a + (b - a) * k; }
 
 // The equivalent of `from` that lies within half a turn of `to`, so a rotation never spins
 // the long way round.
@@ -210,7 +211,12 @@ void TweenService::applyAt(double t) {
       if (!r.started) capture(r, *go);
       float k = 1.0f;
       if (r.invDuration > 0) k = std::min(1.0f, static_cast<float>((t - r.start) * r.invDuration));
-      write(r, *go, easeOut(k));
+      k = easeOut(k);
+      // The common case inline; the exact final value is written by the completion.
+      if (r.prop == Prop::Move && go->parent.isNone())
+        go->localPos = {lerpf(r.from[0], r.to[0], k), lerpf(r.from[1], r.to[1], k), lerpf(r.from[2], r.to[2], k)};
+      else
+        write(r, *go, k);
     }
     if (w != i) {
       runs[w] = r;
