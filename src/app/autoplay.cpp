@@ -90,6 +90,7 @@ void Autoplay::step(rt::InputFrame& in) {
   const int scene = engine_.activeScene();
   if (scene != lastScene_) {
     lastScene_ = scene;
+    pickedHere_ = false;
     acted();
   }
   if (recipeRun_ && nextPressedIn_ == startScene_ && scene != startScene_) {
@@ -176,12 +177,18 @@ Autoplay::Turn Autoplay::shellStep() {
   }
 
   if (rt::Component* sel = findComponent(w, "selectionmain", false)) {
+    // After a pick the buttons go dead until the loading screen comes.
+    if (pickedHere_) {
+      wait("the picked recipe");
+      return Turn::Waiting;
+    }
     if (!allEaten_) {
       if (const auto* entries = objectListField(*sel, "select")) {
         for (size_t i = 0; i < entries->size(); ++i) {
           rt::Obj entry = (*entries)[i];
           if (!pressable(entry) || eaten_.count(entryScene(entry, -1 - static_cast<int>(i)))) continue;
           tap(entry, "recipe");
+          pickedHere_ = true;
           return Turn::Acted;
         }
       }
