@@ -1,7 +1,14 @@
 #include "recipes/empanadas/empanadas_types.h"
 
 #include "platform/reflection.h"
+#include "recipes/empanadas/EmOnPart1.h"
+#include "recipes/empanadas/EmOnPart2.h"
+#include "recipes/empanadas/EmOnPart3.h"
+#include "recipes/empanadas/finalemp.h"
 
 void registerEmpanadasTypes(rt::Registry& registry) {
-  (void)registry;
+  registry.add<EmOnPart1>("EmOnPart1");
+  registry.add<EmOnPart2>("EmOnPart2");
+  registry.add<EmOnPart3>("EmOnPart3");
+  registry.add<finalemp>("finalemp");
 }

@@ -1,0 +1,102 @@
+#include "recipes/empanadas/finalemp.h"
+
+#include "platform/engine.h"
+#include "platform/tween_service.h"
+
+void finalemp::finalStart() {
+  slideIn(emp1, indication2, {oil});
+  maskfinal.setActive(true);
+}
+
+void finalemp::AddEmps() {
+  lock(true);
+  tweens().kill(emp1);
+  const rt::Vec3 home = homeOf(emp1);
+  tweens().rotate(emp1, 25, 1.0);
+  playEffect(&SoundManager::mov);
+  tweens().move(emp1, {1, 0.35f, 0}, 1.0).onComplete(this, [this, home] {
+    emp2.setAnimatorEnabled(true);
+    playEffect(&SoundManager::thingbread);
+    after(emp1, 1.0, [this, home] {
+      emp2.setAnimatorEnabled(false);
+      emp2.setActive(false);
+      emps.setActive(true);
+      tweens().rotate(emp1, 0, 1.0);
+      tweens().move(emp1, home, 1.0).onComplete(this, [this] {
+        indication1.setActive(true);
+        lock(false);
+        brush.setShapeEnabled(true);
+        for (rt::Obj e : empanadas) e.setSpriteLayer("table");
+      });
+    });
+  });
+}
+
+// The brush moves by local position; its parent sits at the origin, so pos2 means the same.
+void finalemp::butter() {
+  lock(true);
+  tweens().kill(brush);
+  playEffect(&SoundManager::mov);
+  const rt::Vec3 home = homeOf(brush);
+  tweens().moveLocal(brush, {1.92f, 2, 25}, 1.0).onComplete(this, [this, home] {
+    brush.setAnimatorEnabled(true);
+    playLoop(&SoundManager::butter);
+    tweens().color(oil_layer, {1, 1, 1, 1}, 1.8);
+    after(indisound, 2.2, [this, home] {
+      stopLoop();
+      brush.setAnimatorEnabled(false);
+      tweens().moveLocal(brush, home, 1.0).onComplete(this, [this] {
+        tweens().moveX(emp1, 12, 1.0);
+        tweens().moveX(oil, -12, 1.0).onComplete(this, [this] {
+          engine().trace().emit("log", {{"text", "end"}});
+        });
+        stove.setActive(true);
+        btnon.setShapeEnabled(true);
+        indion.setActive(true);
+      });
+    });
+  });
+}
+
+void finalemp::finish() {
+  tweens().color(oil_layer, {1, 1, 1, 0}, 1.0);
+  fire.setActive(true);
+  playEffect(&SoundManager::gas1);
+  playLoop(&SoundManager::boiling);
+  emps.setAnimatorEnabled(true);
+  invoke("offactive", 3.0);
+}
+
+void finalemp::offactive() {
+  armControl(indion, stove);
+  emps.setAnimatorEnabled(false);
+}
+
+void finalemp::ended() {
+  fire.setActive(false);
+  maskfinal.setActive(false);
+  report("fryingdone");
+  stopLoop();
+}
+
+void finalemp::describe(rt::TypeBuilder<finalemp>& b) {
+  describeStage(b);
+  b.field("oil", &finalemp::oil)
+      .field("emp1", &finalemp::emp1)
+      .field("emps", &finalemp::emps, rt::Needs::Animator)
+      .field("emp2", &finalemp::emp2, rt::Needs::Animator)
+      .field("brush", &finalemp::brush, rt::Needs::Animator)
+      .field("oil_layer", &finalemp::oil_layer, rt::Needs::Sprite)
+      .field("fire", &finalemp::fire)
+      .field("empanadas", &finalemp::empanadas)
+      .field("indion", &finalemp::indion)
+      .field("btnon", &finalemp::btnon, rt::Needs::Shape)
+      .field("maskfinal", &finalemp::maskfinal)
+      .field("stove", &finalemp::stove, rt::Needs::Shape)
+      .method("finalStart", &finalemp::finalStart)
+      .method("AddEmps", &finalemp::AddEmps)
+      .method("butter", &finalemp::butter)
+      .method("finish", &finalemp::finish)
+      .method("offactive", &finalemp::offactive)
+      .method("ended", &finalemp::ended);
+}
