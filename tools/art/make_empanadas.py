@@ -177,7 +177,8 @@ def filling_heap(cx, base, rx, ry, rnd, n, s=1.0):
     for _ in range(max(2, n // 8)):
         x, y = in_dome(rnd, cx, base - 6 * s, rx * 0.8, ry * 0.7)
         out += rrect(x - 4 * s, y - 4 * s, 8 * s, 8 * s, 2 * s, TOMATO[0], TOMATO[1], 1.5)
-    out += gloss(cx - rx * 0.3, base - ry * 0.72, rx * 0.28, ry * 0.1, 0.45)
+    out += path(f"M{f2(cx - rx * 0.62)},{f2(base - ry * 0.45)} Q{f2(cx - rx * 0.45)},{f2(base - ry * 0.82)} "
+                f"{f2(cx - rx * 0.05)},{f2(base - ry * 0.86)}", "none", WHITE, 5 * s, op(0.55))
     out += circle(cx + rx * 0.25, base - ry * 0.6, 3.5 * s, WHITE, extra=op(0.7))
     return out
 
@@ -695,6 +696,179 @@ def dough_stage():
     flour_cloud()
 
 
+# ---------------------------------------------------------------- shaping stage
+
+def rolling_pin():
+    w, h = 520, 110
+    defs = linear("pin", [(0, "#F0C690"), (0.45, WOOD_LIGHT[0]), (1, "#C98A4E")])
+    handle = lambda x: (rrect(x, 38, 80, 34, 17, WOOD[0], WOOD[1], 5) +
+                        rrect(x + 10, 43, 56, 8, 4, WHITE, extra=op(0.3)))
+    body = (shade(260, 100, 210, 8, 0.16) +
+            handle(10) + handle(430) +
+            rrect(84, 14, 352, 82, 36, "url(#pin)", WOOD_LIGHT[1], 5) +
+            rrect(110, 24, 300, 14, 7, WHITE, extra=op(0.45)) +
+            line(140, 80, 380, 80, "#C98A4E", 4, op(0.6)) +
+            rrect(80, 32, 12, 46, 6, WOOD[1]) + rrect(428, 32, 12, 46, 6, WOOD[1]))
+    put("rolling_pin", w, h, body, defs)
+
+
+def specks_in(rnd, cx, cy, rx, ry, n, fill=WHITE, a=0.8, r=(1.5, 3)):
+    return "".join(circle(*in_ellipse(rnd, cx, cy, rx, ry), rnd.uniform(*r), fill, extra=op(a)) for _ in range(n))
+
+
+def dough_lump():
+    w, h = 300, 200
+    rnd = random.Random(140)
+    defs, body = dough_ball_shape(150, 116, 124, 78)
+    put("dough_lump", w, h, body + specks_in(rnd, 140, 90, 70, 26, 12), defs)
+
+
+def flat_dough(cx, cy, rx, ry, seed, rim, n_specks, marks=False):
+    rnd = random.Random(seed)
+    edge = blob_path(cx, cy, rx, ry, 16, 0.045, rnd)
+    out = (path(blob_path(cx + 4, cy + rim * 0.6, rx, ry, 16, 0.045, random.Random(seed)), "#000000", extra=op(0.12)) +
+           path(blob_path(cx, cy + rim * 0.5, rx, ry, 16, 0.045, random.Random(seed)), DOUGH_SHADE, DOUGH[1], 5) +
+           path(edge, DOUGH[0], DOUGH[1], 5) +
+           path(blob_path(cx - rx * 0.05, cy - ry * 0.05, rx * 0.8, ry * 0.75, 12, 0.06, rnd), "#FBEFD6"))
+    if marks:
+        for k in (-1, 0, 1):
+            y = cy + k * ry * 0.4
+            out += path(f"M{f2(cx - rx * 0.6)},{f2(y)} Q{f2(cx)},{f2(y - 6)} {f2(cx + rx * 0.6)},{f2(y)}", "none",
+                        "#EAD2A6", 4, op(0.7))
+    out += path(f"M{f2(cx - rx * 0.7)},{f2(cy - ry * 0.45)} Q{f2(cx - rx * 0.4)},{f2(cy - ry * 0.82)} "
+                f"{f2(cx + rx * 0.05)},{f2(cy - ry * 0.8)}", "none", WHITE, 8, op(0.7))
+    return out + specks_in(rnd, cx, cy, rx * 0.8, ry * 0.75, n_specks, "#FFFFFF", 0.9)
+
+
+def dough_flat():
+    put("dough_flat", 440, 280, flat_dough(220, 136, 200, 118, 150, 16, 14))
+
+
+def dough_sheet():
+    put("dough_sheet", 600, 380, flat_dough(300, 186, 284, 170, 160, 8, 24, marks=True))
+
+
+def ring_cutter():
+    w, h = 200, 200
+    c, r = 100, 86
+    body = (circle(c + 3, c + 5, r, "none", "#000000", 16, op(0.15)) +
+            circle(c, c, r, "none", SILVER[1], 20) +
+            circle(c, c, r, "none", SILVER[0], 12) +
+            path(f"M{c - r * 0.94},{c - r * 0.34} A{r},{r} 0 0 1 {c - r * 0.34},{c - r * 0.94}", "none", WHITE, 5) +
+            path(f"M{c + r * 0.5},{c + r * 0.87} A{r},{r} 0 0 0 {c + r * 0.94},{c + r * 0.34}", "none", "#B7BEC6", 5) +
+            # the rolled lip that the hand holds
+            path(f"M{f2(c + r * math.cos(math.radians(-130)))},{f2(c + r * math.sin(math.radians(-130)))} "
+                 f"A{r},{r} 0 0 1 {f2(c + r * math.cos(math.radians(-50)))},{f2(c + r * math.sin(math.radians(-50)))}",
+                 "none", SILVER[1], 26) +
+            path(f"M{f2(c + r * math.cos(math.radians(-128)))},{f2(c + r * math.sin(math.radians(-128)))} "
+                 f"A{r},{r} 0 0 1 {f2(c + r * math.cos(math.radians(-52)))},{f2(c + r * math.sin(math.radians(-52)))}",
+                 "none", "#EEF1F4", 17) +
+            path(f"M{f2(c + r * math.cos(math.radians(-118)))},{f2(c + r * math.sin(math.radians(-118)) - 3)} "
+                 f"A{r},{r} 0 0 1 {f2(c + r * math.cos(math.radians(-75)))},{f2(c + r * math.sin(math.radians(-75)) - 3)}",
+                 "none", WHITE, 5))
+    put("ring_cutter", w, h, body)
+
+
+def ring_mask():
+    w, h = 220, 220
+    c, r = 110, 96
+    body = (circle(c, c + 2, r + 3, "none", "#FFFFFF", 5, op(0.6)) +
+            circle(c, c, r, "none", "#B8925C", 6, op(0.85)) +
+            circle(c, c - 1, r - 5, "none", "#E2C695", 4, op(0.8)))
+    put("ring_mask", w, h, body)
+
+
+def dough_disc():
+    w, h = 200, 200
+    rnd = random.Random(170)
+    body = (circle(103, 106, 90, "#000000", extra=op(0.12)) +
+            circle(100, 104, 90, DOUGH_SHADE, DOUGH[1], 5) +
+            circle(100, 100, 90, DOUGH[0], DOUGH[1], 5) +
+            circle(96, 96, 70, "#FBEFD6") +
+            path("M34,74 A70,70 0 0 1 90,30", "none", WHITE, 7, op(0.7)) +
+            specks_in(rnd, 100, 100, 60, 60, 8, WHITE, 0.9))
+    put("dough_disc", w, h, body)
+
+
+def filling_bowl():
+    w, h = 240, 160
+    rnd = random.Random(180)
+    cx, rim = 120, 74
+    body = (shade(cx, 150, 80, 8, 0.16) +
+            path(f"M{cx - 108},{rim} Q{cx - 100},{rim + 78} {cx},{rim + 78} Q{cx + 100},{rim + 78} {cx + 108},{rim} Z",
+                 TEAL[0], TEAL[1], 5) +
+            path(f"M{cx - 86},{rim + 24} Q{cx - 70},{rim + 60} {cx - 30},{rim + 66}", "none", WHITE, 7, op(0.35)) +
+            ellipse(cx, rim, 108, 26, "#F2E3C6", TEAL[1], 5) +
+            filling_heap(cx, rim + 8, 96, 62, rnd, 70) +
+            path(f"M{cx - 108},{rim} A108,26 0 0 0 {cx + 108},{rim}", "none", "#F2E3C6", 10) +
+            path(f"M{cx - 108},{rim} A108,26 0 0 0 {cx + 108},{rim}", "none", TEAL[1], 5) +
+            path(f"M{cx - 113},{rim - 2} A113,31 0 0 0 {cx + 113},{rim - 2}", "none", TEAL[1], 3))
+    put("filling_bowl", w, h, body)
+
+
+def filling_spoonful():
+    rnd = random.Random(190)
+    put("filling_spoonful", 150, 100, shade(75, 86, 66, 8, 0.15) + filling_heap(75, 84, 64, 58, rnd, 46, 0.9))
+
+
+def press_tool():
+    w, h = 100, 300
+    tines = "".join(rrect(x, 200, 10, 92, 5, SILVER[0], SILVER[1], 4) for x in (20, 37, 53, 70))
+    body = (tines +
+            path("M18,214 Q18,176 38,166 L44,120 H56 L62,166 Q82,176 82,214 Z", SILVER[0], SILVER[1], 4) +
+            rrect(38, 10, 24, 130, 12, SILVER[0], SILVER[1], 4) +
+            rrect(34, 14, 32, 70, 14, TOMATO[0], TOMATO[1], 4) +
+            rrect(40, 20, 8, 54, 4, WHITE, extra=op(0.4)) +
+            rrect(44, 90, 5, 40, 2.5, WHITE, extra=op(0.7)) +
+            path("M26,206 Q28,184 40,176", "none", WHITE, 4, op(0.8)))
+    put("press_tool", w, h, body)
+
+
+def emp_open():
+    w, h = 240, 240
+    rnd = random.Random(200)
+    body = (circle(123, 127, 108, "#000000", extra=op(0.12)) +
+            circle(120, 124, 108, DOUGH_SHADE, DOUGH[1], 5) +
+            circle(120, 120, 108, DOUGH[0], DOUGH[1], 5) +
+            circle(116, 116, 86, "#FBEFD6") +
+            path("M40,90 A84,84 0 0 1 100,36", "none", WHITE, 7, op(0.7)) +
+            shade(120, 150, 60, 10, 0.12) +
+            filling_heap(120, 148, 60, 52, rnd, 50, 0.9))
+    put("emp_open", w, h, body)
+
+
+def emp_folded():
+    put("emp_folded", 260, 160, empanada(130, 112, 236, golden=False))
+
+
+def flour_dust():
+    w, h = 500, 300
+    rnd = random.Random(210)
+    body = ""
+    for _ in range(9):
+        x, y = in_ellipse(rnd, 250, 150, 190, 100)
+        body += path(blob_path(x, y, rnd.uniform(30, 70), rnd.uniform(16, 34), 9, 0.3, rnd), WHITE, extra=op(0.28))
+    body += specks_in(rnd, 250, 150, 230, 130, 160, WHITE, 0.65, (1.5, 4))
+    put("flour_dust", w, h, body)
+
+
+def shaping_stage():
+    rolling_pin()
+    dough_lump()
+    dough_flat()
+    dough_sheet()
+    ring_cutter()
+    ring_mask()
+    dough_disc()
+    filling_bowl()
+    filling_spoonful()
+    press_tool()
+    emp_open()
+    emp_folded()
+    flour_dust()
+
+
 if __name__ == "__main__":
     filling_stage()
     dough_stage()
+    shaping_stage()
