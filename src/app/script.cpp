@@ -38,8 +38,8 @@ bool parseLine(const std::string& text, ScriptEvent& ev, bool& held, std::string
 
   static const char* actions[] = {"down", "move", "up", "key", "tap", "drag"};
   int found = 0;
-  for (auto& [k, v] : j.items()) {
-    (void)v;
+  for (const auto& item : j.items()) {
+    const std::string& k = item.key();
     bool known = k == "t" || k == "to" || k == "seconds";
     for (const char* a : actions)
       if (k == a) known = true, ++found;
