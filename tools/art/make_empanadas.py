@@ -219,15 +219,14 @@ def empanada(cx, cy, w, rot=0, golden=True, shine=True):
         crimps += group(ellipse(0, 0, 11 * s, 8 * s, crimp, dark, 3.5) +
                         line(-4 * s, -2 * s, 4 * s, 2 * s, dark, 2 * s, op(0.6)),
                         f"translate({f2(x)},{f2(y)}) rotate({f2(math.degrees(a) + 90)})")
+    toast = "#D88F35" if golden else "#EFD7AA"
     body = (ellipse(0, 8 * s, r * 1.05, 10 * s, "#000000", extra=op(0.15)) +
-            path(f"M{f2(-r)},0 A{f2(r)},{f2(ry)} 0 0 1 {f2(r)},0 Q0,{f2(10 * s)} {f2(-r)},0 Z", fill, dark, 4.5) +
+            path(f"M{f2(-r)},0 A{f2(r)},{f2(ry)} 0 0 1 {f2(r)},0 Q0,{f2(10 * s)} {f2(-r)},0 Z", toast, dark, 4.5) +
             crimps +
             path(f"M{f2(-r * 0.84)},0 A{f2(r * 0.84)},{f2(ry * 0.8)} 0 0 1 {f2(r * 0.84)},0 "
                  f"Q0,{f2(7 * s)} {f2(-r * 0.84)},0 Z", fill))
     if golden:
-        body += (path(f"M{f2(-r * 0.7)},{f2(-ry * 0.05)} A{f2(r * 0.7)},{f2(ry * 0.6)} 0 0 0 {f2(r * 0.7)},"
-                      f"{f2(-ry * 0.05)} Q0,{f2(6 * s)} {f2(-r * 0.7)},{f2(-ry * 0.05)} Z", "#DE9236", extra=op(0.5)) +
-                 circle(-r * 0.3, -ry * 0.22, 3.5 * s, "#B86E22") + circle(r * 0.32, -ry * 0.3, 3 * s, "#B86E22") +
+        body += (circle(-r * 0.3, -ry * 0.22, 3.5 * s, "#B86E22") + circle(r * 0.32, -ry * 0.3, 3 * s, "#B86E22") +
                  circle(r * 0.05, -ry * 0.12, 2.5 * s, "#B86E22"))
     else:
         body += circle(-r * 0.3, -ry * 0.3, 2.5 * s, "#E8CFA0") + circle(r * 0.3, -ry * 0.22, 2.5 * s, "#E8CFA0")
@@ -868,7 +867,116 @@ def shaping_stage():
     flour_dust()
 
 
+# ---------------------------------------------------------------- frying stage
+
+def plate_empanadas():
+    body = (at(dish_plate(172, 58), 180, 96) +
+            empanada(100, 86, 134, -6, golden=False) + empanada(262, 84, 134, 6, golden=False) +
+            empanada(182, 112, 144, 0, golden=False))
+    put("plate_empanadas", 360, 160, body)
+
+
+def emps_in_pan(name, golden):
+    rnd = random.Random(220)
+    body = ""
+    if golden:
+        body += "".join(circle(*in_ellipse(rnd, 200, 110, 170, 80), rnd.uniform(3, 7), "#FFE9A0", "#D9A63A", 2,
+                               op(0.7)) for _ in range(18))
+    body += (empanada(112, 96, 150, -10, golden) + empanada(290, 92, 150, 12, golden) +
+             empanada(200, 160, 162, -2, golden))
+    put(name, 400, 200, body)
+
+
+def emp_slide():
+    body = (path("M236,40 H286 M246,58 H292 M232,22 H270", "none", WHITE, 5, op(0.6)) +
+            empanada(228, 56, 116, -12, golden=False) + empanada(148, 84, 116, -18, golden=False) +
+            empanada(70, 114, 116, -24, golden=False))
+    put("emp_slide", 300, 140, body)
+
+
+def brush():
+    w, h = 110, 340
+    bristle = ("M26,236 H84 Q90,280 80,318 Q70,334 55,334 Q40,334 30,318 Q20,280 26,236 Z")
+    body = (rrect(40, 10, 30, 196, 15, WOOD_LIGHT[0], WOOD_LIGHT[1], 5) +
+            rrect(47, 20, 8, 150, 4, WHITE, extra=op(0.35)) +
+            circle(55, 28, 6, WOOD_LIGHT[1]) +
+            path(bristle, BUTTER[0], BUTTER[1], 5) +
+            "".join(line(x, 246, x + (x - 55) * 0.15, 316, "#E3B63E", 3) for x in (36, 46, 55, 64, 74)) +
+            path("M30,300 Q55,318 80,300 Q78,326 55,332 Q32,326 30,300 Z", "#FFD24A", extra=op(0.9)) +
+            ellipse(44, 270, 5, 18, WHITE, extra=op(0.6)) +
+            rrect(22, 196, 66, 46, 10, SILVER[0], SILVER[1], 5) +
+            rrect(30, 202, 50, 9, 4.5, WHITE, extra=op(0.7)) +
+            line(24, 228, 86, 228, SILVER[1], 3))
+    put("brush", w, h, body)
+
+
+def butter_layer():
+    w, h = 420, 230
+    defs = radial("bl", [(0, "#FFF0A0", 0.85), (0.7, "#FFD75A", 0.7), (1, "#F2B93A", 0.55)])
+    rnd = random.Random(230)
+    body = (path(blob_path(210, 115, 204, 110, 22, 0.02, rnd), "url(#bl)") +
+            path("M40,96 Q80,22 200,12", "none", WHITE, 10, op(0.55)) +
+            path("M300,200 Q372,176 392,130", "none", WHITE, 7, op(0.35)) +
+            "".join(circle(*in_ellipse(rnd, 210, 115, 170, 86), rnd.uniform(3, 8), WHITE, extra=op(0.5))
+                    for _ in range(12)))
+    put("butter_layer", w, h, body, defs)
+
+
+def empanada_single():
+    put("empanada_single", 140, 90, empanada(70, 68, 130, 0, golden=True))
+
+
+def mask_pan():
+    """The pan's front lip alone, same geometry as the kitchen pan, to draw over food in it."""
+    w, h = 600, 340
+    cx, cy = 350, 165
+    defs = (f'<mask id="front"><rect x="0" y="{cy}" width="{w}" height="{h - cy}" fill="#FFFFFF"/>'
+            f'<ellipse cx="{cx}" cy="{cy}" rx="210" ry="120" fill="#000000"/></mask>')
+    body = group(ellipse(cx, cy + 14, 242, 142, "#26262B", "#141417", 5) +
+                 ellipse(cx, cy, 240, 140, "#4A4A52", "#1A1A1E", 5) +
+                 ellipse(cx, cy, 212, 122, "none", "#1A1A1E", 4),
+                 extra='mask="url(#front)"')
+    put("mask_pan", w, h, body, defs)
+
+
+def parsley(x, y, s, rot):
+    out = path(f"M0,0 Q{f2(-6 * s)},{f2(-30 * s)} {f2(4 * s)},{f2(-56 * s)}", "none", LEAF[1], 4 * s)
+    for lx, ly, lr in ((4, -56, -10), (-18, -36, -50), (20, -38, 45), (-12, -62, -30), (18, -62, 30)):
+        out += at(leaf(0.9 * s), lx * s, ly * s + 16 * s, lr)
+    return at(out, x, y, rot)
+
+
+def dish_empanadas():
+    w, h = 480, 260
+    dip = (shade(0, 34, 54, 8, 0.18) +
+           path("M-52,0 Q-48,36 0,36 Q48,36 52,0 Z", "#FFFFFF", "#C9C2B8", 5) +
+           ellipse(0, 0, 52, 16, "#F3EFE8", "#C9C2B8", 5) +
+           ellipse(0, 1, 43, 11, SAUCE[0], SAUCE[1], 3) +
+           ellipse(-12, -2, 16, 4, "#F06A52") + ellipse(12, -3, 8, 2.5, WHITE, extra=op(0.8)) +
+           circle(14, 3, 2.4, LEAF[1]) + circle(-20, 4, 2.2, LEAF[1]) + circle(2, 6, 2.2, "#7A1A10"))
+    body = (at(dish_plate(228, 82), 240, 166) +
+            at(dip, 388, 128) +
+            parsley(78, 150, 1.1, -42) +
+            empanada(112, 140, 158, -10) + empanada(252, 126, 158, 6) +
+            empanada(168, 206, 168, -4) + empanada(318, 204, 164, 9) +
+            "".join(circle(x, y, 3, WHITE, extra=op(0.9)) for x, y in ((70, 110), (410, 200), (200, 86))))
+    put("dish_empanadas", w, h, body)
+
+
+def frying_stage():
+    plate_empanadas()
+    emps_in_pan("emps_raw", False)
+    emps_in_pan("emps_golden", True)
+    emp_slide()
+    brush()
+    butter_layer()
+    empanada_single()
+    mask_pan()
+    dish_empanadas()
+
+
 if __name__ == "__main__":
     filling_stage()
     dough_stage()
     shaping_stage()
+    frying_stage()
