@@ -372,7 +372,7 @@ def pan_scatter(name, seed, n, piece, rx=176, ry=92, rot=True):
 
 
 def layer_oil():
-    defs = radial("oil", [(0, "#FFE07A", 0.8), (0.7, "#F3BC2C", 0.6), (1, "#E0A020", 0.45)])
+    defs = radial("oil", [(0, "#FFD45C", 0.9), (0.7, "#F2B22E", 0.82), (1, "#DE9A22", 0.72)])
     rnd = random.Random(61)
     body = (path(blob_path(PCX, PCY, 186, 98, 20, 0.03, rnd), "url(#oil)") +
             path(f"M{PCX - 150},{PCY - 20} Q{PCX - 100},{PCY - 84} {PCX + 10},{PCY - 86}", "none", WHITE, 9, op(0.45)) +
@@ -912,7 +912,7 @@ def brush():
 
 def butter_layer():
     w, h = 420, 230
-    defs = radial("bl", [(0, "#FFF0A0", 0.85), (0.7, "#FFD75A", 0.7), (1, "#F2B93A", 0.55)])
+    defs = radial("bl", [(0, "#FFEC8A", 0.92), (0.7, "#FFD24F", 0.85), (1, "#F2B332", 0.75)])
     rnd = random.Random(230)
     body = (path(blob_path(210, 115, 204, 110, 22, 0.02, rnd), "url(#bl)") +
             path("M40,96 Q80,22 200,12", "none", WHITE, 10, op(0.55)) +
