@@ -72,9 +72,11 @@ void BM_Frame(benchmark::State& state) {
   Scene s(static_cast<int>(state.range(0)));
   for (int i = 0; i < 60; ++i) s.engine.frame(1.0 / 60.0, {});  // warm: particles in the air
   for (auto _ : state) s.engine.frame(1.0 / 60.0, {});
+  int shapes = 0;
+  for (const rt::Obj& o : s.engine.world().all()) shapes += o.shape() ? 1 : 0;
+  state.counters["shapes"] = shapes;
   state.counters["objects"] = static_cast<double>(s.engine.world().objectCount());
   state.counters["tweens"] = static_cast<double>(s.engine.tweens().activeCount());
-  state.counters["shapes"] = static_cast<double>(state.range(0));
   state.counters["drawn"] = static_cast<double>(s.engine.renderList().world.size());
 }
 
