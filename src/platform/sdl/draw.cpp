@@ -35,6 +35,10 @@ void drawItems(SDL_Renderer* r, const std::vector<DrawItem>& items, const Affine
     }
     const Affine m = toPixels * item.xf;
     const SDL_Color col = toSdl(item.color);
+    if (tex) {
+      SDL_SetTextureBlendMode(tex, col.a == 255 && textures.opaque(item.image) ? SDL_BLENDMODE_NONE
+                                                                              : SDL_BLENDMODE_BLEND);
+    }
     SDL_Vertex v[4];
     for (int i = 0; i < 4; ++i) {
       const Vec2 p = m.apply(kCorners[i]);
@@ -57,6 +61,7 @@ void drawRenderList(SDL_Renderer* r, const RenderList& list, TextureCache& textu
   SDL_SetRenderDrawColor(r, bar.r, bar.g, bar.b, 255);
   SDL_RenderClear(r);
   if (vp.w <= 0 || vp.h <= 0) return;
+  textures.setDrawScale(box.scale());
 
   // The screen is opaque whatever alpha the scene's camera colour has.
   const SDL_Color bg = toSdl(list.clear);

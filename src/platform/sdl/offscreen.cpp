@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <stb/stb_image_write.h>
 
+#include <vector>
+
 #include "platform/letterbox.h"
 #include "platform/sdl/backend.h"
 #include "platform/sdl/draw.h"
@@ -16,7 +18,9 @@ OffscreenTarget::OffscreenTarget(const AssetCatalog& assets, int width, int heig
     error_ = "offscreen size " + std::to_string(width) + "x" + std::to_string(height) + " is empty";
     return;
   }
-  surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+  // ARGB8888, the layout SDL's software blitters have fast paths for (several times faster
+  // than byte-order RGBA for tinted and blended sprites); the PNG is swizzled on writing.
+  surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!surface_) {
     error_ = std::string("cannot make an offscreen surface: ") + SDL_GetError();
     return;
@@ -43,8 +47,11 @@ void OffscreenTarget::draw(const RenderList& list) {
 
 OffscreenTarget::Rgba OffscreenTarget::pixel(int x, int y) const {
   if (!surface_ || x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 0};
-  const auto* p = static_cast<const unsigned char*>(surface_->pixels) + y * surface_->pitch + x * 4;
-  return {p[0], p[1], p[2], p[3]};
+  const auto* row = static_cast<const unsigned char*>(surface_->pixels) + y * surface_->pitch;
+  const Uint32 v = reinterpret_cast<const Uint32*>(row)[x];
+  Rgba out{};
+  SDL_GetRGBA(v, surface_->format, &out.r, &out.g, &out.b, &out.a);
+  return out;
 }
 
 bool OffscreenTarget::writePng(const std::string& path, std::string& error) const {
@@ -52,7 +59,13 @@ bool OffscreenTarget::writePng(const std::string& path, std::string& error) cons
     error = error_;
     return false;
   }
-  if (!stbi_write_png(path.c_str(), width_, height_, 4, surface_->pixels, surface_->pitch)) {
+  std::vector<unsigned char> rgba(static_cast<size_t>(width_) * height_ * 4);
+  if (SDL_ConvertPixels(width_, height_, surface_->format->format, surface_->pixels, surface_->pitch,
+                        SDL_PIXELFORMAT_RGBA32, rgba.data(), width_ * 4) != 0) {
+    error = std::string("cannot convert the picture for '") + path + "': " + SDL_GetError();
+    return false;
+  }
+  if (!stbi_write_png(path.c_str(), width_, height_, 4, rgba.data(), width_ * 4)) {
     error = "cannot write '" + path + "'";
     return false;
   }

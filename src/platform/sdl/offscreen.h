@@ -25,7 +25,7 @@ class OffscreenTarget {
   const std::string& error() const { return error_; }
 
   void draw(const RenderList& list);
-  // Pixel at (x, y) of the last drawing, as RGBA bytes packed R first.
+  // Pixel at (x, y) of the last drawing.
   struct Rgba { unsigned char r, g, b, a; };
   Rgba pixel(int x, int y) const;
   bool writePng(const std::string& path, std::string& error) const;

@@ -1,0 +1,132 @@
+// Per-frame drawing time of the offscreen software path, which is also what a window without a
+// GPU costs: a synthetic busy kitchen (a full-screen background, 200 blended 128-pixel sprites
+// of which 50 rotated) and the busiest scene of the game's build list after its first frame.
+#include <benchmark/benchmark.h>
+#include <stb/stb_image_write.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <vector>
+
+#include "app/options.h"
+#include "app/session.h"
+#include "platform/assets.h"
+#include "platform/render_list.h"
+#include "platform/sdl/offscreen.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Art for the synthetic scene: a soft-edged disc and an opaque background, written once.
+const rt::AssetCatalog& syntheticAssets() {
+  static rt::AssetCatalog assets;
+  static bool made = false;
+  if (made) return assets;
+  made = true;
+  const fs::path dir = fs::temp_directory_path() / "cookgame_draw_bench";
+  fs::create_directories(dir / "art");
+  fs::create_directories(dir / "scenes");
+  std::ofstream(dir / "scenes" / "build.json") << "{}";
+  std::vector<unsigned char> disc(128 * 128 * 4);
+  for (int y = 0; y < 128; ++y)
+    for (int x = 0; x < 128; ++x) {
+      unsigned char* p = &disc[(y * 128 + x) * 4];
+      const float d = std::hypot(x - 63.5f, y - 63.5f);
+      p[0] = 230, p[1] = static_cast<unsigned char>(120 + x / 2), p[2] = 40;
+      p[3] = static_cast<unsigned char>(std::clamp((62 - d) * 32, 0.0f, 255.0f));
+    }
+  stbi_write_png((dir / "art" / "disc.png").c_str(), 128, 128, 4, disc.data(), 128 * 4);
+  std::vector<unsigned char> bg(1920 * 1080 * 4);
+  for (int y = 0; y < 1080; ++y)
+    for (int x = 0; x < 1920; ++x) {
+      unsigned char* p = &bg[(static_cast<size_t>(y) * 1920 + x) * 4];
+      p[0] = static_cast<unsigned char>(200 + x % 40), p[1] = static_cast<unsigned char>(180 + y % 50), p[2] = 150, p[3] = 255;
+    }
+  stbi_write_png((dir / "art" / "bg.png").c_str(), 1920, 1080, 4, bg.data(), 1920 * 4);
+  std::string error;
+  if (!assets.scan(dir.string(), error)) std::fprintf(stderr, "bench assets: %s\n", error.c_str());
+  return assets;
+}
+
+rt::RenderList syntheticList(const rt::AssetCatalog& assets) {
+  rt::RenderList list;
+  list.clear = {0.95f, 0.89f, 0.8f, 1};
+  list.world.push_back({assets.image("bg")->index, rt::Affine::trs({0, 0}, 0, {12, 6.75f}), {}});
+  const float size = 128 / rt::AssetCatalog::kPixelsPerUnit;
+  for (int i = 0; i < 200; ++i) {
+    const rt::Vec2 pos{(i % 20) * 0.6f - 5.7f, (i / 20) * 0.65f - 2.9f};
+    const float rot = i % 4 == 0 ? 17.0f * i : 0;  // 50 rotated
+    list.world.push_back({assets.image("disc")->index, rt::Affine::trs(pos, rot, {size, size}),
+                          {1, 1, 1, i % 5 == 0 ? 0.6f : 1.0f}});
+  }
+  return list;
+}
+
+void drawList(benchmark::State& state, const rt::AssetCatalog& assets, const rt::RenderList& list) {
+  rt::OffscreenTarget target(assets, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  if (!target.ok()) {
+    state.SkipWithError(target.error().c_str());
+    return;
+  }
+  target.draw(list);  // textures load here, not in the timing
+  for (auto _ : state) target.draw(list);
+  state.counters["items"] = static_cast<double>(list.world.size() + list.ui.size());
+}
+
+void BM_DrawSynthetic(benchmark::State& state) {
+  const rt::AssetCatalog& assets = syntheticAssets();
+  drawList(state, assets, syntheticList(assets));
+}
+
+// The game's scene with the most draw items after its first frame.
+struct Busiest {
+  std::unique_ptr<app::Session> session;
+  rt::RenderList list;
+  int scene = -1;
+};
+
+Busiest& busiestScene() {
+  static Busiest best;
+  if (best.session) return best;
+  rt::AssetCatalog probe;
+  std::string error;
+  if (!probe.scan(COOKGAME_ASSET_DIR, error)) return best;
+  const fs::path data = fs::temp_directory_path() / "cookgame_draw_bench_data";
+  for (const auto& [index, path] : probe.buildList()) {
+    auto s = std::make_unique<app::Session>();
+    app::Options opt;
+    opt.scene = index;
+    opt.offline = true;
+    opt.dataDir = data.string();
+    if (!s->start(opt, false, error)) continue;
+    s->engine().frame(1.0 / 60, {});
+    const rt::RenderList& l = s->engine().renderList();
+    if (!best.session || l.world.size() + l.ui.size() > best.list.world.size() + best.list.ui.size()) {
+      best.list = l;
+      best.scene = index;
+      best.session = std::move(s);
+    }
+  }
+  return best;
+}
+
+void BM_DrawBusiestScene(benchmark::State& state) {
+  Busiest& b = busiestScene();
+  if (!b.session) {
+    state.SkipWithError("no scene of the game loads");
+    return;
+  }
+  state.SetLabel("scene " + std::to_string(b.scene));
+  drawList(state, b.session->engine().assets(), b.list);
+}
+
+}  // namespace
+
+BENCHMARK(BM_DrawSynthetic)->Args({1280, 720})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawBusiestScene)->Args({1280, 720})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
