@@ -16,6 +16,9 @@ namespace {
 
 // Give fully transparent pixels the average colour of their visible neighbours (alpha stays 0).
 void bleedEdges(std::vector<unsigned char>& px, int w, int h) {
+  bool anyClear = false;
+  for (size_t i = 3; i < px.size() && !anyClear; i += 4) anyClear = px[i] == 0;
+  if (!anyClear) return;  // backgrounds: nothing to spread into
   const std::vector<unsigned char> src = px;
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
