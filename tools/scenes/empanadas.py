@@ -1,0 +1,515 @@
+"""Scene 2, the empanadas recipe: the filling in the pan, the dough in the bowl, shaping on the
+board, frying, then the tap-to-eat finale.
+
+Every stage group and stage object sits at the origin, unrotated and unscaled, so an item's
+pos2 means the same as a world and as a local position. Items wait off the counter (|x| >= 12)
+and slide to their homes on it. Keyframe tracks are absolute local values, so an animator never
+keys the position or rotation of an object that tweens move: items pulse by scale or colour,
+indicators bob on a child, the pan and bowl layers swirl by frames.
+"""
+import scenelib as s
+
+INDEX = 2
+FILE = "empanadas.json"
+CAM = s.CAMERA
+PPU = 160.0  # art pixels per world unit
+
+SEQ1, SEQ2, SEQ3, SEQ4, SEQ5 = "seq1", "seq2", "seq3", "seq4", "seq5"
+COL1, COL2, COL3 = "col1", "col2", "col3"
+
+# The pan (stages 1 and 4) and the bowl (stage 2): where their contents sit.
+PAN_POS = (-0.8, -0.55)
+PAN_IN = (-0.5, -0.6)      # centre of the pan's inner ellipse
+BOWL_POS = (-0.5, -0.9)
+BOWL_IN = (-0.5, -0.5)     # centre of the bowl's opening
+BOARD_POS = (0, -0.5)
+KNOB = (-0.9, -2.45)       # the stove knob on the front panel; it slides to x = -1.33
+
+
+def px(w, h):
+    return [w / PPU, h / PPU]
+
+
+# ---- small builders --------------------------------------------------------------------
+
+def spr(image, w, h, layer="Default", order=0, color=None):
+    return s.sprite(image, px(w, h), layer, order, color)
+
+
+def box(w, h, enabled=False, offset=(0, 0)):
+    return {"box": [w, h], "offset": list(offset), "enabled": enabled}
+
+
+def pulse_animator(kind="scale", amount=0.05, period=0.4):
+    """An item's pour animation: a gentle throb, by scale or by tint."""
+    if kind == "scale":
+        keys = {"scale": [[0, 1], [period / 2, 1 + amount], [period, 1]]}
+    else:
+        keys = {"color": [[0, 1, 1, 1, 1], [period / 2, 1 - amount, 1 - amount, 1 - amount, 1],
+                          [period, 1, 1, 1, 1]]}
+    clip = {"name": "pour", "length": period, "loop": True}
+    clip.update(keys)
+    return {"enabled": False, "clip": 0, "clips": [clip]}
+
+
+def frames_animator(frames, length, loop=True, enabled=False):
+    return {"enabled": enabled, "clip": 0,
+            "clips": [{"name": "frames", "length": length, "loop": loop, "frames": frames}]}
+
+
+def bob_animator(height=0.18, period=0.8):
+    return {"enabled": True, "clip": 0, "clips": [{
+        "name": "bob", "length": period, "loop": True,
+        "position": [[0, 0, 0, 0], [period / 2, 0, height, 0], [period, 0, 0, 0]]}]}
+
+
+def hint(name, pos, active=False, image="hint_hand"):
+    """A hint indicator: the stages place the parent; the child bobs."""
+    w, h = (150, 170) if image == "hint_hand" else (120, 150)
+    return s.obj(name, position=pos, active=active, children=[
+        s.obj("look", sprite=spr(image, w, h, "Front", 40), animator=bob_animator())])
+
+
+def particles(name, pos, image, color, angle=-90, spread=30, speed=(0.6, 1.4), gravity=3.0,
+              size=(0.18, 0.08), rate=30, area=(0.3, 0.1), layer="Default", order=25,
+              lifetime=0.9, loop=True, burst=0, active=True):
+    return s.obj(name, position=pos, active=active, particles={
+        "image": image, "rate": rate, "burst": burst, "duration": 1, "loop": loop,
+        "lifetime": lifetime, "speed": list(speed), "angle": angle, "spread": spread,
+        "gravity": gravity, "size": list(size), "colorStart": list(color),
+        "colorEnd": [color[0], color[1], color[2], 0], "area": list(area), "layer": layer,
+        "order": order, "playOnAwake": False})
+
+
+def item(name, image, w, h, home, start_x, trigger, stage, indi1, indi2, is_parent=False,
+         children=None, animator=None, shape=None, rotation=None, order=20):
+    """A draggable ingredient or tool waiting off the counter at start_x."""
+    comps = [s.component("dragmain", {"indi1": indi1, "indi2": indi2, "isParent": is_parent,
+                                      "pos2": [home[0], home[1], 0]})]
+    if trigger:
+        comps.append(s.component("forcol", {"sequnce": stage, "function": trigger}))
+    sw, sh = px(w, h)
+    o = s.obj(name, position=(start_x, home[1]), sprite=spr(image, w, h, order=order),
+              shape=shape or box(sw * 0.9, sh * 0.9), animator=animator or pulse_animator(),
+              components=comps, children=children)
+    if rotation is not None:
+        o["rotation"] = rotation
+    return o
+
+
+def plate_item(name, food, home, start_x, trigger, stage, indi1, indi2):
+    """A plate with its food as first child; the food fades as it is tipped into the pan."""
+    return item(name, "plate", 320, 130, home, start_x, trigger, stage, indi1, indi2,
+                is_parent=True, animator=pulse_animator("color", 0.12),
+                children=[s.obj("food", position=(0, 0.2), sprite=spr(food, 240, 100, order=21))])
+
+
+def layer(name, image, pos, w=400, h=220, scale=0.12, order=1, active=True, **kw):
+    return s.obj(name, position=pos, scale=scale, active=active,
+                 sprite=spr(image, w, h, order=order), **kw)
+
+
+def turnoff(stage, indi, function="", obj=None, empl=False, f=False):
+    fields = {"part": stage, "indi": indi, "empl": empl, "f": f}
+    if obj:
+        fields["obj"] = obj
+    if function:
+        fields["function"] = function
+    return s.component("turnoff", fields)
+
+
+# ---- the props shared between stages ---------------------------------------------------
+
+FILL = ["oil", "onion", "verm", "tomato", "mushroom", "sauce", "coriander", "salt", "pepper"]
+
+
+def shimmer_animator(alpha=0.45, period=0.6):
+    return {"enabled": False, "clip": 0, "clips": [{
+        "name": "shimmer", "length": period, "loop": True,
+        "color": [[0, 1, 1, 1, 0.0], [period / 2, 1, 1, 1, alpha], [period, 1, 1, 1, 0.0]]}]}
+
+
+def stove_prop():
+    """The stove with the pan; what stage 1 pours grows in pan/fill/base."""
+    base = s.obj("base", children=[
+        s.obj("oil_layer", sprite=spr("layer_oil", 400, 220, order=12, color=[1, 1, 1, 0]),
+              scale=0.98, animator=shimmer_animator())]
+        + [layer("l_" + n, "layer_" + n, (0, 0), order=1 + i) for i, n in enumerate(FILL)])
+    fill = s.obj("fill", position=(PAN_IN[0] - PAN_POS[0], PAN_IN[1] - PAN_POS[1]), children=[
+        base,
+        s.obj("mixlayer", sprite=spr("layer_mix_1", 400, 220, order=14), active=False, scale=0.98,
+              animator=frames_animator(["layer_mix_1", "layer_mix_2"], 0.5)),
+        s.obj("mixlayerup", sprite=spr("layer_mixup", 400, 220, order=15), active=False,
+              scale=0.98),
+        s.obj("finallayer", sprite=spr("layer_filling", 400, 220, order=16), active=False,
+              scale=0.98),
+    ])
+    pan = s.obj("pan", position=PAN_POS, tag="plate", sprite=spr("pan", 600, 340, "table", 0),
+                shape=box(2.6, 1.5, True, (0.3, 0)), children=[fill])
+    fire = s.obj("fire", position=(PAN_IN[0], -1.25), active=False,
+                 sprite=spr("flame_1", 420, 180, "table", -2),
+                 animator=frames_animator(["flame_1", "flame_2", "flame_3"], 0.45, enabled=True))
+    return s.obj("stove", active=False, children=[
+        s.obj("body", position=(0.5, -1.45), sprite=spr("stove", 900, 420, "Background", 5)),
+        fire, pan])
+
+
+def bowl_prop():
+    """The bowl; what stage 2 pours grows in bowl/fill/base."""
+    inside = (BOWL_IN[0] - BOWL_POS[0], BOWL_IN[1] - BOWL_POS[1])
+    base = s.obj("base", position=inside, children=[
+        layer("l_flour", "bowl_flour", (0, 0), 380, 200, order=1),
+        layer("l_salt", "bowl_salt", (0, 0), 380, 200, order=2),
+        layer("l_butter", "bowl_butter", (0, 0), 380, 200, scale=0.98, order=3, active=False),
+        layer("l_water", "bowl_water", (0, 0), 380, 200, order=4),
+        s.obj("waterlayer", sprite=spr("bowl_water", 380, 200, order=5, color=[1, 1, 1, 0]),
+              scale=0.98, animator=shimmer_animator(0.5)),
+    ])
+    fill = s.obj("fill", children=[
+        base,
+        s.obj("mixlayer", position=inside, active=False, scale=0.98,
+              sprite=spr("bowl_mix_1", 380, 200, order=6),
+              animator=frames_animator(["bowl_mix_1", "bowl_mix_2"], 0.5)),
+        s.obj("mixlayerup", position=(inside[0], inside[1] + 0.1), active=False,
+              sprite=spr("flour_cloud", 360, 240, order=7, color=[1, 1, 1, 0.55])),
+        s.obj("finallayer", position=(inside[0], inside[1] + 0.15), active=False,
+              sprite=spr("dough_ball", 320, 200, order=8)),
+    ])
+    return s.obj("bowl", position=BOWL_POS, active=False, tag="plate",
+                 sprite=spr("bowl", 560, 380, "table", 0), shape=box(2.8, 1.4, True, (0, 0.3)),
+                 children=[fill])
+
+
+# ---- stage 1: the filling ----------------------------------------------------------------
+
+# name, sprite (plate food or own), home, start side, entry method, hint that points at it,
+# pour colour, where its pour falls from.
+RIGHT_SPOUT = (0.2, -0.05)
+LEFT_SPOUT = (-1.35, 0.2)
+SHAKER_SPOUT = (0.5, -0.05)
+FILLING = [
+    ("oil", "bottle_oil", (-4.0, 0.55), -12, "AddOil", "indication1", (1, 0.85, 0.3, 1),
+     (-1.9, 0.35)),
+    ("onion", "food_onion", (3.6, -1.25), 12, "AddOnion", "indication2", (0.96, 0.92, 0.82, 1),
+     RIGHT_SPOUT),
+    ("verm", "food_verm", (3.6, -0.1), 12, "AddVermi", "indication2", (0.96, 0.86, 0.55, 1),
+     RIGHT_SPOUT),
+    ("tomato", "food_tomato", (-4.0, -1.6), -12, "AddTomato", "indication1", (0.9, 0.2, 0.15, 1),
+     LEFT_SPOUT),
+    ("mushroom", "food_mushroom", (-4.2, -0.15), -12, "AddShrooms", "indication1",
+     (0.62, 0.46, 0.3, 1), LEFT_SPOUT),
+    ("sauce", "food_sauce", (3.6, -1.25), 12, "AddSauce", "indication2", (0.6, 0.16, 0.1, 1),
+     RIGHT_SPOUT),
+    ("coriander", "food_coriander", (-4.0, -1.5), -12, "AddCorni", "indication1",
+     (0.3, 0.7, 0.25, 1), LEFT_SPOUT),
+    ("salt", "shaker_salt", (3.7, 0.35), 12, "AddSalt", "indication2", (1, 1, 1, 1),
+     SHAKER_SPOUT),
+    ("pepper", "shaker_pepper", (2.75, 0.35), 12, "AddPepper", "indication2",
+     (0.15, 0.15, 0.15, 1), SHAKER_SPOUT),
+]
+SPOON_ROT = 200  # bowl of the spoon down and towards the pan
+
+
+def pour_fx(name, spout, color, kind):
+    if kind == "liquid":
+        return particles(name, spout, "particle_drop", color, angle=-80, spread=12,
+                         speed=(0.3, 0.8), gravity=5, size=(0.16, 0.1), rate=40)
+    if kind == "specks":
+        return particles(name, spout, "particle_dot", color, angle=240, spread=25,
+                         speed=(0.4, 1.0), gravity=3, size=(0.07, 0.04), rate=45,
+                         area=(0.15, 0.05))
+    if kind == "flour":
+        return particles(name, spout, "particle_steam", color, angle=-100, spread=50,
+                         speed=(0.2, 0.7), gravity=0.6, size=(0.5, 0.9), rate=18,
+                         lifetime=1.2)
+    angle = 200 if spout[0] > -1 else -25
+    return particles(name, spout, "particle_crumb", color, angle=angle, spread=30,
+                     speed=(0.5, 1.2), gravity=4, size=(0.16, 0.08), rate=30)
+
+
+def stage1():
+    col, st = COL1, SEQ1
+    items, fx = [], []
+    for i, (name, image, home, start, entry, hint_name, color, spout) in enumerate(FILLING):
+        indi1, indi2 = col + "/" + hint_name, col + "/panhint"
+        if image.startswith("food_"):
+            items.append(plate_item(name, image, home, start, entry, st, indi1, indi2))
+            kind = "bits"
+        elif name == "oil":
+            items.append(item(name, image, 140, 360, home, start, entry, st, indi1, indi2))
+            kind = "liquid"
+        else:
+            items.append(item(name, image, 110, 220, home, start, entry, st, indi1, indi2))
+            kind = "specks"
+        fx.append(pour_fx("fx_" + name, spout, color, kind))
+    spoon = item("spoon", "spoon", 104, 352, (-4.05, -0.4), -12, "OnMixing1", st,
+                 col + "/indication1", col + "/panhint", rotation=SPOON_ROT)
+    knob = s.obj("btnon", position=KNOB, sprite=spr("stove_knob", 75, 75, "Default", 30),
+                 shape=box(0.55, 0.55),
+                 components=[turnoff(st, col + "/indistove", "onbtnstove", obj=col + "/btnon")])
+    # Off control: the knob once turned; a second press here puts the flame out.
+    off = s.obj("stoveoff", position=(-1.33, KNOB[1]), shape=box(0.6, 0.6),
+                components=[turnoff(st, col + "/indibtn", "on_off", obj=col + "/btnon")])
+    # The knob back at rest; the frying stage turns it again and, with f, puts that flame out.
+    knob2 = s.obj("btnon2", position=KNOB, active=False,
+                  sprite=spr("stove_knob", 75, 75, "Default", 30), shape=box(0.55, 0.55),
+                  components=[turnoff(SEQ4, SEQ4 + "/indion", obj=col + "/btnon2", f=True)])
+    group = s.obj(col, active=False, children=items + fx + [
+        spoon, knob, off, knob2,
+        particles("shine", PAN_IN, "particle_sparkle", (1, 1, 0.8, 1), angle=90, spread=360,
+                  speed=(0.1, 0.5), gravity=0, size=(0.25, 0.05), rate=14, area=(2.0, 0.8),
+                  order=40, active=False),
+        hint("indication1", (-4.0, 2.2)),
+        hint("indication2", (3.61, -0.38)),
+        hint("panhint", (PAN_IN[0], 1.0), image="hint_arrow"),
+        hint("indistove", (KNOB[0], -1.8), image="hint_arrow"),
+        hint("indibtn", (-1.33, -1.8), image="hint_arrow"),
+    ])
+    base = "stove/pan/fill/base/"
+    stage = s.obj(st, children=[s.obj("indisound")], components=[s.component("EmOnPart1", {
+        "shine": col + "/shine",
+        "particles": [col + "/fx_" + f[0] for f in FILLING],
+        "layer3": [base + "l_" + n for n in FILL],
+        "oil": col + "/oil", "onion": col + "/onion", "verm": col + "/verm",
+        "tomato": col + "/tomato", "mushroom": col + "/mushroom", "sauce": col + "/sauce",
+        "coriander": col + "/coriander", "salt": col + "/salt", "pepper": col + "/pepper",
+        "indication1": col + "/indication1", "indication2": col + "/indication2",
+        "spoon": col + "/spoon",
+        "oil_layer": base + "oil_layer",
+        "indisound": st + "/indisound",
+        "btnon": col + "/btnon", "indistove": col + "/indistove", "btnon2": col + "/btnon2",
+        "fire": "stove/fire",
+        "mixlayer": "stove/pan/fill/mixlayer", "finallayer": "stove/pan/fill/finallayer",
+        "mixlayerup": "stove/pan/fill/mixlayerup", "layer12": "stove/pan/fill/base",
+        "indibtn": col + "/indibtn",
+        "stove": col + "/stoveoff",
+    })])
+    return group, stage
+
+
+# ---- stage 2: the dough ----------------------------------------------------------------
+
+def stage2():
+    col, st = COL2, SEQ2
+    h1, h2, ph = col + "/indication1", col + "/indication2", col + "/panhint"
+    flour = item("flour", "bag_flour", 240, 300, (3.7, 1.15), 12, "AddFlour", st, h2, ph)
+    salt = item("salt", "shaker_salt", 110, 220, (3.2, -1.0), 12, "AddSalt", st, h2, ph)
+    # The piece rides on its dish; it never slides in, so its pos2 is only used locally.
+    piece = s.obj("butter2", position=(0, 0.25), sprite=spr("butter_piece", 120, 80, order=22),
+                  shape=box(0.7, 0.45), components=[
+                      s.component("dragmain", {"indi1": h1, "indi2": ph, "pos2": [0, 0.25, 0]}),
+                      s.component("forcol", {"sequnce": st, "function": "AddButter"})])
+    butter = item("butter", "butter_dish", 260, 140, (-3.65, -0.6), -12, None, st, h1, ph,
+                  shape=box(1.5, 0.4, offset=(0, -0.2)), children=[piece])
+    water = item("water", "jug_water", 220, 280, (-4.3, 0.9), -12, "AddOil", st, h1, ph)
+    spoon = item("spoon", "spoon", 104, 352, (-3.8, -0.6), -12, "OnMixing1", st, h1, ph,
+                 rotation=SPOON_ROT)
+    fx = [pour_fx("fx_flour", (0.35, 0.05), (1, 1, 1, 0.9), "flour"),
+          pour_fx("fx_salt", SHAKER_SPOUT, (1, 1, 1, 1), "specks"),
+          pour_fx("fx_butter", (-0.5, 0), (1, 0.95, 0.6, 1), "bits"),
+          pour_fx("fx_water", (-1.15, 0.4), (0.7, 0.85, 1, 1), "liquid")]
+    cloud = s.obj("ata", position=(BOWL_IN[0], BOWL_IN[1] + 0.5),
+                  sprite=spr("flour_cloud", 360, 240, order=30, color=[1, 1, 1, 0]),
+                  animator={"enabled": False, "clip": 0, "clips": [{
+                      "name": "puff", "length": 1.6, "loop": True,
+                      "color": [[0, 1, 1, 1, 0], [0.8, 1, 1, 1, 0.8], [1.6, 1, 1, 1, 0]]}]})
+    group = s.obj(col, active=False, children=[flour, salt, butter, water, spoon] + fx + [
+        cloud,
+        particles("shine", BOWL_IN, "particle_sparkle", (1, 1, 0.8, 1), angle=90, spread=360,
+                  speed=(0.1, 0.5), gravity=0, size=(0.25, 0.05), rate=14, area=(2.0, 0.6),
+                  order=40, active=False),
+        hint("indication1", (-4.3, 2.1)),
+        hint("indication2", (3.7, 2.55)),
+        hint("panhint", (BOWL_IN[0], 0.85), image="hint_arrow"),
+    ])
+    base = "bowl/fill/base/"
+    stage = s.obj(st, active=False, children=[s.obj("indisound")],
+                  components=[s.component("EmOnPart2", {
+                      "shine": col + "/shine",
+                      "particles": [col + "/" + f["name"] for f in fx],
+                      "layer3": [base + n for n in ("l_flour", "l_salt", "l_butter", "l_water")],
+                      "flour": col + "/flour", "salt": col + "/salt", "butter": col + "/butter",
+                      "water": col + "/water", "butter2": col + "/butter/butter2",
+                      "indication1": h1, "indication2": h2, "spoon": col + "/spoon",
+                      "waterlayer": base + "waterlayer",
+                      "mixlayer": "bowl/fill/mixlayer", "finallayer": "bowl/fill/finallayer",
+                      "indisound": st + "/indisound", "layer22": "bowl/fill/base",
+                      "ata": col + "/ata", "mixlayerup": "bowl/fill/mixlayerup",
+                  })])
+    return group, stage
+
+
+# ---- stage 3: shaping ------------------------------------------------------------------
+
+CUT0 = (-0.6, -0.1)    # the disc that is picked up
+CUT1 = (0.8, -0.95)
+DISC = (0.3, -0.9)     # where the picked-up disc is filled and folded
+
+
+def stage3():
+    col, st = COL3, SEQ3
+    h1, h2, hi, ph = col + "/indication1", col + "/indication2", col + "/indication", col + "/panhint"
+    pin = item("bailan", "rolling_pin", 520, 110, (3.4, -0.15), 12, "Flooring", st, h2, ph,
+               animator=pulse_animator("scale", 0.04, 0.5))
+    ring = item("ring", "ring_cutter", 200, 200, (-3.8, -0.6), -12, "Shape", st, h1, ph,
+                shape=box(1.2, 1.2), animator=pulse_animator("color", 0.25, 0.3))
+    bowl = item("masala1", "filling_bowl", 240, 160, (3.48, -0.4), 12, "AddMasala", st, h2, ph,
+                animator=pulse_animator("color", 0.15), children=[
+                    s.obj("ms", position=(0, 0.25), scale=0.8,
+                          sprite=spr("filling_spoonful", 150, 100, order=21))])
+    plate = item("plate", "plate_empanadas", 360, 160, (-3.5, -1.45), -12, None, st, h1, ph)
+    tools = s.obj(col, active=False, children=[pin, ring, bowl, plate,
+                                              hint("indication1", (-3.8, 0.45)),
+                                              hint("indication2", (3.48, 0.6)),
+                                              hint("indication", (-0.3, 0.9)),
+                                              hint("panhint", (0, 1.2), image="hint_arrow")])
+    disc = lambda name, pos, active=False: s.obj(  # noqa: E731
+        name, position=pos, active=active, sprite=spr("dough_disc", 200, 200, order=6))
+    board = s.obj(st, active=False, children=[
+        s.obj("board", position=BOARD_POS, tag="plate", sprite=spr("board", 700, 420, "table", 0),
+              shape=box(3.2, 2.2, True)),
+        s.obj("flour", position=BOARD_POS, sprite=spr("flour_dust", 500, 300, order=1)),
+        s.obj("flour2", position=(1.3, -1.35), scale=0.5,
+              sprite=spr("flour_dust", 500, 300, order=2)),
+        s.obj("dough2", position=BOARD_POS, active=False,
+              sprite=spr("dough_sheet", 600, 380, order=3)),
+        s.obj("dough1", position=(0, -0.55), sprite=spr("dough_lump", 300, 200, order=4),
+              animator=frames_animator(["dough_lump", "dough_flat"], 3.0, loop=False)),
+        s.obj("temp", children=[
+            s.obj("mask0", position=CUT0, active=False, sprite=spr("ring_mask", 220, 220, order=5)),
+            s.obj("mask1", position=CUT1, active=False, sprite=spr("ring_mask", 220, 220, order=5)),
+            disc("disc1", CUT1)]),
+        # The cut dough: tapped, it flies to where it is filled.
+        s.obj("empanadas1", position=CUT0, shape=box(1.2, 1.2), children=[disc("disc0", (0, 0))],
+              components=[s.component("onshapes", {"obj": st + "/empshape", "part": st,
+                                                   "indi": hi, "btn": False})]),
+        s.obj("empshape", position=DISC, active=False, sprite=spr("emp_open", 240, 240, order=7)),
+        s.obj("masala2", position=(DISC[0], DISC[1] + 0.05), active=False,
+              sprite=spr("filling_spoonful", 150, 100, order=8)),
+        s.obj("pressrig", position=DISC, children=[
+            s.obj("pressemp", position=(0.01, 1.25), sprite=spr("press_tool", 100, 300, order=9),
+                  shape=box(0.6, 1.8),
+                  components=[turnoff(st, st + "/indiemp", "empmoved", empl=True)])]),
+        s.obj("shapecollider", position=DISC, active=False, shape=box(1.5, 1.5, True),
+              components=[s.component("onempoff", {"part": st})]),
+        s.obj("empfolded", position=DISC, active=False, sprite=spr("emp_folded", 260, 160, order=7)),
+        hint("indiemp", (DISC[0] + 0.8, 0.9)),
+        s.obj("flash", active=False, sprite=spr("overlay_transition", 1920, 1080, "Front", 90)),
+    ], components=[s.component("EmOnPart3", {
+        "masks": [st + "/temp/mask0", st + "/temp/mask1"],
+        "shapes": [st + "/empanadas1/disc0", st + "/temp/disc1"],
+        "bailan": col + "/bailan", "masala1": col + "/masala1", "masala2": st + "/masala2",
+        "dough1": st + "/dough1", "dough2": st + "/dough2", "ring": col + "/ring",
+        "indication1": h1, "indication2": h2, "indication": hi,
+        "empanadas1": st + "/empanadas1", "ms": col + "/masala1/ms",
+        "flour": st + "/flour", "flour2": st + "/flour2", "img": st + "/flash",
+        "stove": "stove", "plate": col + "/plate", "temp": st + "/temp",
+        "pressemp": st + "/pressrig/pressemp", "indiemp": st + "/indiemp",
+        "empshape": st + "/empshape", "shapecollider": st + "/shapecollider",
+        "empfolded": st + "/empfolded",
+    })])
+    return tools, board
+
+
+# ---- stage 4: frying -------------------------------------------------------------------
+
+BRUSH_RIG = (-1.6, -2.2)   # the brush's parent: its strokes are local moves
+BRUSH_HOME = (-3.8, -0.4)
+
+
+def stage4():
+    st = SEQ4
+    h1, h2, ph = st + "/indication1", st + "/indication2", st + "/panhint"
+    oil = item("oil", "bottle_oil", 140, 360, (-4.3, 0.7), -12, None, st, h1, ph)
+    slide = s.obj("emp2", position=(0, 0.22), sprite=spr("emp_slide", 300, 140, order=21),
+                  animator={"enabled": False, "clip": 0, "clips": [{
+                      "name": "slide", "length": 1.0, "loop": False,
+                      "position": [[0, 0, 0.22, 0], [1.0, -1.6, -0.1, 0]],
+                      "color": [[0, 1, 1, 1, 1], [0.7, 1, 1, 1, 1], [1.0, 1, 1, 1, 0]]}]})
+    plate = item("emp1", "plate", 320, 130, (3.5, -1.2), 12, "AddEmps", st, h2, ph,
+                 is_parent=True, animator=pulse_animator("color", 0.1), children=[slide])
+    local_home = [BRUSH_HOME[0] - BRUSH_RIG[0], BRUSH_HOME[1] - BRUSH_RIG[1]]
+    brush = s.obj("brush", position=local_home, sprite=spr("brush", 110, 340, order=20),
+                  shape=box(0.6, 2.0), animator=pulse_animator("scale", 0.05, 0.3), components=[
+                      s.component("dragmain", {"indi1": h1, "indi2": ph,
+                                               "pos2": local_home + [0]}),
+                      s.component("forcol", {"sequnce": st, "function": "butter"})])
+    fill = s.obj("panfill", children=[
+        s.obj("oil_layer", position=PAN_IN, scale=0.98,
+              sprite=spr("butter_layer", 420, 230, "table", 1, color=[1, 1, 1, 0])),
+        s.obj("emps", position=PAN_IN, active=False, sprite=spr("emps_raw", 400, 200, order=3),
+              animator=frames_animator(["emps_raw", "emps_golden"], 3.0, loop=False)),
+        s.obj("steam", position=(PAN_IN[0], PAN_IN[1] + 0.4), active=False),
+        s.obj("maskfinal", position=PAN_POS, active=False, sprite=spr("mask_pan", 600, 340, order=30)),
+    ])
+    tap_on = s.obj("knobtap", position=KNOB, shape=box(0.6, 0.6), components=[
+        turnoff(st, st + "/indion", "finish", obj=COL1 + "/btnon2")])
+    stage = s.obj(st, active=False, children=[
+        oil, plate, s.obj("brushrig", position=BRUSH_RIG, children=[brush]), fill, tap_on,
+        s.obj("indisound"),
+        hint("indication1", (BRUSH_HOME[0], 1.05)),
+        hint("indication2", (3.5, -0.45)),
+        hint("panhint", (PAN_IN[0], 1.0), image="hint_arrow"),
+        hint("indion", (-1.1, -1.8), image="hint_arrow"),
+    ], components=[s.component("finalemp", {
+        "oil": st + "/oil", "emp1": st + "/emp1", "emps": st + "/panfill/emps",
+        "emp2": st + "/emp1/emp2", "brush": st + "/brushrig/brush",
+        "indication1": h1, "indication2": h2, "oil_layer": st + "/panfill/oil_layer",
+        "indisound": st + "/indisound", "fire": "stove/fire",
+        "empanadas": [st + "/panfill/emps"], "indion": st + "/indion",
+        "btnon": st + "/knobtap", "maskfinal": st + "/panfill/maskfinal",
+        "stove": COL1 + "/btnon2",
+    })])
+    return stage
+
+
+# ---- the finale and the scene ----------------------------------------------------------
+
+DISH = (0, -1.65)  # over the bite rectangle -1.5 < x < 1.5, -2.3 < y < -1.0
+
+
+def finale():
+    dish = s.obj(SEQ5, active=False, children=[
+        s.obj("dish", position=DISH, sprite=spr("dish_empanadas", 480, 260, order=5)),
+        s.obj("taptext", position=(0, 0.45), scale=0.8,
+              sprite=spr("label_tap_to_eat", 620, 130, "Front", 50),
+              animator={"enabled": True, "clip": 0, "clips": [{
+                  "name": "pulse", "length": 1.0, "loop": True,
+                  "scale": [[0, 0.8], [0.5, 0.86], [1.0, 0.8]]}]}),
+        # The dish's lower rim bites too; it lies outside the bite rectangle, so one press is
+        # never counted by both paths.
+        s.obj("eatrim", position=(0, -2.525), shape=box(3.0, 0.45, True),
+              components=[s.component("eat")]),
+    ])
+    # Copies keep the template's active flag, so the template is live but off screen.
+    bite = s.obj("bite", position=(20, 0), sprite=spr("bite_mark", 120, 120, "Front", 60))
+    confetti = s.obj("parti", position=(0, 3.6), particles={
+        "image": "confetti", "rate": 0, "burst": 80, "duration": 1.5, "loop": False,
+        "lifetime": 2.6, "speed": [0.5, 2.0], "angle": -90, "spread": 120, "gravity": 1.2,
+        "size": [0.3, 0.2], "colorStart": [1, 1, 1, 1], "colorEnd": [1, 1, 1, 0.6],
+        "area": [11, 0.3], "layer": "Front", "order": 80, "playOnAwake": False})
+    return [dish, bite, confetti]
+
+
+def build():
+    col1, seq1 = stage1()
+    col2, seq2 = stage2()
+    col3, seq3 = stage3()
+    world = [s.sprite_obj("kitchen", "kitchen_bg", size=s.FULL_SCREEN, layer="Background"),
+             stove_prop(), bowl_prop(), seq1, seq2, seq3, stage4(), col1, col2, col3] + finale()
+    ui = [s.obj("img", position=(0, 0), active=False,
+                ui=s.ui(s.SCREEN_PX, "overlay_transition"))]
+    seq = s.component("empanadasmain", {
+        "img": "img", "next": "SettingsCanvas/next_btn", "taptext": SEQ5 + "/taptext",
+        "bite": "bite", "parti": "parti",
+        "seq1": SEQ1, "seq2": SEQ2, "seq3": SEQ3, "seq4": SEQ4, "seq5": SEQ5,
+        "col1": COL1, "col2": COL2, "col3": COL3,
+        "stove": "stove", "bowl": "bowl",
+        "mix1": "stove/pan/fill", "mix11": "stove/pan/fill/finallayer",
+        "mix2": "bowl/fill", "mix21": "bowl/fill/finallayer", "layers": SEQ4 + "/panfill",
+    })
+    return s.make_scene(world=world, ui=ui, camera_components=[seq])
+
+
+if __name__ == "__main__":
+    print(s.write_scene(FILE, build()))
