@@ -1,0 +1,313 @@
+// The empanadas recipe through the engine with the real scene: each stage's turns, locks and
+// sounds, and a whole playthrough by drags and taps.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "app/targets.h"
+#include "interaction/dragmain.h"
+#include "platform/audio_source.h"
+#include "platform/shape.h"
+#include "shell/shell_fixture.h"
+
+using shelltest::Shell;
+
+namespace {
+
+constexpr int kEmpanadas = 2;
+
+struct Kitchen : Shell {
+  Kitchen() { open(kEmpanadas); }
+
+  rt::Vec2 at(float x, float y) { return engine.worldToScreen({x, y}); }
+  double now() const { return engine.gameTime(); }
+
+  rt::Vec2 point(rt::Obj o) {
+    auto p = app::pressPoint(engine, o);
+    EXPECT_TRUE(p.has_value()) << o.path();
+    return p.value_or(rt::Vec2{});
+  }
+  // A finger from the item to the target, as a player drags it.
+  void drag(const std::string& item, const std::string& target) {
+    const rt::Vec2 a = point(obj(item)), b = point(obj(target));
+    press(a);
+    for (int i = 1; i <= 30; ++i) hold(a + (b - a) * (static_cast<float>(i) / 30.0f));
+    release(b);
+  }
+  void tapOn(const std::string& path) { tap(point(obj(path))); }
+  // Steps until `done` holds; false after `seconds`.
+  bool waitFor(const std::function<bool()>& done, double seconds = 15) {
+    for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+      if (done()) return true;
+      step();
+    }
+    return done();
+  }
+  bool armed(const std::string& path) {
+    rt::Obj o = obj(path);
+    return o.activeInHierarchy() && o.shape() && o.shapeEnabled();
+  }
+  bool lockFree() { return !GameManager::Instance().ForDrag; }
+  // The objects with an enabled shape and a draggable or tap component, as a player finds them.
+  std::vector<std::string> responsive() {
+    std::vector<std::string> out;
+    for (rt::Obj o : world().all()) {
+      if (!o.activeInHierarchy() || !o.shape() || !o.shapeEnabled()) continue;
+      for (rt::Component* c : o.components()) {
+        const std::string& t = c->type()->name;
+        if (t == "dragmain" || t == "turnoff" || t == "onshapes" || t == "onempoff" ||
+            t == "MyButton" || t == "eat") {
+          out.push_back(o.path());
+          break;
+        }
+      }
+    }
+    return out;
+  }
+  size_t sounds(const std::string& ch, const std::string& op, const std::string& clip = "") {
+    size_t n = 0;
+    for (const auto& e : events("sound"))
+      if (e.value("ch", "") == ch && e.value("op", "") == op && (clip.empty() || e.value("clip", "") == clip))
+        ++n;
+    return n;
+  }
+  size_t calls(const std::string& method) {
+    size_t n = 0;
+    for (const auto& e : events("call")) n += e.value("method", "") == method;
+    return n;
+  }
+  // Drop an item and wait until the stage has armed something again.
+  void pour(const std::string& item, const std::string& target, const std::string& next) {
+    drag(item, target);
+    ASSERT_TRUE(waitFor([&] { return armed(next) && lockFree(); })) << item << " then " << next;
+  }
+
+  // Stage by stage with real input, each ending where the next can begin.
+  void playFilling() {
+    ASSERT_TRUE(waitFor([&] { return armed("col1/oil"); }));
+    const char* order[] = {"oil", "onion", "verm", "tomato", "mushroom", "sauce", "coriander", "salt"};
+    for (size_t i = 0; i + 1 < std::size(order); ++i)
+      pour(std::string("col1/") + order[i], "stove/pan", std::string("col1/") + order[i + 1]);
+    drag("col1/salt", "stove/pan");
+    ASSERT_TRUE(waitFor([&] { return armed("col1/pepper"); }));
+    drag("col1/pepper", "stove/pan");
+    ASSERT_TRUE(waitFor([&] { return armed("col1/btnon"); }));
+    tapOn("col1/btnon");
+    ASSERT_TRUE(waitFor([&] { return armed("col1/spoon") && lockFree(); }));
+    drag("col1/spoon", "stove/pan");
+    ASSERT_TRUE(waitFor([&] { return armed("col1/stoveoff"); }));
+    tapOn("col1/stoveoff");
+  }
+  void playDough() {
+    ASSERT_TRUE(waitFor([&] { return armed("col2/flour") && lockFree(); }));
+    pour("col2/flour", "bowl", "col2/salt");
+    pour("col2/salt", "bowl", "col2/butter/butter2");
+    pour("col2/butter/butter2", "bowl", "col2/water");
+    pour("col2/water", "bowl", "col2/spoon");
+    drag("col2/spoon", "bowl");
+  }
+  void playShaping() {
+    ASSERT_TRUE(waitFor([&] { return armed("col3/bailan") && lockFree(); }));
+    pour("col3/bailan", "seq3/board", "col3/ring");
+    pour("col3/ring", "seq3/board", "col3/ring");
+    drag("col3/ring", "seq3/board");
+    ASSERT_TRUE(waitFor([&] { return armed("seq3/empanadas1"); }));
+    tapOn("seq3/empanadas1");
+    ASSERT_TRUE(waitFor([&] { return armed("col3/masala1") && lockFree(); }));
+    drag("col3/masala1", "seq3/board");
+    ASSERT_TRUE(waitFor([&] { return armed("seq3/pressrig/pressemp"); }));
+    tapOn("seq3/pressrig/pressemp");
+    ASSERT_TRUE(waitFor([&] { return armed("seq3/shapecollider"); }));
+    tapOn("seq3/shapecollider");
+  }
+  void playFrying() {
+    ASSERT_TRUE(waitFor([&] { return armed("seq4/emp1") && lockFree(); }));
+    pour("seq4/emp1", "stove/pan", "seq4/brushrig/brush");
+    drag("seq4/brushrig/brush", "stove/pan");
+    ASSERT_TRUE(waitFor([&] { return armed("seq4/knobtap"); }));
+    tapOn("seq4/knobtap");
+    ASSERT_TRUE(waitFor([&] { return armed("col1/btnon2"); }));
+    tapOn("col1/btnon2");
+  }
+  void reach(int stage) {
+    if (stage > 1) { playFilling(); if (HasFatalFailure()) return; }
+    if (stage > 2) { playDough(); if (HasFatalFailure()) return; }
+    if (stage > 3) { playShaping(); if (HasFatalFailure()) return; }
+  }
+  static bool HasFatalFailure() { return testing::Test::HasFatalFailure(); }
+};
+
+}  // namespace
+
+TEST(EmpanadasFilling, OnlyTheOilIsArmedAtStart) {
+  Kitchen k;
+  ASSERT_TRUE(k.waitFor([&] { return k.armed("col1/oil"); }, 2));
+  EXPECT_EQ(k.responsive(), std::vector<std::string>{"col1/oil"});
+  EXPECT_TRUE(k.obj("col1/indication1").activeSelf());
+  // A press on the onion, which is home but not armed, does not pick it up.
+  const rt::Vec3 onion = k.obj("col1/onion").position();
+  k.drag("col1/onion", "stove/pan");
+  k.step(5);
+  EXPECT_EQ(k.obj("col1/onion").position(), onion);
+  EXPECT_EQ(k.calls("AddOnion"), 0u);
+}
+
+TEST(EmpanadasFilling, TomatoSwapsTheGroupsAndArmsOnlyTheMushroom) {
+  Kitchen k;
+  ASSERT_TRUE(k.waitFor([&] { return k.armed("col1/oil"); }));
+  for (const char* item : {"oil", "onion", "verm"}) {
+    const std::string next = item == std::string("oil") ? "onion" : item == std::string("onion") ? "verm" : "tomato";
+    k.pour(std::string("col1/") + item, "stove/pan", "col1/" + next);
+  }
+  k.drag("col1/tomato", "stove/pan");
+  ASSERT_TRUE(k.waitFor([&] { return k.lockFree(); }, 10));
+  EXPECT_EQ(k.responsive(), std::vector<std::string>{"col1/mushroom"});
+  k.stepFor(0.6);  // the first group is still on its 2 s way out
+  for (const char* gone : {"col1/oil", "col1/onion", "col1/verm", "col1/tomato"})
+    EXPECT_GE(std::abs(k.obj(gone).position().x), 11.9f) << gone;
+  for (const char* here : {"col1/coriander", "col1/sauce", "col1/salt", "col1/pepper"})
+    EXPECT_LT(std::abs(k.obj(here).position().x), 5.0f) << here;
+  EXPECT_NEAR(k.obj("col1/indication1").position().x, -4.2f, 1e-4);
+  EXPECT_NEAR(k.obj("col1/indication1").position().y, 0.7f, 1e-4);
+}
+
+TEST(EmpanadasFilling, AfterThePepperOnlyTheStoveRespondsThreeSecondsLater) {
+  Kitchen k;
+  ASSERT_TRUE(k.waitFor([&] { return k.armed("col1/oil"); }));
+  const char* order[] = {"oil", "onion", "verm", "tomato", "mushroom", "sauce", "coriander", "salt", "pepper"};
+  for (size_t i = 0; i + 1 < std::size(order); ++i)
+    k.pour(std::string("col1/") + order[i], "stove/pan", std::string("col1/") + order[i + 1]);
+  k.drag("col1/pepper", "stove/pan");
+  // Settle of the pepper: its back sound, 4.2 s after the drop.
+  ASSERT_TRUE(k.waitFor([&] { return k.obj("col1/sauce").position().x > 11.9f; }, 8));
+  EXPECT_TRUE(k.responsive().empty());
+  ASSERT_TRUE(k.waitFor([&] { return !k.responsive().empty(); }, 4));
+  EXPECT_EQ(k.responsive(), std::vector<std::string>{"col1/btnon"});
+  EXPECT_TRUE(k.obj("col1/indistove").activeSelf());
+  EXPECT_FALSE(k.lockFree());  // the finish leaves the lock to stove-on
+  k.tapOn("col1/btnon");
+  ASSERT_TRUE(k.waitFor([&] { return k.lockFree(); }, 1));
+  EXPECT_TRUE(k.obj("stove/fire").activeSelf());
+  EXPECT_EQ(k.responsive(), std::vector<std::string>{"col1/spoon"});
+}
+
+TEST(EmpanadasDough, FlourSettlesSilentlyButterPieceArmsTheLiquid) {
+  Kitchen k;
+  k.reach(2);
+  ASSERT_TRUE(k.waitFor([&] { return k.armed("col2/flour") && k.lockFree(); }));
+  const size_t back = k.sounds("effect", "play", "back"), back2 = k.sounds("effect", "play", "back2");
+  k.pour("col2/flour", "bowl", "col2/salt");
+  EXPECT_EQ(k.sounds("effect", "play", "back"), back);
+  EXPECT_EQ(k.sounds("effect", "play", "back2"), back2);
+  k.pour("col2/salt", "bowl", "col2/butter/butter2");
+  EXPECT_EQ(k.sounds("effect", "play", "back2"), back2 + 1);
+  // Both the dish and the piece are armed; the liquid is not yet.
+  EXPECT_TRUE(k.armed("col2/butter"));
+  EXPECT_FALSE(k.armed("col2/water"));
+  k.drag("col2/butter/butter2", "bowl");
+  EXPECT_FALSE(k.lockFree());
+  EXPECT_FALSE(k.obj("bowl/fill/base/l_butter").activeSelf());
+  ASSERT_TRUE(k.waitFor([&] { return k.armed("col2/water"); }, 3));
+  EXPECT_TRUE(k.lockFree());
+  EXPECT_TRUE(k.obj("bowl/fill/base/l_butter").activeSelf());
+  EXPECT_FALSE(k.obj("col2/butter/butter2").activeSelf());
+  EXPECT_NEAR(k.obj("col2/indication1").position().x, -4.3f, 1e-4);
+  EXPECT_NEAR(k.obj("col2/indication1").position().y, 2.1f, 1e-4);
+  EXPECT_TRUE(k.obj("col2/indication1").activeSelf());
+}
+
+TEST(EmpanadasShaping, RingCutsTwiceThenNothingDragsUntilTheFillingArrives) {
+  Kitchen k;
+  k.reach(3);
+  ASSERT_TRUE(k.waitFor([&] { return k.armed("col3/bailan") && k.lockFree(); }));
+  k.pour("col3/bailan", "seq3/board", "col3/ring");
+  k.pour("col3/ring", "seq3/board", "col3/ring");
+  // The first drop destroyed its shape; the cut gave it a fresh one.
+  EXPECT_TRUE(k.obj("seq3/temp/mask0").activeSelf());
+  EXPECT_TRUE(k.obj("col3/indication1").activeSelf());
+  k.drag("col3/ring", "seq3/board");
+  EXPECT_EQ(k.calls("Shape"), 2u);
+  ASSERT_TRUE(k.waitFor([&] { return k.armed("seq3/empanadas1"); }, 6));
+  EXPECT_FALSE(k.lockFree());
+  EXPECT_LT(k.obj("col3/ring").position().x, -11.9f);
+  EXPECT_EQ(k.responsive(), std::vector<std::string>{"seq3/empanadas1"});
+  k.tapOn("seq3/empanadas1");
+  ASSERT_TRUE(k.waitFor([&] { return k.calls("RingDone") == 1; }, 2));
+  const double ringDone = k.now();
+  ASSERT_TRUE(k.waitFor([&] { return k.lockFree(); }, 3));
+  EXPECT_NEAR(k.now() - ringDone, 2.27, 2.0 / 60);
+  EXPECT_EQ(k.responsive(), std::vector<std::string>{"col3/masala1"});
+}
+
+TEST(EmpanadasFrying, StoveOffOnlyAfterThreeSecondsAndBoilingIsTheOnlyLoop) {
+  Kitchen k;
+  k.reach(4);
+  ASSERT_TRUE(k.waitFor([&] { return k.armed("seq4/emp1") && k.lockFree(); }));
+  k.pour("seq4/emp1", "stove/pan", "seq4/brushrig/brush");
+  k.drag("seq4/brushrig/brush", "stove/pan");
+  ASSERT_TRUE(k.waitFor([&] { return k.armed("seq4/knobtap"); }, 6));
+  EXPECT_LT(k.obj("seq4/emp1").position().x, 5.0f);  // the plate leaves only now
+  k.engine.trace().clearLines();
+  k.tapOn("seq4/knobtap");
+  ASSERT_TRUE(k.waitFor([&] { return k.obj("stove/fire").activeSelf(); }, 1));
+  const double lit = k.now();
+  EXPECT_TRUE(k.obj("seq4/panfill/emps").animator()->enabled);
+  // A tap on the knob while frying does nothing.
+  k.step(60);
+  k.tapOn("col1/btnon2");
+  EXPECT_EQ(k.calls("ended"), 0u);
+  ASSERT_TRUE(k.waitFor([&] { return k.armed("col1/btnon2"); }, 3));
+  EXPECT_NEAR(k.now() - lit, 3.0, 2.0 / 60);
+  EXPECT_FALSE(k.obj("seq4/panfill/emps").animator()->enabled);
+  EXPECT_TRUE(k.obj("seq4/indion").activeSelf());
+  k.tapOn("col1/btnon2");
+  EXPECT_EQ(k.calls("fryingdone"), 1u);
+  std::vector<std::string> loops;
+  for (const auto& e : k.events("sound"))
+    if (e.value("ch", "") == "loop" && e.value("op", "") == "play") loops.push_back(e.value("clip", ""));
+  EXPECT_EQ(loops, std::vector<std::string>{"boiling"});
+  EXPECT_EQ(k.obj("SoundManager/loop").audio()->playing, false);
+}
+
+TEST(EmpanadasPlaythrough, CookEatAndUnlockTheNextRecipe) {
+  Kitchen k;
+  k.reach(4);
+  k.playFrying();
+  ASSERT_FALSE(testing::Test::HasFatalFailure());
+  std::vector<std::string> reports;
+  for (const auto& e : k.events("call")) {
+    const std::string m = e.value("method", "");
+    if (m == "seq1completed" || m == "seq2completed" || m == "seq3completed" || m == "fryingdone")
+      reports.push_back(m);
+  }
+  EXPECT_EQ(reports, (std::vector<std::string>{"seq1completed", "seq2completed", "seq3completed", "fryingdone"}));
+  ASSERT_TRUE(k.waitFor([&] { return k.obj("seq5/dish").activeInHierarchy() && !k.obj("img").activeSelf(); }, 4));
+  k.step(15);
+  const size_t bites = k.sounds("effect", "play", "bite");
+  for (int i = 0; i < 6; ++i) {
+    k.tap(k.at(-1.0f + 0.4f * static_cast<float>(i), -1.6f));
+    k.step(5);
+  }
+  EXPECT_EQ(k.sounds("effect", "play", "bite"), bites + 5);
+  EXPECT_EQ(k.sounds("effect", "play", "lvlwin"), 1u);
+  EXPECT_TRUE(k.obj("SettingsCanvas/next_btn").activeSelf());
+  EXPECT_FALSE(k.obj("seq5/taptext").activeSelf());
+  EXPECT_EQ(k.engine.settings().getInt("honey"), 1);
+}
+
+TEST(EmpanadasFinale, ARimPressCountsOneBite) {
+  Kitchen k;
+  k.reach(4);
+  k.playFrying();
+  ASSERT_FALSE(testing::Test::HasFatalFailure());
+  ASSERT_TRUE(k.waitFor([&] { return !k.obj("img").activeSelf() && k.obj("seq5").activeSelf(); }, 4));
+  k.step(15);
+  const size_t bites = k.sounds("effect", "play", "bite");
+  // The rim lies below the bite rectangle and the dish above it has no shape of the rim's:
+  // each press counts once, by one path or the other.
+  for (float y : {-1.6f, -2.35f, -2.6f}) {
+    k.tap(k.at(0.5f, y));
+    k.step(3);
+  }
+  EXPECT_EQ(k.sounds("effect", "play", "bite"), bites + 3);
+}
