@@ -141,3 +141,41 @@ TEST_F(TapTest, OnempoffEndsTheShapingStageOnce) {
   EXPECT_EQ(logged("shaping:ended"), 1u);
   EXPECT_EQ(e.count("call", {{"obj", "Stage"}, {"method", "ended"}}), 1u);
 }
+
+namespace {
+
+// The empanadas sequencer on the camera, with only its bite template wired, and `eat` on a
+// dish wide enough that its own rectangle, not its shape, decides.
+std::string eatScene() {
+  std::string s = gametest::scene(R"({"name": "Bite", "position": [9, 9, 0]},
+    {"name": "Dish", "position": [0, -1, 0], "shape": {"box": [10, 7]}, "components": [{"type": "eat"}]})");
+  const std::string cam = R"({"name": "Main Camera", "tag": "MainCamera", "camera": {"size": 3.375}})";
+  s.replace(s.find(cam), cam.size(), R"({"name": "Main Camera", "tag": "MainCamera", "camera": {"size": 3.375},
+    "components": [{"type": "empanadasmain", "fields": {"bite": "Bite"}}]})");
+  return s;
+}
+
+}  // namespace
+
+TEST(TapControls, EatBitesOnlyInsideItsOwnRectangleAndNotWhilePaused) {
+  struct Row { float x, y; bool paused; size_t bites; };
+  const Row rows[] = {
+      {0, -0.5f, false, 1},
+      {-2.9f, -3.1f, false, 1},  // just inside the far corner
+      {0, 0, false, 0},          // on the top edge
+      {3, -1, false, 0},         // on the right edge
+      {0, -0.5f, true, 0},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::to_string(r.x) + "," + std::to_string(r.y) + (r.paused ? " paused" : ""));
+    GameEngine e;
+    ASSERT_TRUE(e.loadJson(eatScene())) << e.errors[0].text();
+    e.step();
+    GameManager::Instance().ForPause = r.paused;
+    e.tap(e.at(r.x, r.y));
+    e.tap(e.at(r.x, r.y));  // the shape stays live: a second press counts again
+    EXPECT_EQ(e.count("call", {{"obj", "Main Camera"}, {"method", "biting"}}), 2 * r.bites);
+    EXPECT_TRUE(e.obj("Dish").shapeEnabled());
+    EXPECT_EQ(e.count("sound", {{"ch", "effect"}, {"clip", "click"}}), 2 * r.bites);  // bite
+  }
+}

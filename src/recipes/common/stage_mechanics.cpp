@@ -3,6 +3,7 @@
 #include "core/GameManager.h"
 #include "interaction/dragmain.h"
 #include "interaction/knifedrag.h"
+#include "platform/engine.h"
 #include "platform/tween_service.h"
 #include "platform/world.h"
 
@@ -151,13 +152,15 @@ void StageBase::mixChain(const MixSpec& m) {
       for (rt::Obj o : m.showAtEnd) o.setActive(true);
       if (m.stopLoopAtEnd) stopLoop();
       tweens().move(spoon, home, 1.0).onComplete(this, [this, m] {
-        if (!m.moveOut) {
+        auto finish = [this, m] {
+          if (m.debugLine) debugLine(m.debugLine);
           if (m.last) m.last();
+        };
+        if (!m.moveOut) {
+          finish();
           return;
         }
-        tweens().moveX(spoon, m.outX, 1.0).onComplete(this, [m] {
-          if (m.last) m.last();
-        });
+        tweens().moveX(spoon, m.outX, 1.0).onComplete(this, finish);
       });
     });
   });
@@ -180,3 +183,5 @@ void StageBase::stoveOff(rt::Obj fire) {
 }
 
 void StageBase::report(const char* operation) { world().sendMessage(world().mainCamera(), operation); }
+
+void StageBase::debugLine(const std::string& text) const { engine().trace().log(text); }

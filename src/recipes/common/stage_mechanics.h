@@ -10,6 +10,7 @@
 //   }
 #pragma once
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "core/SoundManager.h"
@@ -90,6 +91,7 @@ struct MixSpec {
   bool spoonDefaultLayerAtEnd = false;
   bool moveOut = true;                   // after the move home, spoon x to outX over 1 s
   float outX = -12;
+  const char* debugLine = nullptr;       // written just before the last action, e.g. "layer1Completed"
   std::function<void()> last;            // the last action (offactive, completion, ...)
 };
 
@@ -139,6 +141,8 @@ class StageBase : public rt::Component {
   void stoveOff(rt::Obj fire);                     // stop the loop channel, hide fire
   // Completion operation of the scene sequencer on the main camera, by name (traced).
   void report(const char* operation);
+  // A debug line in the trace; it changes nothing in the game.
+  void debugLine(const std::string& text) const;
 
   // A timer of `seconds` on `on` (scale to 1), then fn, owned by this stage.
   void after(rt::Obj on, double seconds, std::function<void()> fn);

@@ -187,3 +187,142 @@ TEST(StageMechanics, DroppedItemIsNeverTakenTwice) {
   e.stepFor(1.2);
   EXPECT_EQ(e.obj("Item").get<dragmain>(), nullptr);
 }
+
+namespace {
+
+// The spoon and stove of the model stage, with the model's values.
+class MixStage : public StageBase {
+ public:
+  rt::Obj mixlayer, mixlayerup, finallayer, layer12, shine, oil, fire, btnon, indistove;
+
+  static void describe(rt::TypeBuilder<MixStage>& b) {
+    describeStage(b);
+    b.field("mixlayer", &MixStage::mixlayer)
+        .field("mixlayerup", &MixStage::mixlayerup)
+        .field("finallayer", &MixStage::finallayer)
+        .field("layer12", &MixStage::layer12)
+        .field("shine", &MixStage::shine, rt::Needs::Particles)
+        .field("oil", &MixStage::oil)
+        .field("fire", &MixStage::fire)
+        .field("btnon", &MixStage::btnon)
+        .field("indistove", &MixStage::indistove)
+        .method("OnMixing1", &MixStage::OnMixing1)
+        .method("activeindi", &MixStage::activeindi)
+        .method("onbtnstove", &MixStage::onbtnstove)
+        .method("on_off", &MixStage::on_off);
+  }
+  void OnMixing1() {
+    mixChain({.stirTimer = oil,
+              .showOnArrival = {mixlayer, mixlayerup},
+              .hideOnArrival = {layer12},
+              .animateOnArrival = {mixlayer},
+              .shine = shine,
+              .hideAtEnd = {mixlayerup, mixlayer},
+              .showAtEnd = {finallayer},
+              .debugLine = "layer1Completed",
+              .last = [] { hookLog().push_back("last"); }});
+  }
+  void activeindi() { armControl(indistove, btnon); }
+  void onbtnstove() { stoveOn(fire); }
+  void on_off() { stoveOff(fire); }
+};
+
+struct MixScene {
+  GameEngine e;
+  MixScene() {
+    e->registry().add<MixStage>("MixStage");
+    EXPECT_TRUE(e.loadJson(gametest::scene(R"(
+      {"name": "Spoon", "position": [2, -1, 0], "sprite": {"image": "box"}, "shape": {"box": [1, 1]},
+       "animator": {"enabled": false, "clips": [{"name": "stir", "length": 1}]},
+       "components": [{"type": "dragmain", "fields": {"pos2": [2, -1, 0]}}]},
+      {"name": "Mix", "active": false, "animator": {"enabled": false, "clips": [{"name": "mix", "length": 1}]}},
+      {"name": "MixUp", "active": false}, {"name": "Final", "active": false}, {"name": "Layer12"},
+      {"name": "Shine", "active": false, "particles": {}}, {"name": "Oil", "position": [-12, 0, 0]},
+      {"name": "Fire", "active": false}, {"name": "Indi", "active": false},
+      {"name": "BtnOn", "shape": {"box": [1, 1], "enabled": false}},
+      {"name": "Stage", "components": [{"type": "MixStage", "fields": {
+         "spoon": "Spoon", "mixlayer": "Mix", "mixlayerup": "MixUp", "finallayer": "Final",
+         "layer12": "Layer12", "shine": "Shine", "oil": "Oil", "fire": "Fire", "btnon": "BtnOn",
+         "indistove": "Indi"}}]})")))
+        << (e.errors.empty() ? "" : e.errors[0].text());
+    e.step();
+  }
+  // The one instant an object was shown or hidden.
+  double when(const char* obj, bool v) {
+    const auto t = e.when("active", {{"obj", obj}, {"v", v}});
+    EXPECT_EQ(t.size(), 1u) << obj << (v ? " shown" : " hidden");
+    return t.empty() ? -1 : t[0];
+  }
+};
+
+}  // namespace
+
+TEST(StageMechanics, MixChainStirsSwapsTheLayersAndEndsAtSixAndAHalfSeconds) {
+  MixScene m;
+  GameEngine& e = m.e;
+  rt::Obj spoon = e.obj("Spoon");
+  hookLog().clear();
+  const double t0 = e.now();
+  e.world().sendMessage(e.obj("Stage"), "OnMixing1");
+  EXPECT_TRUE(GameManager::Instance().ForDrag);
+
+  e.stepFor(1.05);
+  EXPECT_NEAR(spoon.position().x, -1.88f, 1e-4);
+  EXPECT_NEAR(spoon.position().y, 0.4f, 1e-4);
+  EXPECT_EQ(spoon.get<dragmain>(), nullptr);
+  EXPECT_TRUE(spoon.animator()->enabled);
+  EXPECT_TRUE(e.obj("Mix").animator()->enabled);
+  EXPECT_TRUE(e.obj("Shine").particles()->playing);
+
+  e.stepFor(4.4);  // 5.45 s: nearly home, and still at home height when it leaves
+  EXPECT_NEAR(spoon.position().x, 2, 0.02);
+  EXPECT_NEAR(spoon.position().y, -1, 0.02);
+  EXPECT_FALSE(spoon.animator()->enabled);
+  EXPECT_FALSE(e.obj("Shine").particles()->playing);
+  EXPECT_TRUE(hookLog().empty());
+
+  e.stepFor(0.95);  // 6.4 s: on its way out
+  EXPECT_TRUE(hookLog().empty());
+  e.stepFor(0.15);  // 6.55 s: out and done
+  EXPECT_NEAR(spoon.position().x, -12, 1e-4);
+  EXPECT_NEAR(spoon.position().y, -1, 1e-4);
+  EXPECT_EQ(hookLog(), std::vector<std::string>{"last"});
+  EXPECT_TRUE(GameManager::Instance().ForDrag);  // the next stage's slide-in frees it
+
+  struct Swap { const char* obj; bool v; double at; };
+  for (const Swap& s : {Swap{"Mix", true, 1.0}, Swap{"MixUp", true, 1.0}, Swap{"Layer12", false, 1.0},
+                        Swap{"Shine", true, 1.0}, Swap{"MixUp", false, 4.5}, Swap{"Mix", false, 4.5},
+                        Swap{"Shine", false, 4.5}, Swap{"Final", true, 4.5}}) {
+    SCOPED_TRACE(std::string(s.obj) + (s.v ? " shown" : " hidden"));
+    EXPECT_NEAR(m.when(s.obj, s.v) - t0, s.at, 1e-3);
+  }
+  // mov on the drop, mix once on arrival: both on the effect channel.
+  const auto fx = e.when("sound", {{"ch", "effect"}, {"clip", "click"}});
+  ASSERT_EQ(fx.size(), 2u);
+  EXPECT_NEAR(fx[0] - t0, 0.0, 1e-3);
+  EXPECT_NEAR(fx[1] - t0, 1.0, 1e-3);
+  const auto line = e.when("log", {{"text", "layer1Completed"}});
+  ASSERT_EQ(line.size(), 1u);
+  EXPECT_NEAR(line[0] - t0, 6.5, 1e-3);
+}
+
+TEST(StageMechanics, StoveArmsLightsWithGasAndGoesOutSilently) {
+  MixScene m;
+  GameEngine& e = m.e;
+  e.world().sendMessage(e.obj("Stage"), "activeindi");
+  EXPECT_TRUE(e.obj("Indi").activeSelf());
+  EXPECT_TRUE(e.obj("BtnOn").shapeEnabled());
+  EXPECT_FALSE(e.obj("Fire").activeSelf());
+
+  e.world().sendMessage(e.obj("Stage"), "onbtnstove");
+  EXPECT_TRUE(e.obj("Fire").activeSelf());
+  EXPECT_EQ(e.count("sound", {{"ch", "effect"}, {"clip", "click"}}), 1u);  // gas1
+  EXPECT_EQ(e.count("sound", {{"ch", "loop"}, {"op", "play"}, {"clip", "music"}}), 1u);  // gasloop
+  EXPECT_EQ(e.obj("Sound/Loop").audio()->clip, "music");
+
+  e.world().sendMessage(e.obj("Stage"), "on_off");
+  EXPECT_FALSE(e.obj("Fire").activeSelf());
+  EXPECT_EQ(e.count("sound", {{"ch", "loop"}, {"op", "stop"}}), 1u);
+  EXPECT_EQ(e.obj("Sound/Loop").audio()->clip, "");
+  EXPECT_EQ(e.count("sound", {{"ch", "effect"}}), 1u);
+}
