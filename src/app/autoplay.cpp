@@ -40,6 +40,11 @@ bool pressable(rt::Obj o) {
 // A hint that is wired must show; an unwired one does not hold the control back.
 bool hintShows(rt::Obj hint) { return !hint || hint.activeInHierarchy(); }
 
+// The bite strip is left out: the finale has its own taps.
+bool isTapControl(const std::string& type) {
+  return type == "MyButton" || type == "turnoff" || type == "onshapes" || type == "onempoff";
+}
+
 bool shapeArmed(rt::Obj o) { return o.activeInHierarchy() && o.shape() && o.shapeEnabled(); }
 
 // The recipe entry a selection button leads to: the build index its click passes.
@@ -258,40 +263,48 @@ bool Autoplay::recipeStep() {
   }
 
   const GameManager& gm = GameManager::Instance();
-  if (gm.ForPause || gm.ForDrag) {
-    wait(gm.ForPause ? "pause" : "chain");
+  if (gm.ForPause) {
+    wait("pause");
     return false;
   }
+  // The lock holds the draggable items only: a chain may leave it set while it waits for a
+  // tap on one of its controls.
+  if (actOnArmed(!gm.ForDrag, true) || actOnArmed(false, false)) return true;
+  wait(gm.ForDrag ? "chain" : "something to be armed");
+  return false;
+}
 
+bool Autoplay::actOnArmed(bool mayDrag, bool hinted) {
+  rt::World& w = engine_.world();
   for (rt::Obj o : w.all()) {
     if (!shapeArmed(o)) continue;
     for (rt::Component* c : o.components()) {
       if (!c->type()) continue;
       const std::string& type = c->type()->name;
-      if (type == "dragmain" || type == "knifedrag") {
-        if (!hintShows(objectField(*c, "indi1"))) continue;
-        // The drop trigger beside it says which tag the item wants to touch.
-        std::string tag;
-        for (rt::Component* t : o.components()) {
-          if (!t->type()) continue;
-          if (t->type()->name == "forcol") tag = "plate";
-          if (t->type()->name == "meatcol")
-            if (const std::string* f = stringField(*t, "forcollision")) tag = *f;
-        }
-        if (tag.empty()) continue;
-        for (rt::Obj target : w.all())
-          if (!(target == o) && target.tag() == tag && shapeArmed(target)) {
-            drag(o, target);
-            return true;
-          }
-      } else if (type == "MyButton" || type == "turnoff" || type == "onshapes" || type == "onempoff") {
-        if (!hintShows(objectField(*c, "indi"))) continue;
+      if (isTapControl(type)) {
+        // A control without a hint of its own counts as hinted.
+        if (hintShows(objectField(*c, "indi")) != hinted) continue;
         tap(o, type);
         return true;
       }
+      if (!mayDrag || (type != "dragmain" && type != "knifedrag")) continue;
+      if (!hintShows(objectField(*c, "indi1"))) continue;
+      // The drop trigger beside it says which tag the item wants to touch.
+      std::string tag;
+      for (rt::Component* t : o.components()) {
+        if (!t->type()) continue;
+        if (t->type()->name == "forcol") tag = "plate";
+        if (t->type()->name == "meatcol")
+          if (const std::string* f = stringField(*t, "forcollision")) tag = *f;
+      }
+      if (tag.empty()) continue;
+      for (rt::Obj target : w.all())
+        if (!(target == o) && target.tag() == tag && shapeArmed(target)) {
+          drag(o, target);
+          return true;
+        }
     }
   }
-  wait("something to be armed");
   return false;
 }
 

@@ -41,6 +41,10 @@ class Autoplay {
   bool decide();  // true when it started a gesture
   Turn shellStep();  // NotMine outside the shell's screens
   bool recipeStep();
+  // Act on the first armed thing in scene order: a tap control whose hint shows (with `hinted`
+  // false: whose hint is hidden), or, when `mayDrag`, an item whose hint shows, dragged onto an
+  // armed shape with the tag its drop trigger wants. The interaction lock holds only the items.
+  bool actOnArmed(bool mayDrag, bool hinted);
   Turn goHome();
   void tap(rt::Obj o, const std::string& why);
   void tapWorld(rt::Vec2 world, const std::string& what);

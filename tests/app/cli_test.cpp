@@ -177,10 +177,6 @@ TEST_F(Cli, BotDragsOntoTheWantedTagThenTapsAndGivesUpWhenNothingIsArmed) {
 
 // The whole empanadas recipe, played by the bot from its scene.
 TEST_F(Cli, BotCooksAndEatsTheEmpanadas) {
-  std::ifstream build(std::string(COOKGAME_ASSET_DIR) + "/scenes/build.json");
-  json list = json::parse(build, nullptr, false);
-  if (!list.is_object() || !list.contains("2")) GTEST_SKIP() << "no empanadas scene in the assets yet";
-
   const RunResult r = run({"--headless", "--scene", "2", "--autoplay", "--trace", "-"});
   EXPECT_EQ(r.code, 0) << r.err;
   std::vector<std::string> stages;
