@@ -95,7 +95,7 @@ void Autoplay::step(rt::InputFrame& in) {
   const int scene = engine_.activeScene();
   if (scene != lastScene_) {
     lastScene_ = scene;
-    pickedHere_ = false;
+    leaving_ = false;
     acted();
   }
   if (recipeRun_ && nextPressedIn_ == startScene_ && scene != startScene_) {
@@ -182,9 +182,9 @@ Autoplay::Turn Autoplay::shellStep() {
   }
 
   if (rt::Component* sel = findComponent(w, "selectionmain", false)) {
-    // After a pick the buttons go dead until the loading screen comes.
-    if (pickedHere_) {
-      wait("the picked recipe");
+    // After a pick or Home the screen stays up until the loading screen comes.
+    if (leaving_) {
+      wait("the loading screen");
       return Turn::Waiting;
     }
     if (!allEaten_) {
@@ -193,7 +193,7 @@ Autoplay::Turn Autoplay::shellStep() {
           rt::Obj entry = (*entries)[i];
           if (!pressable(entry) || eaten_.count(entryScene(entry, -1 - static_cast<int>(i)))) continue;
           tap(entry, "recipe");
-          pickedHere_ = true;
+          leaving_ = true;
           return Turn::Acted;
         }
       }
@@ -221,6 +221,7 @@ Autoplay::Turn Autoplay::goHome() {
   if (panel && panel.activeInHierarchy()) {
     if (rt::Obj home = findHomeButton(w, panel)) {
       tap(home, "home");
+      leaving_ = true;
       return Turn::Acted;
     }
     fail("the settings panel has no Home button");

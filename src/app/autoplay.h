@@ -63,7 +63,7 @@ class Autoplay {
   std::set<int> eaten_;      // recipe scenes whose meal the bot finished
   int nextPressedIn_ = -1;   // scene in which the finale's Next was pressed
   bool allEaten_ = false;    // nothing left to pick on the selection screen
-  bool pickedHere_ = false;  // a recipe was picked on this visit of the selection
+  bool leaving_ = false;     // a pick or Home on this screen leads away; the buttons stay up
   int bites_ = 0;
 
   bool done_ = false;

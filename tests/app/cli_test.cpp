@@ -201,4 +201,44 @@ TEST_F(Cli, BotCooksAndEatsTheEmpanadas) {
   EXPECT_TRUE(honey);
 }
 
+// From launch: consent, menu, selection, the empanadas, Next, selection again, then Home.
+TEST_F(Cli, BotPlaysTheGameFromLaunchAndEndsOnTheMainMenu) {
+  const RunResult r = run({"--headless", "--autoplay", "--trace", "-"});
+  EXPECT_EQ(r.code, 0) << r.err;
+  std::vector<int> scenes;
+  std::vector<std::string> shell;
+  bool honey = false;
+  json last;
+  for (const json& j : r.trace()) {
+    const std::string ev = j.value("ev", "");
+    if (ev == "scene") scenes.push_back(j.value("index", -1));
+    if (ev == "bot" && j.value("op", "") == "tap" && j.contains("as")) {
+      const std::string as = j.value("as", "");
+      if (as == "consent" || as == "play" || as == "recipe" || as == "next" || as == "settings" || as == "home")
+        shell.push_back(as);
+    }
+    if (ev == "setting" && j.value("key", "") == "honey" && j.value("v", 0) == 1) honey = true;
+    if (ev == "bot") last = j;
+  }
+  EXPECT_EQ(scenes, (std::vector<int>{0, 6, 1, 6, 2, 6, 1, 6, 0}));
+  EXPECT_EQ(shell, (std::vector<std::string>{"consent", "play", "recipe", "next", "settings", "home"}));
+  EXPECT_TRUE(honey);
+  EXPECT_EQ(last.value("op", ""), "done");
+  EXPECT_EQ(last.value("scene", -1), 0);
+}
+
+// Consent is stored: a second run on the same data folder goes straight to the menu's Play.
+TEST_F(Cli, BotSkipsTheConsentGateOnASecondRun) {
+  const std::vector<std::string> firstSeconds = {"--headless", "--autoplay", "--until", "6", "--trace", "-"};
+  std::vector<std::string> taps[2];
+  for (auto& seen : taps) {
+    const RunResult r = run(firstSeconds, "shared");
+    ASSERT_EQ(r.code, 0) << r.err;
+    for (const json& j : r.trace())
+      if (j.value("ev", "") == "bot" && j.value("op", "") == "tap") seen.push_back(j.value("as", ""));
+  }
+  EXPECT_EQ(taps[0], (std::vector<std::string>{"consent", "play"}));
+  EXPECT_EQ(taps[1], (std::vector<std::string>{"play"}));
+}
+
 }  // namespace
