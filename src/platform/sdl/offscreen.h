@@ -1,17 +1,17 @@
-// Offscreen drawing: a software renderer on an RGBA surface, with the window's drawing code.
-// Needs no display, so screenshots work headless.
+// Offscreen drawing: the runtime's software rasterizer into a framebuffer, the same drawing a
+// window without a GPU shows. Needs no display, so screenshots work headless.
 #pragma once
 #include <memory>
 #include <string>
 
-struct SDL_Surface;
-struct SDL_Renderer;
+#include "platform/raster/framebuffer.h"
+#include "platform/raster/image_cache.h"
+#include "platform/raster/row_workers.h"
 
 namespace rt {
 
 struct RenderList;
 class AssetCatalog;
-class TextureCache;
 
 class OffscreenTarget {
  public:
@@ -20,8 +20,8 @@ class OffscreenTarget {
   OffscreenTarget(const OffscreenTarget&) = delete;
   OffscreenTarget& operator=(const OffscreenTarget&) = delete;
 
-  // False when the surface or renderer could not be made; error() says why.
-  bool ok() const { return renderer_ != nullptr; }
+  // False when the target could not be made; error() says why.
+  bool ok() const { return error_.empty(); }
   const std::string& error() const { return error_; }
 
   void draw(const RenderList& list);
@@ -29,15 +29,15 @@ class OffscreenTarget {
   struct Rgba { unsigned char r, g, b, a; };
   Rgba pixel(int x, int y) const;
   bool writePng(const std::string& path, std::string& error) const;
-  TextureCache& textures() { return *textures_; }
+  raster::ImageCache& textures() { return *images_; }
   int width() const { return width_; }
   int height() const { return height_; }
 
  private:
   int width_, height_;
-  SDL_Surface* surface_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  std::unique_ptr<TextureCache> textures_;
+  raster::Framebuffer frame_;
+  std::unique_ptr<raster::ImageCache> images_;
+  raster::RowWorkers workers_{raster::RowWorkers::defaultThreads()};
   std::string error_;
 };
 

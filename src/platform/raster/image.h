@@ -1,0 +1,26 @@
+// Raster image: decoded art as premultiplied 0xAARRGGBB with a one-pixel border copied from its
+// edge, so bilinear sampling needs no per-pixel clamping and never pulls in a dark fringe.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace rt::raster {
+
+struct Image {
+  int width = 0, height = 0;   // the art's own pixels, without the border
+  bool opaque = false;         // every pixel has alpha 255
+  std::vector<uint32_t> data;  // (width + 2) x (height + 2), the border included
+
+  int stride() const { return width + 2; }
+  // Pixel (x, y) of the art; -1 and width (or height) are the border.
+  const uint32_t* at(int x, int y) const { return data.data() + (y + 1) * stride() + (x + 1); }
+};
+
+// Decode a PNG and shrink it by `scale` (at most 1). False with `error` naming the file.
+bool decodePng(const std::string& path, float scale, Image& out, std::string& error);
+
+// Straight-alpha RGBA8 bytes -> an image, shrunk by `scale` (at most 1).
+Image makeImage(const unsigned char* rgba, int w, int h, float scale);
+
+}  // namespace rt::raster

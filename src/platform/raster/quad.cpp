@@ -1,0 +1,212 @@
+#include "platform/raster/quad.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "platform/raster/image.h"
+#include "platform/raster/pixel_ops.h"
+
+namespace rt::raster {
+
+namespace {
+
+// A straight-alpha colour as premultiplied channel factors out of 256.
+struct Tint {
+  uint32_t a, r, g, b;
+  enum class Kind { None, Alpha, Full } kind;
+};
+
+Tint makeTint(Color c) {
+  auto k = [](float v) { return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 256)); };
+  const float a = std::clamp(c.a, 0.0f, 1.0f);
+  Tint t{k(a), k(c.r * a), k(c.g * a), k(c.b * a), Tint::Kind::Full};
+  if (t.r == t.a && t.g == t.a && t.b == t.a) t.kind = t.a == 256 ? Tint::Kind::None : Tint::Kind::Alpha;
+  return t;
+}
+
+template <Tint::Kind K>
+inline uint32_t applyTint(uint32_t p, const Tint& t) {
+  if constexpr (K == Tint::Kind::None) {
+    return p;
+  } else if constexpr (K == Tint::Kind::Alpha) {
+    return scalePixel(p, t.a);
+  } else {
+    return ((p >> 24) * t.a >> 8) << 24 | (((p >> 16) & 255) * t.r >> 8) << 16 |
+           (((p >> 8) & 255) * t.g >> 8) << 8 | ((p & 255) * t.b >> 8);
+  }
+}
+
+// Write a premultiplied pixel over the destination; `Opaque` when it is known to cover.
+template <bool Opaque>
+inline void put(uint32_t& d, uint32_t p) {
+  if constexpr (Opaque) {
+    d = p | 0xFF000000u;
+  } else {
+    const uint32_t a = p >> 24;
+    if (a == 255) d = p;
+    else if (a != 0) d = blendOver(p, d);
+  }
+}
+
+// Pixels x (centres x + 0.5) with 0 <= v0 + dv * x < limit, as [lo, hi).
+void solveSpan(double v0, double dv, double limit, double& lo, double& hi) {
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  if (std::abs(dv) < 1e-12) {
+    const bool inside = v0 >= 0 && v0 < limit;
+    lo = inside ? -kInf : kInf;
+    hi = inside ? kInf : -kInf;
+    return;
+  }
+  const double p = -v0 / dv, q = (limit - v0) / dv;
+  lo = std::min(p, q);
+  hi = std::max(p, q);
+}
+
+struct Row {
+  int y, x0, x1;     // pixels [x0, x1) of row y
+  double s, t;       // texel coordinates at the centre of pixel x0
+};
+
+struct Setup {
+  double ga, gb, gc, gd, gtx, gty;  // pixel centre -> texel coordinates
+  double w, h;
+};
+
+// Visit every row of the quad inside `clip` with its span.
+template <class F>
+void forEachRow(const Setup& g, const Affine& m, const PixelRect& clip, F&& f) {
+  float minY = std::numeric_limits<float>::max(), maxY = std::numeric_limits<float>::lowest();
+  for (Vec2 c : {Vec2{-0.5f, -0.5f}, Vec2{0.5f, -0.5f}, Vec2{0.5f, 0.5f}, Vec2{-0.5f, 0.5f}}) {
+    const float y = m.apply(c).y;
+    minY = std::min(minY, y);
+    maxY = std::max(maxY, y);
+  }
+  const int y0 = std::max(clip.y0, static_cast<int>(std::floor(minY)));
+  const int y1 = std::min(clip.y1, static_cast<int>(std::ceil(maxY)) + 1);
+  for (int y = y0; y < y1; ++y) {
+    const double yc = y + 0.5;
+    const double s0 = g.ga * 0.5 + g.gc * yc + g.gtx, t0 = g.gb * 0.5 + g.gd * yc + g.gty;
+    double slo, shi, tlo, thi;
+    solveSpan(s0, g.ga, g.w, slo, shi);
+    solveSpan(t0, g.gb, g.h, tlo, thi);
+    const double lo = std::max({slo, tlo, static_cast<double>(clip.x0)});
+    const double hi = std::min({shi, thi, static_cast<double>(clip.x1)});
+    if (!(lo < hi)) continue;
+    const int x0 = static_cast<int>(std::ceil(lo)), x1 = static_cast<int>(std::ceil(hi));
+    if (x0 >= x1) continue;
+    f(Row{y, x0, x1, s0 + g.ga * x0, t0 + g.gb * x0});
+  }
+}
+
+template <bool Opaque, Tint::Kind K>
+void fillSolid(Framebuffer& fb, const Row& r, uint32_t src) {
+  uint32_t* d = fb.row(r.y);
+  if constexpr (Opaque) {
+    std::fill(d + r.x0, d + r.x1, src | 0xFF000000u);
+  } else {
+    for (int x = r.x0; x < r.x1; ++x) d[x] = blendOver(src, d[x]);
+  }
+}
+
+// Texel for texel: `step` is +1 or -1 along the row.
+template <bool Opaque, Tint::Kind K>
+void copyRow(Framebuffer& fb, const Row& r, const Image& img, int step, const Tint& tint) {
+  const int n = r.x1 - r.x0;
+  const int ty = std::clamp(static_cast<int>(std::floor(r.t)), -1, img.height);
+  int tx = static_cast<int>(std::floor(r.s));
+  // Rounding may put an end a texel outside; the border holds one texel each side.
+  tx = std::clamp(tx, -1, img.width);
+  const int last = std::clamp(tx + step * (n - 1), -1, img.width);
+  const int count = std::min(n, std::abs(last - tx) + 1);
+  const uint32_t* src = img.at(tx, ty);
+  uint32_t* d = fb.row(r.y) + r.x0;
+  if constexpr (Opaque && K == Tint::Kind::None) {
+    if (step == 1) {
+      std::memcpy(d, src, static_cast<size_t>(count) * 4);
+      return;
+    }
+  }
+  for (int i = 0; i < count; ++i, src += step) put<Opaque>(d[i], applyTint<K>(*src, tint));
+}
+
+template <bool Opaque, Tint::Kind K>
+void sampleRow(Framebuffer& fb, const Row& r, const Image& img, const Setup& g, const Tint& tint) {
+  constexpr double kOne = 65536;
+  // Sample positions are texel centres: shift by half a texel, then 16.16 fixed point.
+  const int32_t ds = static_cast<int32_t>(std::lround(g.ga * kOne));
+  const int32_t dt = static_cast<int32_t>(std::lround(g.gb * kOne));
+  int32_t s = static_cast<int32_t>(std::lround((r.s - 0.5) * kOne));
+  int32_t t = static_cast<int32_t>(std::lround((r.t - 0.5) * kOne));
+  int x0 = r.x0, x1 = r.x1;
+  // Keep both ends (and so, the span being straight, every pixel) on texels or the border.
+  const int32_t sMin = -65536, sMax = img.width * 65536 - 1;
+  const int32_t tMin = -65536, tMax = img.height * 65536 - 1;
+  auto inside = [&](int k) {
+    const int64_t ss = s + int64_t{ds} * k, tt = t + int64_t{dt} * k;
+    return ss >= sMin && ss <= sMax && tt >= tMin && tt <= tMax;
+  };
+  while (x0 < x1 && !inside(0)) ++x0, s += ds, t += dt;
+  while (x1 > x0 && !inside(x1 - 1 - x0)) --x1;
+  uint32_t* d = fb.row(r.y);
+  const int stride = img.stride();
+  const uint32_t* base = img.at(0, 0);
+  for (int x = x0; x < x1; ++x, s += ds, t += dt) {
+    const int ix = s >> 16, iy = t >> 16;  // arithmetic shift: floor, also for -1
+    const uint32_t fx = (static_cast<uint32_t>(s) >> 8) & 255, fy = (static_cast<uint32_t>(t) >> 8) & 255;
+    const uint32_t* p = base + iy * stride + ix;
+    const uint32_t top = lerpPixel(p[0], p[1], fx), bottom = lerpPixel(p[stride], p[stride + 1], fx);
+    put<Opaque>(d[x], applyTint<K>(lerpPixel(top, bottom, fy), tint));
+  }
+}
+
+template <Tint::Kind K>
+void drawRows(Framebuffer& fb, const PixelRect& clip, const Image* img, const Affine& m,
+              const Setup& g, const Tint& tint) {
+  const bool covers = tint.a == 256 && (!img || img->opaque);
+  if (!img) {
+    const uint32_t src = applyTint<K>(0xFFFFFFFFu, tint);
+    forEachRow(g, m, clip, [&](const Row& r) {
+      covers ? fillSolid<true, K>(fb, r, src) : fillSolid<false, K>(fb, r, src);
+    });
+    return;
+  }
+  // Unturned at the art's own size (to half a texel over its whole width): copy texels.
+  const bool straight = g.gb == 0 && g.gc == 0 && std::abs(std::abs(g.ga) - 1) * g.w < 0.5 &&
+                        std::abs(std::abs(g.gd) - 1) * g.h < 0.5;
+  if (straight) {
+    const int step = g.ga > 0 ? 1 : -1;
+    forEachRow(g, m, clip, [&](const Row& r) {
+      covers ? copyRow<true, K>(fb, r, *img, step, tint) : copyRow<false, K>(fb, r, *img, step, tint);
+    });
+    return;
+  }
+  forEachRow(g, m, clip, [&](const Row& r) {
+    covers ? sampleRow<true, K>(fb, r, *img, g, tint) : sampleRow<false, K>(fb, r, *img, g, tint);
+  });
+}
+
+}  // namespace
+
+void drawQuad(Framebuffer& fb, const PixelRect& clip, const Image* img, const Affine& m, Color color) {
+  const PixelRect c{std::max(clip.x0, 0), std::max(clip.y0, 0), std::min(clip.x1, fb.width),
+                    std::min(clip.y1, fb.height)};
+  if (c.empty()) return;
+  const Tint tint = makeTint(color);
+  if (tint.a == 0) return;
+  const double det = static_cast<double>(m.a) * m.d - static_cast<double>(m.b) * m.c;
+  if (!(std::abs(det) > 1e-12)) return;  // degenerate, or not a number
+  // Pixel -> unit quad, then unit quad -> texels (top row of the art at y = +0.5).
+  const double ia = m.d / det, ib = -m.b / det, ic = -m.c / det, id = m.a / det;
+  const double itx = -(ia * m.tx + ic * m.ty), ity = -(ib * m.tx + id * m.ty);
+  const double w = img ? img->width : 1, h = img ? img->height : 1;
+  const Setup g{w * ia, -h * ib, w * ic, -h * id, w * itx + w / 2, -h * ity + h / 2, w, h};
+  switch (tint.kind) {
+    case Tint::Kind::None: drawRows<Tint::Kind::None>(fb, c, img, m, g, tint); break;
+    case Tint::Kind::Alpha: drawRows<Tint::Kind::Alpha>(fb, c, img, m, g, tint); break;
+    case Tint::Kind::Full: drawRows<Tint::Kind::Full>(fb, c, img, m, g, tint); break;
+  }
+}
+
+}  // namespace rt::raster
