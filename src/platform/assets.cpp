@@ -13,6 +13,7 @@ namespace fs = std::filesystem;
 
 bool AssetCatalog::scan(const std::string& assetDir, std::string& error) {
   root_ = assetDir;
+  ++version_;
   images_.clear();
   imageOrder_.clear();
   clips_.clear();

@@ -1,6 +1,7 @@
 // Asset catalogue: sprite and clip names found in the asset folder (assets/art/**/NAME.png,
 // assets/sounds/NAME.wav) and the scene build list (assets/scenes/build.json).
 #pragma once
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -21,6 +22,8 @@ class AssetCatalog {
   // Scan `assetDir`. Returns false with `error` set when the folder or build list is missing.
   bool scan(const std::string& assetDir, std::string& error);
   const std::string& root() const { return root_; }
+  // Bumps on every scan, so whoever keeps ImageInfo pointers knows when they went stale.
+  uint64_t version() const { return version_; }
 
   const ImageInfo* image(const std::string& name) const;
   const ImageInfo* imageByIndex(int index) const;
@@ -35,6 +38,7 @@ class AssetCatalog {
 
  private:
   std::string root_;
+  uint64_t version_ = 0;
   std::map<std::string, ImageInfo> images_;
   std::vector<const ImageInfo*> imageOrder_;
   std::map<std::string, std::string> clips_;

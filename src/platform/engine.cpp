@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <tuple>
 
+#include "platform/active_walk.h"
 #include "platform/animation_system.h"
 #include "platform/house_surfaces.h"
 
@@ -115,13 +116,13 @@ bool Engine::uiRect(Obj o, Vec2& centre, Vec2& size) const {
 
 Obj Engine::uiAt(Vec2 screen) const {
   Obj top;
-  for (const Obj& o : world_->all()) {
-    const GameObject* g = world_->get(o.id());
-    if (!g->ui || !g->ui->raycastTarget || g->destroyPending || !world_->activeInHierarchy(o.id())) continue;
+  forEachActive(*world_, [&](ObjectId id, const GameObject& g) {
+    if (!g.ui || !g.ui->raycastTarget || g.destroyPending) return;
+    const Obj o(world_.get(), id);
     Vec2 c, s;
     uiRect(o, c, s);
     if (std::abs(screen.x - c.x) <= s.x / 2 && std::abs(screen.y - c.y) <= s.y / 2) top = o;  // later = on top
-  }
+  });
   return top;
 }
 
@@ -139,23 +140,24 @@ bool answersPointer(World& world, Obj o) {
 
 // Topmost pointer-answering shape under a world point: by sprite layer, then order, then later in
 // scene order; objects without a sprite lie under every object with one.
-ObjectId shapeAt(World& world, Vec2 p) {
+ObjectId shapeAt(World& world, Vec2 p, std::vector<Vec2>& outline) {
   ObjectId best;
   std::tuple<int, int, int, size_t> bestKey{};
   size_t seq = 0;
-  for (const Obj& o : world.all()) {
+  forEachActiveWithMatrix(world, [&](ObjectId id, const GameObject& g, const Affine& m) {
     ++seq;
-    const GameObject* g = world.get(o.id());
-    if (!g->shape || !g->shape->enabled || g->destroyPending || !world.activeInHierarchy(o.id())) continue;
-    if (!outlineContains(shapeOutline(*g->shape, world.worldMatrix(o.id())), p)) continue;
-    if (!answersPointer(world, o)) continue;
-    std::tuple<int, int, int, size_t> key{g->sprite ? 1 : 0, g->sprite ? layerRank(g->sprite->layer) : 0,
-                                          g->sprite ? g->sprite->order : 0, seq};
+    if (!g.shape || !g.shape->enabled || g.destroyPending) return;
+    outline.clear();
+    appendShapeOutline(*g.shape, m, outline);
+    if (!outlineContains(outline, p)) return;
+    if (!answersPointer(world, world.handle(id))) return;
+    std::tuple<int, int, int, size_t> key{g.sprite ? 1 : 0, g.sprite ? layerRank(g.sprite->layer) : 0,
+                                          g.sprite ? g.sprite->order : 0, seq};
     if (best.isNone() || key > bestKey) {
-      best = o.id();
+      best = id;
       bestKey = key;
     }
-  }
+  });
   return best;
 }
 
@@ -175,7 +177,7 @@ void Engine::routePointer() {
 
   // Hover: enter and exit follow the topmost answering shape under the pointer, before any press
   // there, so a shape is entered before it is pressed.
-  const ObjectId over = shapeAt(w, screenToWorld(screen));
+  const ObjectId over = shapeAt(w, screenToWorld(screen), outlinePoints_);
   if (!(over == hovered_)) {
     const ObjectId old = hovered_;
     hovered_ = over;
@@ -193,7 +195,7 @@ void Engine::routePointer() {
       uiSelection_ = ui.id();
     } else {
       uiSelection_ = {};
-      pressed_ = shapeAt(w, screenToWorld(screen));
+      pressed_ = shapeAt(w, screenToWorld(screen), outlinePoints_);
       if (!pressed_.isNone()) tellComponents(w, pressed_, [](Component& c) { c.onPointerDown(); });
     }
   } else if (input_.pointerHeld && !input_.pointerUp && w.get(pressed_)) {
@@ -238,30 +240,84 @@ void Engine::startPending() {
 
 void Engine::detectContacts() {
   World& w = *world_;
-  struct Body { ObjectId id; uint32_t epoch; std::vector<Vec2> outline; };
-  std::vector<Body> bodies;
-  for (const Obj& o : w.all()) {
-    const GameObject* g = w.get(o.id());
-    if (!g->shape || !g->shape->enabled || g->destroyPending || !w.activeInHierarchy(o.id())) continue;
-    bodies.push_back({o.id(), g->shape->epoch, shapeOutline(*g->shape, w.worldMatrix(o.id()))});
+  bodies_.clear();
+  outlinePoints_.clear();
+  forEachActiveWithMatrix(w, [&](ObjectId id, const GameObject& g, const Affine& m) {
+    if (!g.shape || !g.shape->enabled || g.destroyPending) return;
+    Body b{};
+    b.id = id;
+    b.epoch = g.shape->epoch;
+    b.first = static_cast<uint32_t>(outlinePoints_.size());
+    appendShapeOutline(*g.shape, m, outlinePoints_);
+    b.count = static_cast<uint32_t>(outlinePoints_.size()) - b.first;
+    bodies_.push_back(b);
+  });
+  auto outline = [&](const Body& b) { return std::span<const Vec2>(outlinePoints_.data() + b.first, b.count); };
+
+  // Broad phase: a pair of proper convex outlines whose bounding boxes lie apart by more than
+  // rounding could bridge cannot overlap, so only the other pairs meet the exact test. They
+  // are tested in body order, as testing every pair would.
+  candidates_.clear();
+  if (bodies_.size() >= 2) {
+    float extent = 0;
+    sweep_.clear();
+    for (uint32_t i = 0; i < bodies_.size(); ++i) {
+      Body& b = bodies_[i];
+      const std::span<const Vec2> pts = outline(b);
+      b.boxed = outlineIsProperConvex(pts);
+      if (!b.boxed) continue;
+      b.minX = b.maxX = pts[0].x;
+      b.minY = b.maxY = pts[0].y;
+      for (Vec2 p : pts) {
+        b.minX = std::min(b.minX, p.x);
+        b.maxX = std::max(b.maxX, p.x);
+        b.minY = std::min(b.minY, p.y);
+        b.maxY = std::max(b.maxY, p.y);
+      }
+      extent = std::max({extent, -b.minX, b.maxX, -b.minY, b.maxY});
+      sweep_.push_back(i);
+    }
+    const float margin = 1e-3f * (1 + extent);
+    std::sort(sweep_.begin(), sweep_.end(), [&](uint32_t a, uint32_t b) {
+      return bodies_[a].minX != bodies_[b].minX ? bodies_[a].minX < bodies_[b].minX : a < b;
+    });
+    for (size_t s = 0; s < sweep_.size(); ++s) {
+      const Body& a = bodies_[sweep_[s]];
+      const float reach = a.maxX + margin;
+      for (size_t t = s + 1; t < sweep_.size(); ++t) {
+        const Body& b = bodies_[sweep_[t]];
+        if (b.minX > reach) break;
+        if (b.minY > a.maxY + margin || a.minY > b.maxY + margin) continue;
+        candidates_.emplace_back(std::min(sweep_[s], sweep_[t]), std::max(sweep_[s], sweep_[t]));
+      }
+    }
+    // Any other outline meets every body.
+    for (uint32_t i = 0; i < bodies_.size(); ++i) {
+      if (bodies_[i].boxed) continue;
+      for (uint32_t j = 0; j < bodies_.size(); ++j)
+        if (j != i && (bodies_[j].boxed || j > i)) candidates_.emplace_back(std::min(i, j), std::max(i, j));
+    }
+    std::sort(candidates_.begin(), candidates_.end());
   }
+
   // Detect every overlap first, then tell: handlers that move or remove shapes cannot change
   // what this frame found.
-  std::vector<PairKey> now;
+  nowTouching_.clear();
   std::vector<std::pair<ObjectId, ObjectId>> fresh;
-  for (size_t i = 0; i < bodies.size(); ++i)
-    for (size_t j = i + 1; j < bodies.size(); ++j) {
-      if (!outlinesOverlap(bodies[i].outline, bodies[j].outline)) continue;
-      PairKey k{packId(bodies[i].id), packId(bodies[j].id), bodies[i].epoch, bodies[j].epoch};
-      if (k.a > k.b) {
-        std::swap(k.a, k.b);
-        std::swap(k.ea, k.eb);
-      }
-      now.push_back(k);
-      if (std::find(touching_.begin(), touching_.end(), k) == touching_.end())
-        fresh.emplace_back(bodies[i].id, bodies[j].id);
+  for (const auto& [i, j] : candidates_) {
+    const Body& bi = bodies_[i];
+    const Body& bj = bodies_[j];
+    if (!outlinesOverlap(outline(bi), outline(bj))) continue;
+    PairKey k{packId(bi.id), packId(bj.id), bi.epoch, bj.epoch};
+    if (k.a > k.b) {
+      std::swap(k.a, k.b);
+      std::swap(k.ea, k.eb);
     }
-  touching_ = std::move(now);
+    nowTouching_.push_back(k);
+    if (!std::binary_search(touching_.begin(), touching_.end(), k)) fresh.emplace_back(bi.id, bj.id);
+  }
+  std::sort(nowTouching_.begin(), nowTouching_.end());
+  std::swap(touching_, nowTouching_);
   for (const auto& [a, b] : fresh) {
     if (w.get(a)) tellComponents(w, a, [&](Component& c) { c.onContact(w.handle(b)); });
     if (w.get(b)) tellComponents(w, b, [&](Component& c) { c.onContact(w.handle(a)); });
@@ -303,13 +359,12 @@ void Engine::frame(double realDt, const InputFrame& input) {
   startPending();
 
   {
-    std::vector<ComponentId> order;
-    for (const Obj& o : world_->all()) {
-      const GameObject* g = world_->get(o.id());
-      if (g->destroyPending || !world_->activeInHierarchy(o.id())) continue;
-      for (ComponentId id : g->components) order.push_back(id);
-    }
-    for (ComponentId id : order)
+    updateOrder_.clear();
+    forEachActive(*world_, [&](ObjectId, const GameObject& g) {
+      if (g.destroyPending) return;
+      updateOrder_.insert(updateOrder_.end(), g.components.begin(), g.components.end());
+    });
+    for (ComponentId id : updateOrder_)
       if (Component* c = world_->component(id); c && world_->started(id) && !world_->removed(id) &&
                                                 c->object().activeInHierarchy())
         c->onUpdate();
@@ -330,12 +385,12 @@ void Engine::frame(double realDt, const InputFrame& input) {
   }
 
   if (renderEnabled_) {
-    buildRenderList(*world_, assets_, render_);
+    buildRenderList(*world_, assets_, render_, renderScratch_);
     appendHouseSurfaces(*this, render_);
   }
   for (const auto& fn : frameListeners_) fn();
-  for (const Obj& o : world_->all())
-    if (AudioSource* a = o.audio()) a->pending.clear();
+  for (ObjectId id : world_->sceneOrder())
+    if (GameObject* g = world_->get(id); g->audio) g->audio->pending.clear();
 
   unscaled_ += realDt;
 }

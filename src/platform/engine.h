@@ -111,8 +111,28 @@ class Engine {
   ObjectId hovered_;
   ObjectId uiPressed_;
   ObjectId uiSelection_;
-  struct PairKey { uint64_t a, b; uint32_t ea, eb; friend bool operator==(const PairKey&, const PairKey&) = default; };
-  std::vector<PairKey> touching_;
+  struct PairKey {
+    uint64_t a, b;
+    uint32_t ea, eb;
+    friend auto operator<=>(const PairKey&, const PairKey&) = default;
+  };
+  std::vector<PairKey> touching_;  // sorted
+
+  // Buffers the per-frame passes reuse, so a steady frame allocates nothing.
+  struct Body {
+    ObjectId id;
+    uint32_t epoch;
+    uint32_t first, count;  // outline in outlinePoints_
+    float minX, maxX, minY, maxY;
+    bool boxed;  // a proper convex outline: its bounding box may rule pairs out
+  };
+  std::vector<Body> bodies_;
+  std::vector<Vec2> outlinePoints_;
+  std::vector<uint32_t> sweep_;
+  std::vector<std::pair<uint32_t, uint32_t>> candidates_;
+  std::vector<PairKey> nowTouching_;
+  std::vector<ComponentId> updateOrder_;
+  RenderScratch renderScratch_;
 
   RenderList render_;
   bool renderEnabled_ = true;

@@ -38,7 +38,8 @@ struct Affine {
 
   static Affine trs(Vec2 t, float rotDeg, Vec2 s) {
     const float r = rotDeg * 3.14159265358979f / 180.0f;
-    const float cs = std::cos(r), sn = std::sin(r);
+    // Most objects are not turned; cos and sin of +-0 are exactly 1 and +-0.
+    const float cs = r == 0 ? 1.0f : std::cos(r), sn = r == 0 ? r : std::sin(r);
     return {cs * s.x, sn * s.x, -sn * s.y, cs * s.y, t.x, t.y};
   }
   Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }

@@ -2,18 +2,13 @@
 
 #include <algorithm>
 
+#include "platform/active_walk.h"
 #include "platform/assets.h"
 #include "platform/world.h"
 
 namespace rt {
 
 namespace {
-struct Keyed {
-  int rank, order;
-  size_t seq;  // depth-first scene order of the object
-  DrawItem item;
-};
-
 Affine scaleBy(Vec2 s) { return Affine{s.x, 0, 0, s.y, 0, 0}; }
 
 Vec2 spriteSize(const Sprite& s, const ImageInfo& img) {
@@ -21,9 +16,21 @@ Vec2 spriteSize(const Sprite& s, const ImageInfo& img) {
   return {img.width / AssetCatalog::kPixelsPerUnit, img.height / AssetCatalog::kPixelsPerUnit};
 }
 
-void addParticles(const ParticleEffect& fx, const AssetCatalog& assets, size_t seq, std::vector<Keyed>& out) {
+// Back to front by layer, then order; the caller adds items in scene order and ties keep it.
+uint64_t sortKey(int rank, int order) {
+  return (static_cast<uint64_t>(static_cast<uint32_t>(rank)) << 32) |
+         (static_cast<uint32_t>(order) ^ 0x80000000u);
+}
+
+void push(RenderScratch& s, uint64_t key, const DrawItem& d) {
+  s.keys.push_back({key, static_cast<uint32_t>(s.items.size())});
+  s.items.push_back(d);
+}
+
+void addParticles(const ParticleEffect& fx, const AssetCatalog& assets, RenderScratch& s) {
+  if (fx.live.empty()) return;
   const ImageInfo* img = assets.image(fx.cfg.image);
-  const int rank = layerRank(fx.cfg.layer);
+  const uint64_t key = sortKey(layerRank(fx.cfg.layer), fx.cfg.order);
   for (const Particle& p : fx.live) {
     const float k = p.life > 0 ? std::clamp(p.age / p.life, 0.0f, 1.0f) : 1.0f;
     const float size = lerp(fx.cfg.sizeStart, fx.cfg.sizeEnd, k);
@@ -31,12 +38,55 @@ void addParticles(const ParticleEffect& fx, const AssetCatalog& assets, size_t s
     d.image = img ? img->index : -1;
     d.xf = Affine::trs(p.pos, p.rot, {size, size});
     d.color = lerp(fx.cfg.colorStart, fx.cfg.colorEnd, k);
-    out.push_back({rank, fx.cfg.order, seq, d});
+    push(s, key, d);
   }
+}
+
+// The sprite's image and layer rank, looked up by name only when they changed.
+const RenderScratch::Looked& lookUp(RenderScratch& s, const AssetCatalog& assets, uint32_t slot,
+                                    const Sprite& sprite) {
+  if (slot >= s.looked.size()) s.looked.resize(slot + 1);
+  RenderScratch::Looked& l = s.looked[slot];
+  if (!l.valid || l.image != sprite.image) {
+    l.image = sprite.image;
+    l.info = assets.image(sprite.image);
+  }
+  if (!l.valid || l.layer != sprite.layer) {
+    l.layer = sprite.layer;
+    l.rank = layerRank(sprite.layer);
+  }
+  l.valid = true;
+  return l;
+}
+
+void addUi(World& world, const AssetCatalog& assets, const GameObject& g, RenderList& out) {
+  const ImageInfo* img = assets.image(g.ui->image);
+  if (!img) return;
+  Vec2 pos{0, 0}, scale{1, 1};
+  for (const GameObject* a = &g; a && a->ui; a = world.get(a->parent)) {
+    pos = Vec2{a->localPos.x + pos.x * a->localScale.x, a->localPos.y + pos.y * a->localScale.y};
+    scale = Vec2{scale.x * a->localScale.x, scale.y * a->localScale.y};
+  }
+  DrawItem d;
+  d.image = img->index;
+  d.xf = Affine{g.ui->size.x * scale.x, 0, 0, g.ui->size.y * scale.y, pos.x, pos.y};
+  d.color = g.ui->color;
+  if (g.ui->button && !g.ui->button->interactable) {
+    // A button that cannot be pressed is shown dimmed.
+    d.color.r *= 0.6f;
+    d.color.g *= 0.6f;
+    d.color.b *= 0.6f;
+  }
+  out.ui.push_back(d);
 }
 }  // namespace
 
 void buildRenderList(World& world, const AssetCatalog& assets, RenderList& out) {
+  RenderScratch scratch;
+  buildRenderList(world, assets, out, scratch);
+}
+
+void buildRenderList(World& world, const AssetCatalog& assets, RenderList& out, RenderScratch& scratch) {
   out.world.clear();
   out.ui.clear();
   out.clear = Color{0, 0, 0, 1};
@@ -50,57 +100,36 @@ void buildRenderList(World& world, const AssetCatalog& assets, RenderList& out) 
     }
   }
 
-  std::vector<Keyed> items;
-  size_t seq = 0;
-  const std::vector<Obj> objects = world.all();
-  for (const Obj& o : objects) {
-    ++seq;
-    const GameObject* g = world.get(o.id());
-    if (!world.activeInHierarchy(o.id())) continue;
-    if (g->sprite && !g->sprite->image.empty()) {
-      if (const ImageInfo* img = assets.image(g->sprite->image)) {
-        Vec2 size = spriteSize(*g->sprite, *img);
-        if (g->sprite->flipX) size.x = -size.x;
+  if (scratch.assets != &assets || scratch.assetsVersion != assets.version()) {
+    scratch.looked.clear();
+    scratch.assets = &assets;
+    scratch.assetsVersion = assets.version();
+  }
+  scratch.keys.clear();
+  scratch.items.clear();
+  // One walk: world items with their matrices, and the UI in hierarchy order.
+  forEachActiveWithMatrix(world, [&](ObjectId id, const GameObject& g, const Affine& m) {
+    if (g.sprite && !g.sprite->image.empty()) {
+      const RenderScratch::Looked& l = lookUp(scratch, assets, id.index, *g.sprite);
+      if (const ImageInfo* img = l.info) {
+        Vec2 size = spriteSize(*g.sprite, *img);
+        if (g.sprite->flipX) size.x = -size.x;
         DrawItem d;
         d.image = img->index;
-        d.xf = world.worldMatrix(o.id()) * scaleBy(size);
-        d.color = g->sprite->color;
-        items.push_back({layerRank(g->sprite->layer), g->sprite->order, seq, d});
+        d.xf = m * scaleBy(size);
+        d.color = g.sprite->color;
+        push(scratch, sortKey(l.rank, g.sprite->order), d);
       }
     }
-    if (g->particles) addParticles(*g->particles, assets, seq, items);
-  }
-  std::stable_sort(items.begin(), items.end(), [](const Keyed& a, const Keyed& b) {
-    if (a.rank != b.rank) return a.rank < b.rank;
-    if (a.order != b.order) return a.order < b.order;
-    return a.seq < b.seq;
+    if (g.particles) addParticles(*g.particles, assets, scratch);
+    if (g.ui && !g.ui->image.empty()) addUi(world, assets, g, out);
   });
-  out.world.reserve(items.size());
-  for (const Keyed& k : items) out.world.push_back(k.item);
-
-  // UI: hierarchy order, design pixels with the origin at the centre and y up.
-  for (const Obj& o : objects) {
-    const GameObject* g = world.get(o.id());
-    if (!g->ui || g->ui->image.empty() || !world.activeInHierarchy(o.id())) continue;
-    const ImageInfo* img = assets.image(g->ui->image);
-    if (!img) continue;
-    Vec2 pos{0, 0}, scale{1, 1};
-    for (const GameObject* a = g; a && a->ui; a = world.get(a->parent)) {
-      pos = Vec2{a->localPos.x + pos.x * a->localScale.x, a->localPos.y + pos.y * a->localScale.y};
-      scale = Vec2{scale.x * a->localScale.x, scale.y * a->localScale.y};
-    }
-    DrawItem d;
-    d.image = img->index;
-    d.xf = Affine{g->ui->size.x * scale.x, 0, 0, g->ui->size.y * scale.y, pos.x, pos.y};
-    d.color = g->ui->color;
-    if (g->ui->button && !g->ui->button->interactable) {
-      // A button that cannot be pressed is shown dimmed.
-      d.color.r *= 0.6f;
-      d.color.g *= 0.6f;
-      d.color.b *= 0.6f;
-    }
-    out.ui.push_back(d);
-  }
+  // Keys and indices are unique, so this order is the stable one.
+  std::sort(scratch.keys.begin(), scratch.keys.end(), [](const RenderScratch::Keyed& a, const RenderScratch::Keyed& b) {
+    return a.key != b.key ? a.key < b.key : a.index < b.index;
+  });
+  out.world.reserve(scratch.items.size());
+  for (const RenderScratch::Keyed& k : scratch.keys) out.world.push_back(scratch.items[k.index]);
 }
 
 }  // namespace rt

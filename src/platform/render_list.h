@@ -2,6 +2,7 @@
 // back end (window or offscreen). World items are in world units, UI items in design pixels.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/math.h"
@@ -28,8 +29,28 @@ class AssetCatalog;
 class AdService;
 class RatePrompt;
 
+struct ImageInfo;
+
+// What buildRenderList keeps from one frame to the next: its buffers, and per object slot the
+// image and layer last looked up by name, so a steady scene allocates and searches nothing.
+struct RenderScratch {
+  struct Keyed { uint64_t key; uint32_t index; };  // layer and order; index into items
+  struct Looked {
+    std::string image, layer;
+    const ImageInfo* info = nullptr;
+    int rank = 0;
+    bool valid = false;
+  };
+  std::vector<Keyed> keys;
+  std::vector<DrawItem> items;
+  std::vector<Looked> looked;  // by object slot index
+  const AssetCatalog* assets = nullptr;
+  uint64_t assetsVersion = 0;
+};
+
 // Fill `out` from the world (active objects only). Surfaces of the ad service and rate prompt
 // are drawn by the game's scenes, not here.
 void buildRenderList(World& world, const AssetCatalog& assets, RenderList& out);
+void buildRenderList(World& world, const AssetCatalog& assets, RenderList& out, RenderScratch& scratch);
 
 }  // namespace rt

@@ -1,6 +1,7 @@
 // Collision shape of an object: a box or a polygon in the object's local space.
 #pragma once
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "platform/math.h"
@@ -19,8 +20,14 @@ struct Shape {
 
 // World-space outline of a shape under a transform (box: 4 corners).
 std::vector<Vec2> shapeOutline(const Shape& s, const Affine& world);
+// The same, appended to `out`, so a per-frame pass can keep one buffer for every shape.
+void appendShapeOutline(const Shape& s, const Affine& world, std::vector<Vec2>& out);
 // Separating-axis overlap of two convex outlines (touching edges count as overlap).
-bool outlinesOverlap(const std::vector<Vec2>& a, const std::vector<Vec2>& b);
-bool outlineContains(const std::vector<Vec2>& poly, Vec2 p);
+bool outlinesOverlap(std::span<const Vec2> a, std::span<const Vec2> b);
+bool outlineContains(std::span<const Vec2> poly, Vec2 p);
+// Whether the outline is a convex polygon of non-zero area, walked once round, with finite
+// corners. For two such outlines the separating-axis test finds every gap, so boxes around
+// them can rule a pair out before it.
+bool outlineIsProperConvex(std::span<const Vec2> poly);
 
 }  // namespace rt

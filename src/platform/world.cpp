@@ -56,17 +56,27 @@ const GameObject* World::get(ObjectId id) const {
   return s.generation == id.generation ? s.obj.get() : nullptr;
 }
 
-void World::collect(ObjectId id, std::vector<Obj>& out) const {
+void World::collect(ObjectId id, std::vector<ObjectId>& out) const {
   const GameObject* g = get(id);
   if (!g) return;
-  out.emplace_back(const_cast<World*>(this), id);
+  out.push_back(id);
   for (ObjectId c : g->children) collect(c, out);
 }
 
+const std::vector<ObjectId>& World::sceneOrder() const {
+  if (orderVersion_ != structureVersion_) {
+    order_.clear();
+    for (ObjectId r : rootOrder_) collect(r, order_);
+    orderVersion_ = structureVersion_;
+  }
+  return order_;
+}
+
 std::vector<Obj> World::all() const {
+  const std::vector<ObjectId>& order = sceneOrder();
   std::vector<Obj> out;
-  out.reserve(objectCount());
-  for (ObjectId r : rootOrder_) collect(r, out);
+  out.reserve(order.size());
+  for (ObjectId id : order) out.emplace_back(const_cast<World*>(this), id);
   return out;
 }
 
@@ -79,9 +89,9 @@ std::vector<Obj> World::roots() const {
 
 Obj World::find(const std::string& name) const {
   // An object on its way out is not handed to anyone who would keep it.
-  for (const Obj& o : all()) {
-    const GameObject* g = get(o.id());
-    if (g->name == name && !g->destroyPending) return o;
+  for (ObjectId id : sceneOrder()) {
+    const GameObject* g = get(id);
+    if (g->name == name && !g->destroyPending) return Obj(const_cast<World*>(this), id);
   }
   return {};
 }
@@ -117,14 +127,24 @@ Obj World::findPath(const std::string& path) const {
 }
 
 Obj World::mainCamera() const {
-  Obj withCamera;
-  for (const Obj& o : all()) {
-    const GameObject* g = get(o.id());
-    if (g->destroyPending) continue;
-    if (g->tag == "MainCamera") return o;
-    if (!withCamera && g->camera) withCamera = o;
+  // Asked several times a frame (pointer mapping, drawing, the game's own calls).
+  if (cameraVersion_ != structureVersion_ || cameraMarks_ != destroyMarks_) {
+    ObjectId tagged, withCamera;
+    for (ObjectId id : sceneOrder()) {
+      const GameObject* g = get(id);
+      if (g->destroyPending) continue;
+      if (g->tag == "MainCamera") {
+        tagged = id;
+        break;
+      }
+      if (withCamera.isNone() && g->camera) withCamera = id;
+    }
+    camera_ = tagged.isNone() ? withCamera : tagged;
+    cameraVersion_ = structureVersion_;
+    cameraMarks_ = destroyMarks_;
   }
-  return withCamera;
+  if (camera_.isNone()) return {};
+  return Obj(const_cast<World*>(this), camera_);
 }
 
 void World::setParent(Obj child, Obj parent) {
@@ -453,6 +473,7 @@ void World::destroy(Obj o) {
     for (ObjectId c : m->children) mark(c);
   };
   mark(o.id());
+  ++destroyMarks_;
   pendingDestroy_.push_back(o.id());
 }
 

@@ -74,7 +74,14 @@ class World {
   Obj findPath(const std::string& path) const;    // "a/b/c" from a root object
   std::vector<Obj> roots() const;                 // top-level objects in scene order
   std::vector<Obj> all() const;                   // every live object, depth-first scene order
-  Obj mainCamera() const;                         // the object tagged "MainCamera" (or with a camera)
+  // The same order as ids, kept between calls and rebuilt after a structure change. Valid
+  // until the next create, destroy or reparent; copy it to walk while changing the tree.
+  const std::vector<ObjectId>& sceneOrder() const;
+  const std::vector<ObjectId>& rootIds() const { return rootOrder_; }  // top-level, scene order
+  // The object tagged "MainCamera" (or with a camera). Kept until the tree changes or an object
+  // is marked for destruction: tags and cameras are set when an object is made (loader, copy,
+  // or right after create), never later.
+  Obj mainCamera() const;
   void setParent(Obj child, Obj parent);
   void keepAcrossLoads(Obj o);
   // Copy an object (with children, parts and components and their field values) at the top
@@ -121,7 +128,7 @@ class World {
 
   void destroyNow(ObjectId id);
   void releaseComponent(ComponentId id);
-  void collect(ObjectId id, std::vector<Obj>& out) const;
+  void collect(ObjectId id, std::vector<ObjectId>& out) const;
 
   Engine& engine_;
   std::vector<ObjectSlot> objects_;
@@ -135,6 +142,14 @@ class World {
   uint64_t serial_ = 0;
   uint64_t structureVersion_ = 0;
   uint32_t shapeEpochs_ = 0;  // source of shape epochs, so a re-added shape never repeats one
+  uint64_t destroyMarks_ = 0;  // bumps when objects are marked for destruction
+
+  // Caches of derived lookups, keyed by the versions they were computed at.
+  mutable std::vector<ObjectId> order_;
+  mutable uint64_t orderVersion_ = ~uint64_t{0};
+  mutable ObjectId camera_;
+  mutable uint64_t cameraVersion_ = ~uint64_t{0};
+  mutable uint64_t cameraMarks_ = ~uint64_t{0};
 };
 
 template <class T>
