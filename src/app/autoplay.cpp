@@ -22,13 +22,34 @@ constexpr double kDragSeconds = 0.6;
 bool isShellScene(int index) { return index == 0 || index == 1 || index == 6; }
 
 // A component of the scene by type name, in scene order (first one).
-rt::Component* findComponent(rt::World& world, const std::string& type, bool activeOnly) {
-  for (rt::Obj o : world.all()) {
-    if (activeOnly && !o.activeInHierarchy()) continue;
+rt::Component* findComponent(rt::World& world, const std::string& type) {
+  for (rt::Obj o : world.all())
     for (rt::Component* c : o.components())
       if (c->type() && c->type()->name == type) return c;
-  }
   return nullptr;
+}
+
+// The shell's screen components, found in one pass: the bot looks every frame while it waits,
+// and a scan per type cost more than the game's own frame.
+struct ShellParts {
+  rt::Component* gate = nullptr;  // only an active one
+  rt::Component* menu = nullptr;
+  rt::Component* selection = nullptr;
+  rt::Component* loading = nullptr;
+};
+
+ShellParts findShellParts(rt::World& world) {
+  ShellParts parts;
+  for (rt::Obj o : world.all())
+    for (rt::Component* c : o.components()) {
+      if (!c->type()) continue;
+      const std::string& type = c->type()->name;
+      if (type == "AdsConsent" && !parts.gate && o.activeInHierarchy()) parts.gate = c;
+      if (type == "mainmenu" && !parts.menu) parts.menu = c;
+      if (type == "selectionmain" && !parts.selection) parts.selection = c;
+      if (type == "load" && !parts.loading) parts.loading = c;
+    }
+  return parts;
 }
 
 bool pressable(rt::Obj o) {
@@ -45,7 +66,8 @@ bool isTapControl(const std::string& type) {
   return type == "MyButton" || type == "turnoff" || type == "onshapes" || type == "onempoff";
 }
 
-bool shapeArmed(rt::Obj o) { return o.activeInHierarchy() && o.shape() && o.shapeEnabled(); }
+// The shape first: it is the cheap test, and most objects have none.
+bool shapeArmed(rt::Obj o) { return o.shape() && o.shapeEnabled() && o.activeInHierarchy(); }
 
 // The recipe entry a selection button leads to: the build index its click passes.
 int entryScene(rt::Obj entry, int fallback) {
@@ -155,10 +177,10 @@ bool Autoplay::decide() {
 }
 
 Autoplay::Turn Autoplay::shellStep() {
-  rt::World& w = engine_.world();
+  const ShellParts parts = findShellParts(engine_.world());
 
   // The consent gate holds everything until it is accepted.
-  if (rt::Component* gate = findComponent(w, "AdsConsent", true)) {
+  if (rt::Component* gate = parts.gate) {
     rt::Obj button = objectField(*gate, "PolicyButton");
     if (pressable(button)) {
       tap(button, "consent");
@@ -166,7 +188,7 @@ Autoplay::Turn Autoplay::shellStep() {
     }
   }
 
-  if (rt::Component* menu = findComponent(w, "mainmenu", false)) {
+  if (rt::Component* menu = parts.menu) {
     if (allEaten_) {
       engine_.trace().emit("bot", {{"op", "done"}, {"scene", engine_.activeScene()}});
       done_ = true;
@@ -181,7 +203,7 @@ Autoplay::Turn Autoplay::shellStep() {
     return Turn::Waiting;
   }
 
-  if (rt::Component* sel = findComponent(w, "selectionmain", false)) {
+  if (rt::Component* sel = parts.selection) {
     // After a pick or Home the screen stays up until the loading screen comes.
     if (leaving_) {
       wait("the loading screen");
@@ -203,7 +225,7 @@ Autoplay::Turn Autoplay::shellStep() {
     return goHome();
   }
 
-  if (findComponent(w, "load", false)) {
+  if (parts.loading) {
     wait("loading screen");
     return Turn::Waiting;
   }
@@ -212,7 +234,7 @@ Autoplay::Turn Autoplay::shellStep() {
 
 Autoplay::Turn Autoplay::goHome() {
   rt::World& w = engine_.world();
-  rt::Component* settings = findComponent(w, "SettingPopup", false);
+  rt::Component* settings = findComponent(w, "SettingPopup");
   if (!settings) {
     fail("no settings component to go home with");
     return Turn::Waiting;
