@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/raster/pixel_ops.h"
 
@@ -13,80 +14,107 @@ namespace {
 
 uint32_t premultiply(const unsigned char* p) {
   const uint32_t a = p[3];
-  auto mul = [a](uint32_t c) { return (c * a + 127) / 255; };
+  if (a == 255) return 0xFF000000u | uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2];
+  if (a == 0) return 0;
+  // round(c * a / 255), exact for 8-bit values, without a division.
+  auto mul = [a](uint32_t c) { const uint32_t t = c * a + 128; return (t + (t >> 8)) >> 8; };
   return a << 24 | mul(p[0]) << 16 | mul(p[1]) << 8 | mul(p[2]);
 }
 
-// Average 2x2 blocks (an odd last row or column is kept as it is).
-std::vector<uint32_t> halve(const std::vector<uint32_t>& src, int& w, int& h) {
+// Average 2x2 blocks (an odd last row or column is dropped).
+std::vector<uint32_t> halve(const uint32_t* src, int& w, int& h) {
   const int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
   std::vector<uint32_t> out(static_cast<size_t>(nw) * nh);
-  for (int y = 0; y < nh; ++y)
+  for (int y = 0; y < nh; ++y) {
+    const uint32_t* r0 = src + static_cast<size_t>(std::min(2 * y, h - 1)) * w;
+    const uint32_t* r1 = src + static_cast<size_t>(std::min(2 * y + 1, h - 1)) * w;
     for (int x = 0; x < nw; ++x) {
       const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
-      const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
-      const uint32_t top = lerpPixel(src[y0 * w + x0], src[y0 * w + x1], 128);
-      const uint32_t bottom = lerpPixel(src[y1 * w + x0], src[y1 * w + x1], 128);
-      out[static_cast<size_t>(y) * nw + x] = lerpPixel(top, bottom, 128);
+      out[static_cast<size_t>(y) * nw + x] =
+          lerpPixel(lerpPixel(r0[x0], r0[x1], 128), lerpPixel(r1[x0], r1[x1], 128), 128);
     }
+  }
   w = nw;
   h = nh;
   return out;
 }
 
-// Bilinear resample to nw x nh (used for factors between 1/2 and 1).
-std::vector<uint32_t> resample(const std::vector<uint32_t>& src, int w, int h, int nw, int nh) {
-  std::vector<uint32_t> out(static_cast<size_t>(nw) * nh);
-  const float kx = static_cast<float>(w) / nw, ky = static_cast<float>(h) / nh;
-  for (int y = 0; y < nh; ++y) {
-    const float sy = std::clamp((y + 0.5f) * ky - 0.5f, 0.0f, h - 1.0f);
-    const int y0 = static_cast<int>(sy), y1 = std::min(y0 + 1, h - 1);
-    const uint32_t fy = static_cast<uint32_t>((sy - y0) * 256);
-    for (int x = 0; x < nw; ++x) {
-      const float sx = std::clamp((x + 0.5f) * kx - 0.5f, 0.0f, w - 1.0f);
-      const int x0 = static_cast<int>(sx), x1 = std::min(x0 + 1, w - 1);
-      const uint32_t fx = static_cast<uint32_t>((sx - x0) * 256);
-      const uint32_t top = lerpPixel(src[y0 * w + x0], src[y0 * w + x1], fx);
-      const uint32_t bottom = lerpPixel(src[y1 * w + x0], src[y1 * w + x1], fx);
-      out[static_cast<size_t>(y) * nw + x] = lerpPixel(top, bottom, fy);
+// Where output column (or row) i samples: the source index below and the weight of the next.
+void sampleTable(int from, int to, std::vector<int>& index, std::vector<uint32_t>& weight) {
+  index.resize(to);
+  weight.resize(to);
+  const float k = static_cast<float>(from) / to;
+  for (int i = 0; i < to; ++i) {
+    const float s = std::clamp((i + 0.5f) * k - 0.5f, 0.0f, from - 1.0f);
+    index[i] = std::min(static_cast<int>(s), from - 1);
+    weight[i] = index[i] + 1 < from ? static_cast<uint32_t>((s - index[i]) * 256) : 0;
+  }
+}
+
+// Bilinear resample of w x h pixels into the art area of `img` (for factors between 1/2 and 1).
+void resampleInto(const uint32_t* src, int w, int h, Image& img) {
+  std::vector<int> xi, yi;
+  std::vector<uint32_t> xf, yf;
+  sampleTable(w, img.width, xi, xf);
+  sampleTable(h, img.height, yi, yf);
+  for (int y = 0; y < img.height; ++y) {
+    const uint32_t* r0 = src + static_cast<size_t>(yi[y]) * w;
+    const uint32_t* r1 = r0 + (yf[y] ? w : 0);
+    uint32_t* out = const_cast<uint32_t*>(img.at(0, y));
+    for (int x = 0; x < img.width; ++x) {
+      const int i = xi[x], j = xf[x] ? i + 1 : i;
+      out[x] = lerpPixel(lerpPixel(r0[i], r0[j], xf[x]), lerpPixel(r1[i], r1[j], xf[x]), yf[y]);
     }
   }
-  return out;
+}
+
+// Copy the art's edge pixels into the border around it.
+void fillBorder(Image& img) {
+  const int w = img.width, h = img.height, stride = img.stride();
+  uint32_t* d = img.data.data();
+  for (int y = 1; y <= h; ++y) {
+    d[y * stride] = d[y * stride + 1];
+    d[y * stride + w + 1] = d[y * stride + w];
+  }
+  std::copy(d + stride, d + 2 * stride, d);
+  std::copy(d + h * stride, d + (h + 1) * stride, d + (h + 1) * stride);
 }
 
 }  // namespace
 
-Image makeImage(const unsigned char* rgba, int w, int h, float scale) {
-  std::vector<uint32_t> px(static_cast<size_t>(w) * h);
+Image makeImage(unsigned char* rgba, int w, int h, float scale) {
+  // Premultiplied words in place of the bytes they came from.
+  auto* px = reinterpret_cast<uint32_t*>(rgba);
   bool opaque = true;
-  for (size_t i = 0; i < px.size(); ++i) {
-    px[i] = premultiply(rgba + 4 * i);
+  for (size_t i = 0, n = static_cast<size_t>(w) * h; i < n; ++i) {
     opaque = opaque && rgba[4 * i + 3] == 255;
+    const uint32_t v = premultiply(rgba + 4 * i);
+    std::memcpy(px + i, &v, 4);
   }
+  int nw = w, nh = h;
   if (scale > 0 && scale < 1) {
-    const int nw = std::max(1, static_cast<int>(std::lround(w * scale)));
-    const int nh = std::max(1, static_cast<int>(std::lround(h * scale)));
-    // Halving first keeps every source pixel counted when the factor is small.
-    while (nw * 2 <= w && nh * 2 <= h) px = halve(px, w, h);
-    if (nw != w || nh != h) {
-      px = resample(px, w, h, nw, nh);
-      w = nw;
-      h = nh;
-    }
+    nw = std::max(1, static_cast<int>(std::lround(w * scale)));
+    nh = std::max(1, static_cast<int>(std::lround(h * scale)));
+  }
+  // Halving first keeps every source pixel counted when the factor is small.
+  std::vector<uint32_t> halved;
+  const uint32_t* src = px;
+  while (nw * 2 <= w && nh * 2 <= h) {
+    halved = halve(src, w, h);
+    src = halved.data();
   }
   Image img;
-  img.width = w;
-  img.height = h;
+  img.width = nw;
+  img.height = nh;
   img.opaque = opaque;
-  const int stride = w + 2;
-  img.data.resize(static_cast<size_t>(stride) * (h + 2));
-  for (int y = -1; y <= h; ++y) {
-    const uint32_t* src = &px[static_cast<size_t>(std::clamp(y, 0, h - 1)) * w];
-    uint32_t* dst = &img.data[static_cast<size_t>(y + 1) * stride];
-    dst[0] = src[0];
-    std::copy(src, src + w, dst + 1);
-    dst[w + 1] = src[w - 1];
+  img.data.resize(static_cast<size_t>(img.stride()) * (nh + 2));
+  if (nw == w && nh == h) {
+    for (int y = 0; y < h; ++y)
+      std::copy(src + static_cast<size_t>(y) * w, src + static_cast<size_t>(y + 1) * w, const_cast<uint32_t*>(img.at(0, y)));
+  } else {
+    resampleInto(src, w, h, img);
   }
+  fillBorder(img);
   return img;
 }
 

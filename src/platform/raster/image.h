@@ -20,7 +20,8 @@ struct Image {
 // Decode a PNG and shrink it by `scale` (at most 1). False with `error` naming the file.
 bool decodePng(const std::string& path, float scale, Image& out, std::string& error);
 
-// Straight-alpha RGBA8 bytes -> an image, shrunk by `scale` (at most 1).
-Image makeImage(const unsigned char* rgba, int w, int h, float scale);
+// Straight-alpha RGBA8 bytes -> an image, shrunk by `scale` (at most 1). The bytes are used as
+// scratch space (a decoded image is large; a second copy would only cost memory).
+Image makeImage(unsigned char* rgba, int w, int h, float scale);
 
 }  // namespace rt::raster
