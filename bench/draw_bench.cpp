@@ -1,9 +1,10 @@
 // Per-frame drawing time of the offscreen software path, which is also what a window without a
 // GPU costs: a synthetic busy kitchen (a full-screen background, 200 blended 128-pixel sprites
-// of which 50 rotated) and the busiest scene of the game's build list after its first frame.
+// of which 50 rotated) and the busiest moment of the game's busiest scene.
 #include <benchmark/benchmark.h>
 #include <stb/stb_image_write.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/autoplay.h"
 #include "app/options.h"
 #include "app/session.h"
 #include "platform/assets.h"
@@ -82,45 +84,71 @@ void BM_DrawSynthetic(benchmark::State& state) {
   drawList(state, assets, syntheticList(assets));
 }
 
-// The game's scene with the most draw items after its first frame.
+// Design pixels an item covers (each at most the screen), the cost that drawing grows with.
+double coverage(const rt::RenderList& l) {
+  constexpr double kScreen = 1920.0 * 1080.0;
+  const double k = l.cameraSize > 0 ? 540.0 / l.cameraSize : 0;
+  double sum = 0;
+  for (const rt::DrawItem& i : l.world)
+    if (i.color.a > 0) sum += std::min(kScreen, std::abs(i.xf.a * i.xf.d - i.xf.b * i.xf.c) * k * k);
+  for (const rt::DrawItem& i : l.ui)
+    if (i.color.a > 0) sum += std::min(kScreen, static_cast<double>(std::abs(i.xf.a * i.xf.d - i.xf.b * i.xf.c)));
+  return sum;
+}
+
+// The busiest moment of the game's busiest recipe scene: the bot plays it through and the
+// frame covering the most pixels (a transition overlay over a full counter) is kept.
+constexpr int kBusyScene = 2;
+constexpr int kFps = 60;
+constexpr int kMaxFrames = kFps * 240;
+
 struct Busiest {
   std::unique_ptr<app::Session> session;
   rt::RenderList list;
-  int scene = -1;
+  double coverage = -1;
+  long frame = -1;
 };
 
 Busiest& busiestScene() {
   static Busiest best;
   if (best.session) return best;
-  rt::AssetCatalog probe;
-  std::string error;
-  if (!probe.scan(COOKGAME_ASSET_DIR, error)) return best;
   const fs::path data = fs::temp_directory_path() / "cookgame_draw_bench_data";
-  for (const auto& [index, path] : probe.buildList()) {
-    auto s = std::make_unique<app::Session>();
-    app::Options opt;
-    opt.scene = index;
-    opt.offline = true;
-    opt.dataDir = data.string();
-    if (!s->start(opt, false, error)) continue;
-    s->engine().frame(1.0 / 60, {});
-    const rt::RenderList& l = s->engine().renderList();
-    if (!best.session || l.world.size() + l.ui.size() > best.list.world.size() + best.list.ui.size()) {
-      best.list = l;
-      best.scene = index;
-      best.session = std::move(s);
+  fs::remove_all(data);  // a fresh player, so the scene starts as it does the first time
+  auto s = std::make_unique<app::Session>();
+  app::Options opt;
+  opt.scene = kBusyScene;
+  opt.offline = true;
+  opt.dataDir = data.string();
+  std::string error;
+  if (!s->start(opt, false, error)) {
+    std::fprintf(stderr, "busy scene: %s\n", error.c_str());
+    return best;
+  }
+  app::Autoplay bot(s->engine(), kFps);
+  for (long k = 0; k < kMaxFrames && !bot.done() && !bot.failed(); ++k) {
+    rt::InputFrame in;
+    bot.step(in);
+    s->engine().frame(1.0 / kFps, in);
+    if (s->engine().quitRequested() || s->engine().activeScene() != kBusyScene) break;
+    const double c = coverage(s->engine().renderList());
+    if (c > best.coverage) {
+      best.coverage = c;
+      best.list = s->engine().renderList();
+      best.frame = k;
     }
   }
+  best.session = std::move(s);
   return best;
 }
 
 void BM_DrawBusiestScene(benchmark::State& state) {
   Busiest& b = busiestScene();
   if (!b.session) {
-    state.SkipWithError("no scene of the game loads");
+    state.SkipWithError("the busy scene does not load");
     return;
   }
-  state.SetLabel("scene " + std::to_string(b.scene));
+  state.SetLabel("scene " + std::to_string(kBusyScene) + " frame " + std::to_string(b.frame));
+  state.counters["screens"] = b.coverage / (1920.0 * 1080.0);
   drawList(state, b.session->engine().assets(), b.list);
 }
 

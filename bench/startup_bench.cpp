@@ -38,15 +38,14 @@ int child(int reportFd) {
     std::fprintf(stderr, "start: %s\n", error.c_str());
     return 1;
   }
+  // As the window runner does: sounds load beside the first frame.
   rt::Mixer mixer(session.engine().assets());
-  if (!mixer.loadAll(error)) {
-    std::fprintf(stderr, "sound: %s\n", error.c_str());
-    return 1;
-  }
+  mixer.startLoadingAll();
   rt::WindowOptions window;
   window.afterFrame = [&] {
     const double t = nowSeconds();
     if (write(reportFd, &t, sizeof t) != sizeof t) std::perror("report");
+    if (!mixer.finishLoading(error)) std::fprintf(stderr, "sound: %s\n", error.c_str());
     return false;
   };
   return rt::runWindow(session.engine(), &mixer, window);

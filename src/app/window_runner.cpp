@@ -11,12 +11,11 @@ namespace app {
 
 int runInWindow(Session& session, const Options& /*options*/, ScriptPlayer* script, Autoplay* bot) {
   rt::Engine& engine = session.engine();
+  // Sounds load while the window opens and the first frame draws.
   rt::Mixer mixer(engine.assets());
+  mixer.startLoadingAll();
   std::string error;
-  if (!mixer.loadAll(error)) {
-    std::fprintf(stderr, "cannot load sound: %s\n", error.c_str());
-    return 1;
-  }
+  bool soundsChecked = false, soundFailed = false;
 
   bool scriptFailed = false;
   double elapsed = 0;  // unscaled start time of the coming frame, as in a headless run
@@ -43,7 +42,19 @@ int runInWindow(Session& session, const Options& /*options*/, ScriptPlayer* scri
     in.backKey = in.backKey || own.backKey;
     elapsed += realDt;
   };
-  window.afterFrame = [&] { return !scriptFailed && !(bot && (bot->done() || bot->failed())); };
+  window.afterFrame = [&] {
+    if (!soundsChecked) {
+      // A bad sound file ends the run as it did before the window opened.
+      soundsChecked = true;
+      std::string why;
+      if (!mixer.finishLoading(why)) {
+        std::fprintf(stderr, "cannot load sound: %s\n", why.c_str());
+        soundFailed = true;
+        return false;
+      }
+    }
+    return !scriptFailed && !(bot && (bot->done() || bot->failed()));
+  };
   // Leaving the game pauses it as the settings panel does; the panel refuses where it cannot open.
   window.onFocusLost = [&] {
     rt::World& w = engine.world();
@@ -51,6 +62,7 @@ int runInWindow(Session& session, const Options& /*options*/, ScriptPlayer* scri
   };
 
   const int code = rt::runWindow(engine, &mixer, window);
+  if (soundFailed) return 1;
   if (scriptFailed) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <thread>
 
 #include "platform/assets.h"
 #include "platform/world.h"
@@ -18,32 +19,82 @@ uint64_t sourceKey(ObjectId id) { return (static_cast<uint64_t>(id.index) << 32)
 
 float sanitiseVolume(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; }
 
+// Clips are read on a few threads: most of the time is spent converting samples.
+constexpr int kLoadThreads = 4;
+
+// Read every named clip; `errors` names each bad file, one per line.
+std::map<std::string, std::unique_ptr<ClipData>> readClips(const AssetCatalog& assets, std::string& errors) {
+  const std::vector<std::string> names = assets.clipNames();
+  std::vector<std::unique_ptr<ClipData>> clips(names.size());
+  std::vector<std::string> why(names.size());
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    for (size_t i = next++; i < names.size(); i = next++) {
+      clips[i] = std::make_unique<ClipData>();
+      if (!loadWav(assets.clipPath(names[i]), *clips[i], why[i])) clips[i].reset();
+    }
+  };
+  std::vector<std::thread> pool;
+  for (int i = 1; i < std::min<int>(kLoadThreads, static_cast<int>(names.size())); ++i) pool.emplace_back(work);
+  work();
+  for (std::thread& t : pool) t.join();
+  std::map<std::string, std::unique_ptr<ClipData>> out;
+  errors.clear();
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (!clips[i]) {
+      // Keep going: one report names every bad file, and the good ones still play.
+      if (!errors.empty()) errors += "\n";
+      errors += "sound \"" + names[i] + "\": " + why[i];
+      continue;
+    }
+    out[names[i]] = std::move(clips[i]);
+  }
+  return out;
+}
+
 }  // namespace
 
 Mixer::Mixer(const AssetCatalog& assets) : assets_(assets) {}
 
+Mixer::~Mixer() {
+  if (loader_.joinable()) loader_.join();
+}
+
+void Mixer::install(Clips clips) {
+  // Voices point into the clips being replaced.
+  std::lock_guard lock(mutex_);
+  voices_.clear();
+  clips_ = std::move(clips);
+}
+
 bool Mixer::loadAll(std::string& error) {
-  std::map<std::string, std::unique_ptr<ClipData>> loaded;
-  std::string errors;
-  for (const std::string& name : assets_.clipNames()) {
-    auto clip = std::make_unique<ClipData>();
-    std::string why;
-    if (!loadWav(assets_.clipPath(name), *clip, why)) {
-      // Keep going: one report names every bad file, and the good ones still play.
-      if (!errors.empty()) errors += "\n";
-      errors += "sound \"" + name + "\": " + why;
-      continue;
-    }
-    loaded[name] = std::move(clip);
-  }
-  {
-    // Voices point into the clips being replaced.
-    std::lock_guard lock(mutex_);
-    voices_.clear();
-    clips_ = std::move(loaded);
-  }
-  error = errors;
-  return errors.empty();
+  std::string ignored;
+  finishLoading(ignored);  // a background load must not land on top of this one
+  install(readClips(assets_, error));
+  return error.empty();
+}
+
+void Mixer::startLoadingAll() {
+  std::string ignored;
+  finishLoading(ignored);
+  loaderDone_ = false;
+  loader_ = std::thread([this] {
+    loadedClips_ = readClips(assets_, loadErrors_);
+    loaderDone_ = true;
+  });
+}
+
+void Mixer::takeLoaded() {
+  loader_.join();
+  install(std::move(loadedClips_));
+  loadedClips_.clear();
+}
+
+bool Mixer::finishLoading(std::string& error) {
+  if (loader_.joinable()) takeLoaded();
+  error = std::move(loadErrors_);
+  loadErrors_.clear();
+  return error.empty();
 }
 
 const ClipData* Mixer::clip(const std::string& name) const {
@@ -51,7 +102,9 @@ const ClipData* Mixer::clip(const std::string& name) const {
   return it == clips_.end() ? nullptr : it->second.get();
 }
 
-void Mixer::sync(World& world) {
+void Mixer::sync(World& world, bool waitForClips) {
+  // Errors of the load stay for finishLoading(), which reports them.
+  if (loader_.joinable() && (waitForClips || loaderDone_)) takeLoaded();
   std::lock_guard lock(mutex_);
   std::set<uint64_t> live;
   for (const Obj& o : world.all()) {

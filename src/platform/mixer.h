@@ -2,10 +2,12 @@
 // No device code here: a back end pulls render() from its audio thread; headless runs skip it.
 #pragma once
 #include <cstdint>
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/ids.h"
@@ -24,12 +26,24 @@ class Mixer {
   static constexpr int kRate = 44100;
 
   explicit Mixer(const AssetCatalog& assets);
+  ~Mixer();
+  Mixer(const Mixer&) = delete;
+  Mixer& operator=(const Mixer&) = delete;
+
   // Load every clip the catalogue names; false with `error` naming the file that failed.
   bool loadAll(std::string& error);
+  // The same on a background thread, so a window can show before its sounds are read. The
+  // clips arrive at the first sync() after the load ends.
+  void startLoadingAll();
+  // Wait for a background load; false with `error` as loadAll gives it (once). True when none
+  // ran or it was clean.
+  bool finishLoading(std::string& error);
   const ClipData* clip(const std::string& name) const;
 
-  // Main thread, once a frame: take the sources' pending commands, volumes and clips.
-  void sync(World& world);
+  // Main thread, once a frame: take the sources' pending commands, volumes and clips. With
+  // `waitForClips` false a background load still running is not waited for, and a sound asked
+  // for meanwhile is skipped (a window's first frame only, so it is not held up by the sounds).
+  void sync(World& world, bool waitForClips = true);
   // Audio thread: mix `frames` stereo frames into out (interleaved L,R), overwriting it.
   void render(float* out, int frames);
   void setPaused(bool paused);
@@ -47,8 +61,17 @@ class Mixer {
   };
   struct SourceState { float volume = 1; };
 
+  using Clips = std::map<std::string, std::unique_ptr<ClipData>>;
+  void install(Clips clips);
+  void takeLoaded();
+
   const AssetCatalog& assets_;
-  std::map<std::string, std::unique_ptr<ClipData>> clips_;
+  Clips clips_;
+  // A background load and what it produced, taken over by the main thread once it is done.
+  std::thread loader_;
+  std::atomic<bool> loaderDone_{false};
+  Clips loadedClips_;
+  std::string loadErrors_;
   mutable std::mutex mutex_;
   std::vector<Voice> voices_;
   std::map<uint64_t, SourceState> sources_;

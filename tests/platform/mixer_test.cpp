@@ -364,6 +364,23 @@ TEST_F(MixerTest, UnknownClipPlaysNothingAndStillReplacesTheOldLoop) {
   EXPECT_EQ(mixer_.voiceCount(), 0);
 }
 
+TEST_F(MixerTest, BackgroundLoadPlaysWhatIsAskedForOnceASyncWaitsForIt) {
+  rt::Mixer late(catalog_);
+  late.startLoadingAll();
+  rt::Obj loop = source("loop", "low", true);
+  send(loop, rt::AudioCommand::Op::Play);
+  late.sync(world(), false);  // the first frame: played if the clip is there already, else skipped
+  send(loop, rt::AudioCommand::Op::Play);
+  late.sync(world());
+  EXPECT_NE(late.clip("high"), nullptr);
+  ASSERT_EQ(late.voiceCount(), 1);
+  std::vector<float> out(8);
+  late.render(out.data(), 4);
+  EXPECT_FLOAT_EQ(out[0], 0.1f);
+  std::string error;
+  EXPECT_TRUE(late.finishLoading(error)) << error;
+}
+
 TEST(MixerLoad, LoadAllNamesEveryFileThatFailedAndKeepsTheGoodOnes) {
   TempDir dir;
   writeFile(dir.path() / "scenes" / "build.json", "{}");
@@ -380,6 +397,25 @@ TEST(MixerLoad, LoadAllNamesEveryFileThatFailedAndKeepsTheGoodOnes) {
   EXPECT_EQ(error.find("good.wav"), std::string::npos) << error;
   EXPECT_NE(mixer.clip("good"), nullptr);
   EXPECT_EQ(mixer.clip("broken"), nullptr);
+}
+
+TEST(MixerLoad, BackgroundLoadReportsTheSameFailuresOnce) {
+  TempDir dir;
+  writeFile(dir.path() / "scenes" / "build.json", "{}");
+  writeFile(dir.path() / "sounds" / "good.wav", wavBytes({1, 1, 44100, 16}, {0.5f}));
+  writeFile(dir.path() / "sounds" / "broken.wav", "not a wav");
+  rt::AssetCatalog catalog;
+  std::string error;
+  ASSERT_TRUE(catalog.scan(dir.path().string(), error)) << error;
+  rt::Mixer mixer(catalog);
+  mixer.startLoadingAll();
+  rt::Engine engine;
+  mixer.sync(engine.world());  // takes the clips over; the failure waits to be asked for
+  EXPECT_NE(mixer.clip("good"), nullptr);
+  EXPECT_FALSE(mixer.finishLoading(error));
+  EXPECT_NE(error.find((dir.path() / "sounds" / "broken.wav").string()), std::string::npos) << error;
+  EXPECT_TRUE(mixer.finishLoading(error));
+  EXPECT_EQ(error, "");
 }
 
 }  // namespace

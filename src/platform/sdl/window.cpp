@@ -3,11 +3,16 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 
 #include "platform/engine.h"
 #include "platform/letterbox.h"
 #include "platform/mixer.h"
 #include "platform/pointer_mapper.h"
+#include "platform/raster/draw_list.h"
+#include "platform/raster/framebuffer.h"
+#include "platform/raster/image_cache.h"
+#include "platform/raster/row_workers.h"
 #include "platform/sdl/audio_device.h"
 #include "platform/sdl/backend.h"
 #include "platform/sdl/draw.h"
@@ -44,6 +49,48 @@ Letterbox currentLetterbox(SDL_Window* window, SDL_Renderer* renderer) {
   return Letterbox(dw, dh, ww, wh);
 }
 
+// A renderer without a GPU shows the runtime's software drawing (the screenshot's pixels)
+// through one streaming texture; SDL's own software quads are several times slower.
+class SoftwareView {
+ public:
+  explicit SoftwareView(const AssetCatalog& assets) : images_(assets) {}
+  ~SoftwareView() {
+    if (texture_) SDL_DestroyTexture(texture_);
+  }
+  SoftwareView(const SoftwareView&) = delete;
+  SoftwareView& operator=(const SoftwareView&) = delete;
+
+  void draw(SDL_Renderer* r, const RenderList& list, const Letterbox& box) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(r, &w, &h);
+    if (w <= 0 || h <= 0) return;
+    if (!texture_ || w != frame_.width || h != frame_.height) {
+      if (texture_) SDL_DestroyTexture(texture_);
+      texture_ = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+      if (!texture_) {
+        std::fprintf(stderr, "window: cannot make a %dx%d frame texture (%s)\n", w, h, SDL_GetError());
+        return;
+      }
+      SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+      frame_.resize(w, h);
+    }
+    raster::drawRenderList(frame_, list, images_, box, &workers_);
+    SDL_UpdateTexture(texture_, nullptr, frame_.pixels.data(), w * 4);
+    SDL_RenderCopy(r, texture_, nullptr, nullptr);
+  }
+
+ private:
+  raster::Framebuffer frame_;
+  raster::ImageCache images_;
+  raster::RowWorkers workers_{raster::RowWorkers::defaultThreads()};
+  SDL_Texture* texture_ = nullptr;
+};
+
+bool isSoftware(SDL_Renderer* r) {
+  SDL_RendererInfo info{};
+  return SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
 }  // namespace
 
 int runWindow(Engine& engine, Mixer* mixer, const WindowOptions& options) {
@@ -74,13 +121,17 @@ int runWindow(Engine& engine, Mixer* mixer, const WindowOptions& options) {
 
   int exitCode = 0;
   {
-    TextureCache textures(renderer, engine.assets());
+    std::unique_ptr<SoftwareView> software;
+    std::unique_ptr<TextureCache> textures;
+    if (isSoftware(renderer)) software = std::make_unique<SoftwareView>(engine.assets());
+    else textures = std::make_unique<TextureCache>(renderer, engine.assets());
     AudioDevice audio;
     if (mixer) audio.open(*mixer);
     PointerMapper pointer;
     bool focused = true, minimized = false, capFrames = !vsync;
     bool screenSleep = true;
     int fastFrames = 0;
+    bool firstFrame = true;
     double last = seconds();
 
     for (;;) {
@@ -128,8 +179,11 @@ int runWindow(Engine& engine, Mixer* mixer, const WindowOptions& options) {
       InputFrame input = pointer.takeFrame();
       if (options.beforeFrame) options.beforeFrame(realDt, input);
       engine.frame(realDt, input);
-      if (mixer) mixer->sync(engine.world());
-      drawRenderList(renderer, engine.renderList(), textures, currentLetterbox(window, renderer));
+      // The first frame does not wait for sounds still loading; later frames do.
+      if (mixer) mixer->sync(engine.world(), !firstFrame);
+      firstFrame = false;
+      if (software) software->draw(renderer, engine.renderList(), currentLetterbox(window, renderer));
+      else drawRenderList(renderer, engine.renderList(), *textures, currentLetterbox(window, renderer));
       SDL_RenderPresent(renderer);
 
       if (engine.system().screenSleep() != screenSleep) {
