@@ -24,18 +24,36 @@ inline Affine localMatrix(const GameObject& go) {
   return Affine::trs(go.localPos.xy(), go.localRot, {go.localScale.x, go.localScale.y});
 }
 
+// An object's world matrix (equal to World::worldMatrix), made on first use from its parent's,
+// so a pass that needs few matrices makes only those and their parents', each once.
+class WalkMatrix {
+ public:
+  WalkMatrix(const WalkMatrix* parent, const GameObject& go) : parent_(parent), go_(go) {}
+  const Affine& get() const {
+    if (!done_) {
+      m_ = parent_ ? parent_->get() * localMatrix(go_) : localMatrix(go_);
+      done_ = true;
+    }
+    return m_;
+  }
+
+ private:
+  const WalkMatrix* parent_;
+  const GameObject& go_;
+  mutable Affine m_;
+  mutable bool done_ = false;
+};
+
 template <class F>
-void walkActiveMatrices(World& world, ObjectId id, const Affine* parent, F& visit) {
+void walkActiveMatrices(World& world, ObjectId id, const WalkMatrix* parent, F& visit) {
   GameObject* go = world.get(id);
   if (!go || !go->activeSelf) return;
-  const Affine local = localMatrix(*go);
-  const Affine m = parent ? *parent * local : local;
+  const WalkMatrix m(parent, *go);
   visit(id, *go, m);
   for (const ObjectId child : go->children) walkActiveMatrices(world, child, &m, visit);
 }
 
-// The same walk, handing each object its world matrix (equal to World::worldMatrix), made once
-// from its parent's instead of again from the root for every object.
+// The same walk, handing each object its world matrix on demand.
 template <class F>
 void forEachActiveWithMatrix(World& world, F visit) {
   for (const ObjectId root : world.rootIds()) walkActiveMatrices(world, root, nullptr, visit);

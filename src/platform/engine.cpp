@@ -144,11 +144,11 @@ ObjectId shapeAt(World& world, Vec2 p, std::vector<Vec2>& outline) {
   ObjectId best;
   std::tuple<int, int, int, size_t> bestKey{};
   size_t seq = 0;
-  forEachActiveWithMatrix(world, [&](ObjectId id, const GameObject& g, const Affine& m) {
+  forEachActiveWithMatrix(world, [&](ObjectId id, const GameObject& g, const WalkMatrix& m) {
     ++seq;
     if (!g.shape || !g.shape->enabled || g.destroyPending) return;
     outline.clear();
-    appendShapeOutline(*g.shape, m, outline);
+    appendShapeOutline(*g.shape, m.get(), outline);
     if (!outlineContains(outline, p)) return;
     if (!answersPointer(world, world.handle(id))) return;
     std::tuple<int, int, int, size_t> key{g.sprite ? 1 : 0, g.sprite ? layerRank(g.sprite->layer) : 0,
@@ -242,13 +242,13 @@ void Engine::detectContacts() {
   World& w = *world_;
   bodies_.clear();
   outlinePoints_.clear();
-  forEachActiveWithMatrix(w, [&](ObjectId id, const GameObject& g, const Affine& m) {
+  forEachActiveWithMatrix(w, [&](ObjectId id, const GameObject& g, const WalkMatrix& m) {
     if (!g.shape || !g.shape->enabled || g.destroyPending) return;
     Body b{};
     b.id = id;
     b.epoch = g.shape->epoch;
     b.first = static_cast<uint32_t>(outlinePoints_.size());
-    appendShapeOutline(*g.shape, m, outlinePoints_);
+    appendShapeOutline(*g.shape, m.get(), outlinePoints_);
     b.count = static_cast<uint32_t>(outlinePoints_.size()) - b.first;
     bodies_.push_back(b);
   });

@@ -23,8 +23,52 @@ uint64_t sortKey(int rank, int order) {
 }
 
 void push(RenderScratch& s, uint64_t key, const DrawItem& d) {
-  s.keys.push_back({key, static_cast<uint32_t>(s.items.size())});
+  s.keys.push_back(key);
   s.items.push_back(d);
+}
+
+// Items into `out` by key, ties in scene order. A scene has few distinct keys (layers times
+// orders), so the items are counted into one bucket per key; many keys take a sort instead.
+void sortInto(RenderScratch& s, std::vector<DrawItem>& out) {
+  constexpr size_t kMaxBuckets = 64;
+  const size_t n = s.items.size();
+  s.buckets.clear();
+  bool fits = true;
+  for (size_t i = 0; i < n && fits; ++i) {
+    if (i > 0 && s.keys[i] == s.keys[i - 1]) continue;
+    const auto it = std::lower_bound(s.buckets.begin(), s.buckets.end(), s.keys[i]);
+    if (it != s.buckets.end() && *it == s.keys[i]) continue;
+    if (s.buckets.size() == kMaxBuckets) fits = false;
+    else s.buckets.insert(it, s.keys[i]);
+  }
+  if (!fits) {
+    s.sorted.clear();
+    for (size_t i = 0; i < n; ++i) s.sorted.push_back({s.keys[i], static_cast<uint32_t>(i)});
+    // Keys and indices together are unique, so this order is the stable one.
+    std::sort(s.sorted.begin(), s.sorted.end(), [](const RenderScratch::Keyed& a, const RenderScratch::Keyed& b) {
+      return a.key != b.key ? a.key < b.key : a.index < b.index;
+    });
+    out.reserve(n);
+    for (const RenderScratch::Keyed& k : s.sorted) out.push_back(s.items[k.index]);
+    return;
+  }
+  s.bucketOf.resize(n);
+  s.starts.assign(s.buckets.size(), 0);
+  uint32_t b = 0;
+  for (size_t i = 0; i < n; ++i) {
+    if (i == 0 || s.keys[i] != s.keys[i - 1])
+      b = static_cast<uint32_t>(std::lower_bound(s.buckets.begin(), s.buckets.end(), s.keys[i]) - s.buckets.begin());
+    s.bucketOf[i] = b;
+    ++s.starts[b];
+  }
+  uint32_t at = 0;
+  for (uint32_t& c : s.starts) {
+    const uint32_t count = c;
+    c = at;
+    at += count;
+  }
+  out.resize(n);
+  for (size_t i = 0; i < n; ++i) out[s.starts[s.bucketOf[i]]++] = s.items[i];
 }
 
 void addParticles(const ParticleEffect& fx, const AssetCatalog& assets, RenderScratch& s) {
@@ -108,7 +152,7 @@ void buildRenderList(World& world, const AssetCatalog& assets, RenderList& out, 
   scratch.keys.clear();
   scratch.items.clear();
   // One walk: world items with their matrices, and the UI in hierarchy order.
-  forEachActiveWithMatrix(world, [&](ObjectId id, const GameObject& g, const Affine& m) {
+  forEachActiveWithMatrix(world, [&](ObjectId id, const GameObject& g, const WalkMatrix& m) {
     if (g.sprite && !g.sprite->image.empty()) {
       const RenderScratch::Looked& l = lookUp(scratch, assets, id.index, *g.sprite);
       if (const ImageInfo* img = l.info) {
@@ -116,7 +160,7 @@ void buildRenderList(World& world, const AssetCatalog& assets, RenderList& out, 
         if (g.sprite->flipX) size.x = -size.x;
         DrawItem d;
         d.image = img->index;
-        d.xf = m * scaleBy(size);
+        d.xf = m.get() * scaleBy(size);
         d.color = g.sprite->color;
         push(scratch, sortKey(l.rank, g.sprite->order), d);
       }
@@ -124,12 +168,7 @@ void buildRenderList(World& world, const AssetCatalog& assets, RenderList& out, 
     if (g.particles) addParticles(*g.particles, assets, scratch);
     if (g.ui && !g.ui->image.empty()) addUi(world, assets, g, out);
   });
-  // Keys and indices are unique, so this order is the stable one.
-  std::sort(scratch.keys.begin(), scratch.keys.end(), [](const RenderScratch::Keyed& a, const RenderScratch::Keyed& b) {
-    return a.key != b.key ? a.key < b.key : a.index < b.index;
-  });
-  out.world.reserve(scratch.items.size());
-  for (const RenderScratch::Keyed& k : scratch.keys) out.world.push_back(scratch.items[k.index]);
+  sortInto(scratch, out.world);
 }
 
 }  // namespace rt

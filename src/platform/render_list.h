@@ -41,8 +41,11 @@ struct RenderScratch {
     int rank = 0;
     bool valid = false;
   };
-  std::vector<Keyed> keys;
-  std::vector<DrawItem> items;
+  std::vector<DrawItem> items;  // in scene order
+  std::vector<uint64_t> keys;   // each item's layer and order
+  std::vector<uint64_t> buckets;  // the distinct keys, ascending
+  std::vector<uint32_t> bucketOf, starts;
+  std::vector<Keyed> sorted;    // when there are too many distinct keys for buckets
   std::vector<Looked> looked;  // by object slot index
   const AssetCatalog* assets = nullptr;
   uint64_t assetsVersion = 0;

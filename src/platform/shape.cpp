@@ -104,8 +104,8 @@ bool outlineIsProperConvex(std::span<const Vec2> poly) {
     if (turn != 0 && t != turn) return false;
     turn = t;
   }
-  // ...and the edges going round once, not twice as in a star.
-  return edgeSignChanges(poly, true) <= 2 && edgeSignChanges(poly, false) <= 2;
+  // ...and the edges going round once, not twice as in a star (which needs five corners).
+  return n < 5 || (edgeSignChanges(poly, true) <= 2 && edgeSignChanges(poly, false) <= 2);
 }
 
 }  // namespace rt

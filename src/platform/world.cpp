@@ -44,18 +44,6 @@ Obj World::create(const std::string& name, Obj parent) {
   return Obj(this, id);
 }
 
-GameObject* World::get(ObjectId id) {
-  if (id.isNone() || id.index >= objects_.size()) return nullptr;
-  ObjectSlot& s = objects_[id.index];
-  return s.generation == id.generation ? s.obj.get() : nullptr;
-}
-
-const GameObject* World::get(ObjectId id) const {
-  if (id.isNone() || id.index >= objects_.size()) return nullptr;
-  const ObjectSlot& s = objects_[id.index];
-  return s.generation == id.generation ? s.obj.get() : nullptr;
-}
-
 void World::collect(ObjectId id, std::vector<ObjectId>& out) const {
   const GameObject* g = get(id);
   if (!g) return;

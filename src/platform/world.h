@@ -67,8 +67,13 @@ class World {
 
   // Objects.
   Obj create(const std::string& name, Obj parent = {});
-  GameObject* get(ObjectId id);
-  const GameObject* get(ObjectId id) const;
+  // Inline: every per-frame pass resolves each object through these.
+  GameObject* get(ObjectId id) {
+    if (id.isNone() || id.index >= objects_.size()) return nullptr;
+    ObjectSlot& s = objects_[id.index];
+    return s.generation == id.generation ? s.obj.get() : nullptr;
+  }
+  const GameObject* get(ObjectId id) const { return const_cast<World*>(this)->get(id); }
   Obj handle(ObjectId id) { return Obj(this, id); }
   Obj find(const std::string& name) const;        // exact name, first in scene order, active or not
   Obj findPath(const std::string& path) const;    // "a/b/c" from a root object
