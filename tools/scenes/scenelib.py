@@ -112,8 +112,9 @@ def canvas(name, children, active=True, **kw):
 
 def blocker(name, children, active=True, dim=0.55, **kw):
     """A full-screen UI root that swallows every press, dimming what lies under it."""
+    # A tiny white image stretched and tinted: a dim needs no full-screen picture to decode.
     return obj(name, position=(0, 0),
-               ui=ui(SCREEN_PX, "overlay_transition", color=[0, 0, 0, dim]),
+               ui=ui(SCREEN_PX, "solid_white", color=[0, 0, 0, dim]),
                children=children, active=active, **kw)
 
 
