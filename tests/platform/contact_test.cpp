@@ -103,3 +103,55 @@ TEST(ShapeGeometry, OverlapAndContainmentCases) {
   EXPECT_TRUE(outlineContains(out, {11.9f, 0.4f}));
   EXPECT_FALSE(outlineContains(out, {9.9f, 0}));
 }
+
+TEST(ContactCrowd, ExactlyThePairsWhoseOutlinesOverlapAreTold) {
+  // Boxes turned and stretched under parents, edges meeting exactly, triangles, a star, and
+  // boxes squashed flat: whatever the frame skips, it must not skip a touching pair.
+  nlohmann::json objects = nlohmann::json::array();
+  auto probe = [](nlohmann::json o) {
+    o["components"] = nlohmann::json::array({{{"type", "Probe"}}});
+    return o;
+  };
+  nlohmann::json turned = {{"name", "turned"}, {"rotation", 30}, {"scale", {1.5, 0.7, 1}},
+                           {"children", nlohmann::json::array()}};
+  for (int i = 0; i < 40; ++i) {
+    const float x = static_cast<float>((i * 37) % 50) / 10.0f - 2.5f;
+    const float y = static_cast<float>((i * 61) % 30) / 10.0f - 1.5f;
+    const float w = 0.3f + static_cast<float>(i % 5) * 0.12f;
+    nlohmann::json o = probe({{"name", "b" + std::to_string(i)}, {"position", {x, y, 0}},
+                              {"rotation", (i * 17) % 90}, {"shape", {{"box", {w, i % 7 == 3 ? 0.0f : w}}}}});
+    if (i % 3 == 0) turned["children"].push_back(o);
+    else objects.push_back(o);
+  }
+  objects.push_back(turned);
+  // Edge to edge along x, and corner to corner.
+  objects.push_back(probe({{"name", "e0"}, {"position", {10, 0, 0}}, {"shape", {{"box", {1, 1}}}}}));
+  objects.push_back(probe({{"name", "e1"}, {"position", {11, 0, 0}}, {"shape", {{"box", {1, 1}}}}}));
+  objects.push_back(probe({{"name", "e2"}, {"position", {12, 1, 0}}, {"shape", {{"box", {1, 1}}}}}));
+  objects.push_back(probe({{"name", "tri"}, {"position", {0.3, 0.2, 0}},
+                           {"shape", {{"polygon", {{0, 0}, {1.2, 0}, {0, 0.9}}}}}}));
+  objects.push_back(probe({{"name", "star"}, {"position", {-1, 0.5, 0}},
+                           {"shape", {{"polygon", {{0, 1}, {0.59, -0.81}, {-0.95, 0.31}, {0.95, 0.31}, {-0.59, -0.81}}}}}}));
+  TestEngine t;
+  ASSERT_TRUE(t.loadJson(nlohmann::json{{"objects", objects}}.dump()));
+  t.step();
+
+  std::vector<Obj> shaped;
+  for (const Obj& o : t.world().all())
+    if (o.shape()) shaped.push_back(o);
+  ASSERT_EQ(shaped.size(), 45u);
+  size_t pairs = 0;
+  for (const Obj& a : shaped) {
+    std::vector<std::string> expected;
+    for (const Obj& b : shaped)
+      if (!(a == b) && outlinesOverlap(shapeOutline(*a.shape(), a.worldMatrix()), shapeOutline(*b.shape(), b.worldMatrix())))
+        expected.push_back(b.name());
+    std::vector<std::string> told = a.get<Probe>()->contacts;
+    std::sort(expected.begin(), expected.end());
+    std::sort(told.begin(), told.end());
+    EXPECT_EQ(told, expected) << a.name();
+    pairs += expected.size();
+  }
+  EXPECT_GT(pairs, 20u);  // the crowd really is crowded
+  EXPECT_EQ(t.world().find("e1").get<Probe>()->contacts.size(), 2u);
+}

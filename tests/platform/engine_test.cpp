@@ -157,3 +157,38 @@ TEST(EngineObjects, TracedVerbsSaySoOnlyWhenSomethingChanges) {
   t.step();
   EXPECT_TRUE(loop.audio()->pending.empty());  // spent at the end of the frame
 }
+
+TEST(EngineRender, ManyOrdersFewOrdersAndChangedLayersAndImagesAllDrawInOrder) {
+  // Each sprite is told apart by its red; orders run negative and positive.
+  nlohmann::json objects = nlohmann::json::array();
+  const char* layers[] = {"Front", "Default", "Background", "nosuchlayer", "table"};
+  for (int i = 0; i < 100; ++i)
+    objects.push_back({{"name", "s" + std::to_string(i)},
+                       {"sprite", {{"image", i % 2 ? "box" : "wide"}, {"layer", layers[i % 5]},
+                                   {"order", (i * 37) % 70 - 35}, {"color", {i / 100.0, 0, 0, 1}}}}});
+  TestEngine t;
+  ASSERT_TRUE(t.loadJson(nlohmann::json{{"objects", objects}}.dump()));
+  auto check = [&](const char* when) {
+    t.step();
+    std::vector<Obj> sprites = t.world().all();
+    std::stable_sort(sprites.begin(), sprites.end(), [](const Obj& a, const Obj& b) {
+      const int la = layerRank(a.sprite()->layer), lb = layerRank(b.sprite()->layer);
+      return la != lb ? la < lb : a.sprite()->order < b.sprite()->order;
+    });
+    const RenderList& r = t->renderList();
+    ASSERT_EQ(r.world.size(), sprites.size()) << when;
+    for (size_t i = 0; i < sprites.size(); ++i) {
+      EXPECT_EQ(r.world[i].color.r, sprites[i].sprite()->color.r) << when << " " << i;
+      EXPECT_EQ(r.world[i].image, t->assets().image(sprites[i].sprite()->image)->index) << when << " " << i;
+    }
+  };
+  check("seventy orders");
+  for (int i = 0; i < 100; i += 3) {
+    const Obj o = t.world().find("s" + std::to_string(i));
+    o.setSpriteLayer(layers[(i + 1) % 5]);
+    o.setSprite(i % 2 ? "wide" : "box");
+  }
+  check("layers and images changed");
+  for (int i = 0; i < 100; ++i) t.world().find("s" + std::to_string(i)).sprite()->order = i % 4 - 2;
+  check("four orders");
+}

@@ -257,3 +257,28 @@ TEST(WorldLifecycle, ComponentsDestroyedOrRemovedEarlierInTheFrameGetNoUpdate) {
   EXPECT_FALSE(victim.valid());
   EXPECT_TRUE(other.valid());
 }
+
+TEST(WorldCamera, TheMainCameraFollowsCreationReparentingAndDestruction) {
+  TestEngine t;
+  World& w = t.world();
+  EXPECT_FALSE(w.mainCamera());
+  const Obj plain = w.create("plain");
+  w.get(plain.id())->camera = Camera{};
+  EXPECT_EQ(w.mainCamera(), plain);  // no tag: the first object with a camera
+  const Obj tagged = w.create("tagged");
+  w.get(tagged.id())->tag = "MainCamera";
+  EXPECT_EQ(w.mainCamera(), tagged);
+  const Obj rig = w.create("rig");
+  const Obj second = w.create("second", rig);
+  w.get(second.id())->tag = "MainCamera";
+  EXPECT_EQ(w.mainCamera(), tagged);
+  w.setParent(tagged, rig);  // now after `second` in scene order
+  EXPECT_EQ(w.mainCamera(), second);
+  w.destroy(second);  // marked: no longer the camera, before the frame ends
+  EXPECT_EQ(w.mainCamera(), tagged);
+  w.destroy(rig);
+  EXPECT_EQ(w.mainCamera(), plain);
+  w.flushDestroyed();
+  EXPECT_EQ(w.mainCamera(), plain);
+  EXPECT_EQ(w.all().size(), 1u);
+}
