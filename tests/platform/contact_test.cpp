@@ -118,7 +118,7 @@ TEST(ContactCrowd, ExactlyThePairsWhoseOutlinesOverlapAreTold) {
     const float x = static_cast<float>((i * 37) % 50) / 10.0f - 2.5f;
     const float y = static_cast<float>((i * 61) % 30) / 10.0f - 1.5f;
     const float w = 0.3f + static_cast<float>(i % 5) * 0.12f;
-    nlohmann::json o = probe({{"name", "b" + std::to_string(i)}, {"position", {x, y, 0}},
+    nlohmann::json o = probe({{"name", std::string("b").append(std::to_string(i))}, {"position", {x, y, 0}},
                               {"rotation", (i * 17) % 90}, {"shape", {{"box", {w, i % 7 == 3 ? 0.0f : w}}}}});
     if (i % 3 == 0) turned["children"].push_back(o);
     else objects.push_back(o);

@@ -163,7 +163,7 @@ TEST(EngineRender, ManyOrdersFewOrdersAndChangedLayersAndImagesAllDrawInOrder) {
   nlohmann::json objects = nlohmann::json::array();
   const char* layers[] = {"Front", "Default", "Background", "nosuchlayer", "table"};
   for (int i = 0; i < 100; ++i)
-    objects.push_back({{"name", "s" + std::to_string(i)},
+    objects.push_back({{"name", std::string("s").append(std::to_string(i))},
                        {"sprite", {{"image", i % 2 ? "box" : "wide"}, {"layer", layers[i % 5]},
                                    {"order", (i * 37) % 70 - 35}, {"color", {i / 100.0, 0, 0, 1}}}}});
   TestEngine t;
@@ -184,11 +184,11 @@ TEST(EngineRender, ManyOrdersFewOrdersAndChangedLayersAndImagesAllDrawInOrder) {
   };
   check("seventy orders");
   for (int i = 0; i < 100; i += 3) {
-    const Obj o = t.world().find("s" + std::to_string(i));
+    const Obj o = t.world().find(std::string("s").append(std::to_string(i)));
     o.setSpriteLayer(layers[(i + 1) % 5]);
     o.setSprite(i % 2 ? "wide" : "box");
   }
   check("layers and images changed");
-  for (int i = 0; i < 100; ++i) t.world().find("s" + std::to_string(i)).sprite()->order = i % 4 - 2;
+  for (int i = 0; i < 100; ++i) t.world().find(std::string("s").append(std::to_string(i))).sprite()->order = i % 4 - 2;
   check("four orders");
 }
