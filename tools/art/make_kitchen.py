@@ -196,24 +196,39 @@ def hints():
 
 
 def bite_mark():
+    """A bite out of golden pastry: the plate shows through a scalloped hole whose edge is the
+    pale inside of the dough under a dark crust rim, with a few crumbs around it."""
     w, h = 200, 200
-    col = "#F4F0E9"
-    cx, cy, r = 100, 40, 110
-    scallops = ""
-    for k in range(9):
-        a = math.pi * (k + 0.5) / 9
-        scallops += circle(cx + 0.74 * r * math.cos(a), cy + 0.74 * r * math.sin(a), 22, col)
+    cx, cy, rx, ry = 100, 102, 58, 48
+    teeth = 11
     rnd = random.Random(5)
+    wobble = [rnd.uniform(-3, 3) for _ in range(teeth)]
+
+    def scallop(grow, fill, extra=""):
+        # The hole is a centre ellipse with one round tooth mark on its edge per tooth.
+        out = ellipse(cx, cy, rx + grow, ry + grow, fill, extra=extra)
+        for k in range(teeth):
+            a = 2 * math.pi * k / teeth
+            r = 17 + wobble[k] * 0.5 + grow
+            out += circle(cx + (rx - 6) * math.cos(a), cy + (ry - 6) * math.sin(a), r, fill,
+                          extra=extra)
+        return out
+
     crumbs = ""
-    for _ in range(9):
-        a = rnd.uniform(0.3, math.pi - 0.3)
-        d = rnd.uniform(108, 124)
-        x, y = cx + d * math.cos(a), cy + d * math.sin(a)
-        if 8 < x < w - 8 and 8 < y < h - 8:
-            crumbs += poly([(x - 5, y - 3), (x + 1, y - 6), (x + 6, y), (x + 1, y + 5), (x - 5, y + 3)],
-                           "#E0A45A", "#A8691F", 2)
-    body = (path(f"M{cx - 0.74 * r},{cy} A{0.74 * r},{0.74 * r} 0 0 0 {cx + 0.74 * r},{cy} Z", col) +
-            rrect(cx - 0.74 * r - 22, 0, 2 * 0.74 * r + 44, cy + 2, 0, col) + scallops + crumbs)
+    for _ in range(8):
+        a = rnd.uniform(0, 2 * math.pi)
+        d = rnd.uniform(1.22, 1.42)
+        x, y = cx + d * rx * math.cos(a), cy + d * ry * math.sin(a)
+        s = rnd.uniform(3.5, 6.5)
+        crumbs += poly([(x - s, y - s * 0.5), (x + s * 0.2, y - s), (x + s, y - s * 0.1),
+                        (x + s * 0.3, y + s * 0.8), (x - s * 0.8, y + s * 0.6)],
+                       "#E8B15E", "#9A5A1C", 2)
+    body = (scallop(9, "#8E4F17") +          # dark crust rim
+            scallop(5, "#C9802F") +          # golden-brown crust
+            scallop(0, "#F7E2B0") +          # pale inside of the dough
+            scallop(-7, "#E4DCCF") +         # the plate, shaded under the edge
+            ellipse(cx, cy + 7, rx - 6, ry - 9, "#F4F0E9") +  # the plate
+            crumbs)
     put("bite_mark", svg(w, h, body))
 
 

@@ -24,6 +24,7 @@ BOWL_POS = (-0.5, -0.9)
 BOWL_IN = (-0.5, -0.5)     # centre of the bowl's opening
 BOARD_POS = (0, -0.5)
 KNOB = (-0.9, -2.45)       # the stove knob on the front panel; it slides to x = -1.33
+KNOB2 = "stove/btnon2"
 
 
 def px(w, h):
@@ -57,17 +58,30 @@ def frames_animator(frames, length, loop=True, enabled=False):
             "clips": [{"name": "frames", "length": length, "loop": loop, "frames": frames}]}
 
 
-def bob_animator(height=0.18, period=0.8):
+def bob_animator(height=0.18, period=0.8, base=(0, 0)):
+    x, y = base
     return {"enabled": True, "clip": 0, "clips": [{
         "name": "bob", "length": period, "loop": True,
-        "position": [[0, 0, 0, 0], [period / 2, 0, height, 0], [period, 0, 0, 0]]}]}
+        "position": [[0, x, y, 0], [period / 2, x, y + height, 0], [period, x, y, 0]]}]}
 
 
-def hint(name, pos, active=False, image="hint_hand"):
-    """A hint indicator: the stages place the parent; the child bobs."""
-    w, h = (150, 170) if image == "hint_hand" else (120, 150)
+# The hand's fingertip sits this far left of and below the middle of its art.
+HAND_TIP = (-0.32, -0.47)
+
+
+def hint(name, pos, active=False, image="hint_hand", tip=(0, 0)):
+    """A hint indicator: the stages place the parent; the child bobs.
+
+    The stages put the parent where the player has to act, so the hand's fingertip rests on the
+    parent, shifted by `tip`; the arrow's point is 0.43 below its parent.
+    """
+    if image == "hint_hand":
+        base = (tip[0] - HAND_TIP[0], tip[1] - HAND_TIP[1])
+        return s.obj(name, position=pos, active=active, children=[
+            s.obj("look", position=base, sprite=spr(image, 150, 170, "Front", 40),
+                  animator=bob_animator(0.16, base=base))])
     return s.obj(name, position=pos, active=active, children=[
-        s.obj("look", sprite=spr(image, w, h, "Front", 40), animator=bob_animator())])
+        s.obj("look", sprite=spr(image, 120, 150, "Front", 40), animator=bob_animator())])
 
 
 def particles(name, pos, image, color, angle=-90, spread=30, speed=(0.6, 1.4), gravity=3.0,
@@ -104,7 +118,7 @@ def plate_item(name, food, home, start_x, trigger, stage, indi1, indi2):
                 children=[s.obj("food", position=(0, 0.2), sprite=spr(food, 240, 100, order=21))])
 
 
-def layer(name, image, pos, w=400, h=220, scale=0.12, order=1, active=True, **kw):
+def layer(name, image, pos, w=400, h=220, scale=0.0, order=1, active=True, **kw):
     return s.obj(name, position=pos, scale=scale, active=active,
                  sprite=spr(image, w, h, order=order), **kw)
 
@@ -149,9 +163,14 @@ def stove_prop():
     fire = s.obj("fire", position=(PAN_IN[0], -1.25), active=False,
                  sprite=spr("flame_1", 420, 180, "table", -2),
                  animator=frames_animator(["flame_1", "flame_2", "flame_3"], 0.45, enabled=True))
+    # The knob back at rest; the frying stage turns it again and, with f, puts that flame out.
+    # It belongs to the stove, so it leaves the counter with it.
+    knob2 = s.obj("btnon2", position=KNOB, active=False,
+                  sprite=spr("stove_knob", 75, 75, "Default", 30), shape=box(0.55, 0.55),
+                  components=[turnoff(SEQ4, SEQ4 + "/indion", obj=KNOB2, f=True)])
     return s.obj("stove", active=False, children=[
         s.obj("body", position=(0.5, -1.45), sprite=spr("stove", 900, 420, "Background", 5)),
-        fire, pan])
+        fire, pan, knob2])
 
 
 def bowl_prop():
@@ -188,23 +207,23 @@ RIGHT_SPOUT = (0.2, -0.05)
 LEFT_SPOUT = (-1.35, 0.2)
 SHAKER_SPOUT = (0.5, -0.05)
 FILLING = [
-    ("oil", "bottle_oil", (-4.0, 0.55), -12, "AddOil", "indication1", (1, 0.85, 0.3, 1),
+    ("oil", "bottle_oil", (-4.75, 0.45), -12, "AddOil", "indication1", (1, 0.85, 0.3, 1),
      (-1.9, 0.35)),
-    ("onion", "food_onion", (3.6, -1.25), 12, "AddOnion", "indication2", (0.96, 0.92, 0.82, 1),
+    ("onion", "food_onion", (3.2, -0.8), 12, "AddOnion", "indication2", (0.96, 0.92, 0.82, 1),
      RIGHT_SPOUT),
-    ("verm", "food_verm", (3.6, -0.1), 12, "AddVermi", "indication2", (0.96, 0.86, 0.55, 1),
+    ("verm", "food_verm", (3.0, 0.35), 12, "AddVermi", "indication2", (0.96, 0.86, 0.55, 1),
      RIGHT_SPOUT),
-    ("tomato", "food_tomato", (-4.0, -1.6), -12, "AddTomato", "indication1", (0.9, 0.2, 0.15, 1),
+    ("tomato", "food_tomato", (-4.45, -1.2), -12, "AddTomato", "indication1", (0.9, 0.2, 0.15, 1),
      LEFT_SPOUT),
-    ("mushroom", "food_mushroom", (-4.2, -0.15), -12, "AddShrooms", "indication1",
+    ("mushroom", "food_mushroom", (-4.65, 0.25), -12, "AddShrooms", "indication1",
      (0.62, 0.46, 0.3, 1), LEFT_SPOUT),
-    ("sauce", "food_sauce", (3.6, -1.25), 12, "AddSauce", "indication2", (0.6, 0.16, 0.1, 1),
+    ("sauce", "food_sauce", (3.2, -0.8), 12, "AddSauce", "indication2", (0.6, 0.16, 0.1, 1),
      RIGHT_SPOUT),
-    ("coriander", "food_coriander", (-4.0, -1.5), -12, "AddCorni", "indication1",
+    ("coriander", "food_coriander", (-4.45, -1.05), -12, "AddCorni", "indication1",
      (0.3, 0.7, 0.25, 1), LEFT_SPOUT),
-    ("salt", "shaker_salt", (3.7, 0.35), 12, "AddSalt", "indication2", (1, 1, 1, 1),
+    ("salt", "shaker_salt", (3.5, 0.6), 12, "AddSalt", "indication2", (1, 1, 1, 1),
      SHAKER_SPOUT),
-    ("pepper", "shaker_pepper", (2.75, 0.35), 12, "AddPepper", "indication2",
+    ("pepper", "shaker_pepper", (2.55, 0.6), 12, "AddPepper", "indication2",
      (0.15, 0.15, 0.15, 1), SHAKER_SPOUT),
 ]
 SPOON_ROT = 200  # bowl of the spoon down and towards the pan
@@ -242,7 +261,7 @@ def stage1():
             items.append(item(name, image, 110, 220, home, start, entry, st, indi1, indi2))
             kind = "specks"
         fx.append(pour_fx("fx_" + name, spout, color, kind))
-    spoon = item("spoon", "spoon", 104, 352, (-4.05, -0.4), -12, "OnMixing1", st,
+    spoon = item("spoon", "spoon", 104, 352, (-3.75, 0.05), -12, "OnMixing1", st,
                  col + "/indication1", col + "/panhint", rotation=SPOON_ROT)
     knob = s.obj("btnon", position=KNOB, sprite=spr("stove_knob", 75, 75, "Default", 30),
                  shape=box(0.55, 0.55),
@@ -250,16 +269,12 @@ def stage1():
     # Off control: the knob once turned; a second press here puts the flame out.
     off = s.obj("stoveoff", position=(-1.33, KNOB[1]), shape=box(0.6, 0.6),
                 components=[turnoff(st, col + "/indibtn", "on_off", obj=col + "/btnon")])
-    # The knob back at rest; the frying stage turns it again and, with f, puts that flame out.
-    knob2 = s.obj("btnon2", position=KNOB, active=False,
-                  sprite=spr("stove_knob", 75, 75, "Default", 30), shape=box(0.55, 0.55),
-                  components=[turnoff(SEQ4, SEQ4 + "/indion", obj=col + "/btnon2", f=True)])
     group = s.obj(col, active=False, children=items + fx + [
-        spoon, knob, off, knob2,
+        spoon, knob, off,
         particles("shine", PAN_IN, "particle_sparkle", (1, 1, 0.8, 1), angle=90, spread=360,
                   speed=(0.1, 0.5), gravity=0, size=(0.25, 0.05), rate=14, area=(2.0, 0.8),
                   order=40, active=False),
-        hint("indication1", (-4.0, 2.2)),
+        hint("indication1", (-4.4, 1.0)),
         hint("indication2", (3.61, -0.38)),
         hint("panhint", (PAN_IN[0], 1.0), image="hint_arrow"),
         hint("indistove", (KNOB[0], -1.8), image="hint_arrow"),
@@ -277,7 +292,7 @@ def stage1():
         "spoon": col + "/spoon",
         "oil_layer": base + "oil_layer",
         "indisound": st + "/indisound",
-        "btnon": col + "/btnon", "indistove": col + "/indistove", "btnon2": col + "/btnon2",
+        "btnon": col + "/btnon", "indistove": col + "/indistove", "btnon2": KNOB2,
         "fire": "stove/fire",
         "mixlayer": "stove/pan/fill/mixlayer", "finallayer": "stove/pan/fill/finallayer",
         "mixlayerup": "stove/pan/fill/mixlayerup", "layer12": "stove/pan/fill/base",
@@ -292,17 +307,17 @@ def stage1():
 def stage2():
     col, st = COL2, SEQ2
     h1, h2, ph = col + "/indication1", col + "/indication2", col + "/panhint"
-    flour = item("flour", "bag_flour", 240, 300, (3.7, 1.15), 12, "AddFlour", st, h2, ph)
-    salt = item("salt", "shaker_salt", 110, 220, (3.2, -1.0), 12, "AddSalt", st, h2, ph)
+    flour = item("flour", "bag_flour", 240, 300, (4.25, 0.35), 12, "AddFlour", st, h2, ph)
+    salt = item("salt", "shaker_salt", 110, 220, (3.0, -0.6), 12, "AddSalt", st, h2, ph)
     # The piece rides on its dish; it never slides in, so its pos2 is only used locally.
     piece = s.obj("butter2", position=(0, 0.25), sprite=spr("butter_piece", 120, 80, order=22),
                   shape=box(0.7, 0.45), components=[
                       s.component("dragmain", {"indi1": h1, "indi2": ph, "pos2": [0, 0.25, 0]}),
                       s.component("forcol", {"sequnce": st, "function": "AddButter"})])
-    butter = item("butter", "butter_dish", 260, 140, (-3.65, -0.6), -12, None, st, h1, ph,
+    butter = item("butter", "butter_dish", 260, 140, (-3.9, -0.2), -12, None, st, h1, ph,
                   shape=box(1.5, 0.4, offset=(0, -0.2)), children=[piece])
-    water = item("water", "jug_water", 220, 280, (-4.3, 0.9), -12, "AddOil", st, h1, ph)
-    spoon = item("spoon", "spoon", 104, 352, (-3.8, -0.6), -12, "OnMixing1", st, h1, ph,
+    water = item("water", "jug_water", 220, 280, (-4.75, 1.4), -12, "AddOil", st, h1, ph)
+    spoon = item("spoon", "spoon", 104, 352, (-3.45, -0.05), -12, "OnMixing1", st, h1, ph,
                  rotation=SPOON_ROT)
     fx = [pour_fx("fx_flour", (0.35, 0.05), (1, 1, 1, 0.9), "flour"),
           pour_fx("fx_salt", SHAKER_SPOUT, (1, 1, 1, 1), "specks"),
@@ -319,7 +334,7 @@ def stage2():
                   speed=(0.1, 0.5), gravity=0, size=(0.25, 0.05), rate=14, area=(2.0, 0.6),
                   order=40, active=False),
         hint("indication1", (-4.3, 2.1)),
-        hint("indication2", (3.7, 2.55)),
+        hint("indication2", (4.6, 1.0)),
         hint("panhint", (BOWL_IN[0], 0.85), image="hint_arrow"),
     ])
     base = "bowl/fill/base/"
@@ -341,27 +356,32 @@ def stage2():
 
 # ---- stage 3: shaping ------------------------------------------------------------------
 
-CUT0 = (-0.6, -0.1)    # the disc that is picked up
+CUT0 = (-0.75, 0.0)    # the disc that is picked up
 CUT1 = (0.8, -0.95)
 DISC = (0.3, -0.9)     # where the picked-up disc is filled and folded
+PRESS_RIG = (-0.01, 0.6)                              # in the filled disc
+PRESS_REST = (2.75 - DISC[0], -1.45 - DISC[1])         # beside the board, in the disc
+PRESS = SEQ3 + "/empshape/pressrig/pressemp"
 
 
 def stage3():
     col, st = COL3, SEQ3
     h1, h2, hi, ph = col + "/indication1", col + "/indication2", col + "/indication", col + "/panhint"
-    pin = item("bailan", "rolling_pin", 520, 110, (3.4, -0.15), 12, "Flooring", st, h2, ph,
+    pin = item("bailan", "rolling_pin", 520, 110, (3.75, 0.3), 12, "Flooring", st, h2, ph,
                animator=pulse_animator("scale", 0.04, 0.5))
     ring = item("ring", "ring_cutter", 200, 200, (-3.8, -0.6), -12, "Shape", st, h1, ph,
                 shape=box(1.2, 1.2), animator=pulse_animator("color", 0.25, 0.3))
-    bowl = item("masala1", "filling_bowl", 240, 160, (3.48, -0.4), 12, "AddMasala", st, h2, ph,
+    bowl = item("masala1", "filling_bowl", 240, 160, (3.1, 0.0), 12, "AddMasala", st, h2, ph,
                 animator=pulse_animator("color", 0.15), children=[
                     s.obj("ms", position=(0, 0.25), scale=0.8,
                           sprite=spr("filling_spoonful", 150, 100, order=21))])
     plate = item("plate", "plate_empanadas", 360, 160, (-3.5, -1.45), -12, None, st, h1, ph)
     tools = s.obj(col, active=False, children=[pin, ring, bowl, plate,
-                                              hint("indication1", (-3.8, 0.45)),
+                                              hint("indication1", (-3.4, -0.15)),
                                               hint("indication2", (3.48, 0.6)),
-                                              hint("indication", (-0.3, 0.9)),
+                                              # Its place is above the board: the tip reaches
+                                              # down onto the cut disc.
+                                              hint("indication", (-0.3, 0.9), tip=(0, -0.42)),
                                               hint("panhint", (0, 1.2), image="hint_arrow")])
     disc = lambda name, pos, active=False: s.obj(  # noqa: E731
         name, position=pos, active=active, sprite=spr("dough_disc", 200, 200, order=6))
@@ -383,28 +403,34 @@ def stage3():
         s.obj("empanadas1", position=CUT0, shape=box(1.2, 1.2), children=[disc("disc0", (0, 0))],
               components=[s.component("onshapes", {"obj": st + "/empshape", "part": st,
                                                    "indi": hi, "btn": False})]),
-        s.obj("empshape", position=DISC, active=False, sprite=spr("emp_open", 240, 240, order=7)),
-        s.obj("masala2", position=(DISC[0], DISC[1] + 0.05), active=False,
-              sprite=spr("filling_spoonful", 150, 100, order=8)),
-        s.obj("pressrig", position=DISC, children=[
-            s.obj("pressemp", position=(0.01, 1.25), sprite=spr("press_tool", 100, 300, order=9),
-                  shape=box(0.6, 1.8),
-                  components=[turnoff(st, st + "/indiemp", "empmoved", empl=True)])]),
+        # The filled disc carries the filling and the fork, so all three go when it is folded.
+        # The fork rests beside the board; its press (a local move to (0.01, -0.33)) stands its
+        # tines on the lower half of the disc. Its hint rides on it, so the same hint then
+        # points at the disc to fold.
+        s.obj("empshape", position=DISC, active=False, sprite=spr("emp_open", 240, 240, order=7),
+              children=[
+                  s.obj("masala2", position=(0, 0.05), active=False,
+                        sprite=spr("filling_spoonful", 150, 100, order=8)),
+                  s.obj("pressrig", position=PRESS_RIG, children=[
+                      s.obj("pressemp", position=(PRESS_REST[0] - PRESS_RIG[0],
+                                                  PRESS_REST[1] - PRESS_RIG[1]),
+                            sprite=spr("press_tool", 100, 300, order=9), shape=box(0.6, 1.8),
+                            components=[turnoff(st, PRESS + "/indiemp", "empmoved", empl=True)],
+                            children=[hint("indiemp", (0, 0), tip=(0.15, 0.1))])])]),
         s.obj("shapecollider", position=DISC, active=False, shape=box(1.5, 1.5, True),
               components=[s.component("onempoff", {"part": st})]),
         s.obj("empfolded", position=DISC, active=False, sprite=spr("emp_folded", 260, 160, order=7)),
-        hint("indiemp", (DISC[0] + 0.8, 0.9)),
         s.obj("flash", active=False, sprite=spr("overlay_transition", 1920, 1080, "Front", 90)),
     ], components=[s.component("EmOnPart3", {
         "masks": [st + "/temp/mask0", st + "/temp/mask1"],
         "shapes": [st + "/empanadas1/disc0", st + "/temp/disc1"],
-        "bailan": col + "/bailan", "masala1": col + "/masala1", "masala2": st + "/masala2",
+        "bailan": col + "/bailan", "masala1": col + "/masala1", "masala2": st + "/empshape/masala2",
         "dough1": st + "/dough1", "dough2": st + "/dough2", "ring": col + "/ring",
         "indication1": h1, "indication2": h2, "indication": hi,
         "empanadas1": st + "/empanadas1", "ms": col + "/masala1/ms",
         "flour": st + "/flour", "flour2": st + "/flour2", "img": st + "/flash",
         "stove": "stove", "plate": col + "/plate", "temp": st + "/temp",
-        "pressemp": st + "/pressrig/pressemp", "indiemp": st + "/indiemp",
+        "pressemp": PRESS, "indiemp": PRESS + "/indiemp",
         "empshape": st + "/empshape", "shapecollider": st + "/shapecollider",
         "empfolded": st + "/empfolded",
     })])
@@ -420,7 +446,7 @@ BRUSH_HOME = (-3.8, -0.4)
 def stage4():
     st = SEQ4
     h1, h2, ph = st + "/indication1", st + "/indication2", st + "/panhint"
-    oil = item("oil", "bottle_oil", 140, 360, (-4.3, 0.7), -12, None, st, h1, ph)
+    oil = item("oil", "bottle_oil", 140, 360, (-5.0, 0.75), -12, None, st, h1, ph)
     slide = s.obj("emp2", position=(0, 0.22), sprite=spr("emp_slide", 300, 140, order=21),
                   animator={"enabled": False, "clip": 0, "clips": [{
                       "name": "slide", "length": 1.0, "loop": False,
@@ -443,12 +469,12 @@ def stage4():
         s.obj("maskfinal", position=PAN_POS, active=False, sprite=spr("mask_pan", 600, 340, order=30)),
     ])
     tap_on = s.obj("knobtap", position=KNOB, shape=box(0.6, 0.6), components=[
-        turnoff(st, st + "/indion", "finish", obj=COL1 + "/btnon2")])
+        turnoff(st, st + "/indion", "finish", obj=KNOB2)])
     stage = s.obj(st, active=False, children=[
         oil, plate, s.obj("brushrig", position=BRUSH_RIG, children=[brush]), fill, tap_on,
         s.obj("indisound"),
-        hint("indication1", (BRUSH_HOME[0], 1.05)),
-        hint("indication2", (3.5, -0.45)),
+        hint("indication1", (BRUSH_HOME[0] + 0.25, 0.35)),
+        hint("indication2", (3.9, -0.7)),
         hint("panhint", (PAN_IN[0], 1.0), image="hint_arrow"),
         hint("indion", (-1.1, -1.8), image="hint_arrow"),
     ], components=[s.component("finalemp", {
@@ -458,35 +484,40 @@ def stage4():
         "indisound": st + "/indisound", "fire": "stove/fire",
         "empanadas": [st + "/panfill/emps"], "indion": st + "/indion",
         "btnon": st + "/knobtap", "maskfinal": st + "/panfill/maskfinal",
-        "stove": COL1 + "/btnon2",
+        "stove": KNOB2,
     })])
     return stage
 
 
 # ---- the finale and the scene ----------------------------------------------------------
 
-DISH = (0, -1.65)  # over the bite rectangle -1.5 < x < 1.5, -2.3 < y < -1.0
+DISH = (0, -1.6)  # over the bite rectangle -1.5 < x < 1.5, -2.3 < y < -1.0
 
 
 def finale():
     dish = s.obj(SEQ5, active=False, children=[
-        s.obj("dish", position=DISH, sprite=spr("dish_empanadas", 480, 260, order=5)),
-        s.obj("taptext", position=(0, 0.45), scale=0.8,
-              sprite=spr("label_tap_to_eat", 620, 130, "Front", 50),
-              animator={"enabled": True, "clip": 0, "clips": [{
-                  "name": "pulse", "length": 1.0, "loop": True,
-                  "scale": [[0, 0.8], [0.5, 0.86], [1.0, 0.8]]}]}),
-        # The dish's lower rim bites too; it lies outside the bite rectangle, so one press is
-        # never counted by both paths.
-        s.obj("eatrim", position=(0, -2.525), shape=box(3.0, 0.45, True),
-              components=[s.component("eat")]),
+        s.obj("dish", position=DISH, sprite=spr("dish_empanadas", 576, 312, order=5)),
+        # The prompt holds the rim's tap area: the last bite hides the prompt, so taps after the
+        # meal count nothing.
+        s.obj("taptext", children=[
+            s.obj("label", position=(0, -0.15), scale=0.8,
+                  sprite=spr("label_tap_to_eat", 620, 130, "Front", 50),
+                  animator={"enabled": True, "clip": 0, "clips": [{
+                      "name": "pulse", "length": 1.0, "loop": True,
+                      "scale": [[0, 0.8], [0.5, 0.86], [1.0, 0.8]]}]}),
+            # The dish's lower rim bites too; it lies below the bite rectangle, so one press is
+            # never counted by both paths.
+            s.obj("eatrim", position=(0, -2.525), shape=box(3.2, 0.4, True),
+                  components=[s.component("eat")]),
+        ]),
     ])
     # Copies keep the template's active flag, so the template is live but off screen.
-    bite = s.obj("bite", position=(20, 0), sprite=spr("bite_mark", 120, 120, "Front", 60))
+    bite = s.obj("bite", position=(20, 0), rotation=-8,
+                 sprite=spr("bite_mark", 112, 112, "Front", 60))
     confetti = s.obj("parti", position=(0, 3.6), particles={
-        "image": "confetti", "rate": 0, "burst": 80, "duration": 1.5, "loop": False,
+        "image": "particle_star", "rate": 0, "burst": 80, "duration": 1.5, "loop": False,
         "lifetime": 2.6, "speed": [0.5, 2.0], "angle": -90, "spread": 120, "gravity": 1.2,
-        "size": [0.3, 0.2], "colorStart": [1, 1, 1, 1], "colorEnd": [1, 1, 1, 0.6],
+        "size": [0.32, 0.2], "colorStart": [1, 0.86, 0.3, 1], "colorEnd": [1, 0.5, 0.4, 0.7],
         "area": [11, 0.3], "layer": "Front", "order": 80, "playOnAwake": False})
     return [dish, bite, confetti]
 

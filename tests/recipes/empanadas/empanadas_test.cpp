@@ -115,8 +115,8 @@ struct Kitchen : Shell {
     tapOn("seq3/empanadas1");
     ASSERT_TRUE(waitFor([&] { return armed("col3/masala1") && lockFree(); }));
     drag("col3/masala1", "seq3/board");
-    ASSERT_TRUE(waitFor([&] { return armed("seq3/pressrig/pressemp"); }));
-    tapOn("seq3/pressrig/pressemp");
+    ASSERT_TRUE(waitFor([&] { return armed("seq3/empshape/pressrig/pressemp"); }));
+    tapOn("seq3/empshape/pressrig/pressemp");
     ASSERT_TRUE(waitFor([&] { return armed("seq3/shapecollider"); }));
     tapOn("seq3/shapecollider");
   }
@@ -126,8 +126,8 @@ struct Kitchen : Shell {
     drag("seq4/brushrig/brush", "stove/pan");
     ASSERT_TRUE(waitFor([&] { return armed("seq4/knobtap"); }));
     tapOn("seq4/knobtap");
-    ASSERT_TRUE(waitFor([&] { return armed("col1/btnon2"); }));
-    tapOn("col1/btnon2");
+    ASSERT_TRUE(waitFor([&] { return armed("stove/btnon2"); }));
+    tapOn("stove/btnon2");
   }
   void reach(int stage) {
     if (stage > 1) { playFilling(); if (HasFatalFailure()) return; }
@@ -254,13 +254,13 @@ TEST(EmpanadasFrying, StoveOffOnlyAfterThreeSecondsAndBoilingIsTheOnlyLoop) {
   EXPECT_TRUE(k.obj("seq4/panfill/emps").animator()->enabled);
   // A tap on the knob while frying does nothing.
   k.step(60);
-  k.tapOn("col1/btnon2");
+  k.tapOn("stove/btnon2");
   EXPECT_EQ(k.calls("ended"), 0u);
-  ASSERT_TRUE(k.waitFor([&] { return k.armed("col1/btnon2"); }, 3));
+  ASSERT_TRUE(k.waitFor([&] { return k.armed("stove/btnon2"); }, 3));
   EXPECT_NEAR(k.now() - lit, 3.0, 2.0 / 60);
   EXPECT_FALSE(k.obj("seq4/panfill/emps").animator()->enabled);
   EXPECT_TRUE(k.obj("seq4/indion").activeSelf());
-  k.tapOn("col1/btnon2");
+  k.tapOn("stove/btnon2");
   EXPECT_EQ(k.calls("fryingdone"), 1u);
   std::vector<std::string> loops;
   for (const auto& e : k.events("sound"))
@@ -310,4 +310,23 @@ TEST(EmpanadasFinale, ARimPressCountsOneBite) {
     k.step(3);
   }
   EXPECT_EQ(k.sounds("effect", "play", "bite"), bites + 3);
+}
+
+TEST(EmpanadasFinale, ARimPressAfterTheMealCountsNothing) {
+  Kitchen k;
+  k.reach(4);
+  k.playFrying();
+  ASSERT_FALSE(testing::Test::HasFatalFailure());
+  ASSERT_TRUE(k.waitFor([&] { return !k.obj("img").activeSelf() && k.obj("seq5").activeSelf(); }, 4));
+  k.step(15);
+  for (int i = 0; i < 6; ++i) {
+    k.tap(k.at(-1.0f + 0.4f * static_cast<float>(i), -1.6f));
+    k.step(5);
+  }
+  ASSERT_EQ(k.sounds("effect", "play", "lvlwin"), 1u);
+  const size_t bites = k.sounds("effect", "play", "bite");
+  k.tap(k.at(0.5f, -2.6f));
+  k.step(5);
+  EXPECT_EQ(k.sounds("effect", "play", "bite"), bites);
+  EXPECT_EQ(k.sounds("effect", "play", "lvlwin"), 1u);
 }
