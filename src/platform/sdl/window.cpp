@@ -24,21 +24,19 @@ namespace rt {
 namespace {
 
 constexpr double kMaxFrameDt = 0.1;         // after a stall the game steps at most this far
-constexpr double kCappedFrame = 1.0 / 60;   // frame time when the display does not pace us
-constexpr double kFastFrame = 0.004;        // a "vsync" present that returns this fast does not wait
-constexpr int kFastFramesToCap = 10;
+// Frames never run faster than this. Vsync usually paces us already; where it is claimed but
+// does not wait (virtual displays, some drivers) or the machine is too busy to tell, the cap
+// keeps an idle game from spinning a core.
+constexpr double kCappedFrame = 1.0 / 60;
 
 double seconds() {
   return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
-SDL_Renderer* createRenderer(SDL_Window* window, bool& vsync) {
+SDL_Renderer* createRenderer(SDL_Window* window) {
   SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
   if (!r) r = SDL_CreateRenderer(window, -1, 0);
-  vsync = false;
-  SDL_RendererInfo info{};
-  if (r && SDL_GetRendererInfo(r, &info) == 0) vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
   return r;
 }
 
@@ -110,8 +108,7 @@ int runWindow(Engine& engine, Mixer* mixer, const WindowOptions& options) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return 1;
   }
-  bool vsync = false;
-  SDL_Renderer* renderer = createRenderer(window, vsync);
+  SDL_Renderer* renderer = createRenderer(window);
   if (!renderer) {
     std::fprintf(stderr, "window: cannot make a renderer (%s)\n", SDL_GetError());
     SDL_DestroyWindow(window);
@@ -128,9 +125,8 @@ int runWindow(Engine& engine, Mixer* mixer, const WindowOptions& options) {
     AudioDevice audio;
     if (mixer) audio.open(*mixer);
     PointerMapper pointer;
-    bool focused = true, minimized = false, capFrames = !vsync;
+    bool focused = true, minimized = false;
     bool screenSleep = true;
-    int fastFrames = 0;
     bool firstFrame = true;
     double last = seconds();
 
@@ -193,13 +189,8 @@ int runWindow(Engine& engine, Mixer* mixer, const WindowOptions& options) {
       if (options.afterFrame && !options.afterFrame()) break;
       if (engine.quitRequested()) break;
 
-      // Pace: trust vsync until its presents are seen not to wait, then cap to ~60 fps.
       const double spent = seconds() - frameStart;
-      if (!capFrames) {
-        fastFrames = spent < kFastFrame ? fastFrames + 1 : 0;
-        if (fastFrames >= kFastFramesToCap) capFrames = true;
-      }
-      if (capFrames && spent < kCappedFrame)
+      if (spent < kCappedFrame)
         SDL_Delay(static_cast<Uint32>((kCappedFrame - spent) * 1000.0));
     }
     audio.close();
