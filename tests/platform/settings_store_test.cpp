@@ -199,7 +199,9 @@ TEST_F(SettingsStoreTest, KilledWriterLeavesOldOrNewValuesNeverADamagedFile) {
     if (child == 0) {
       rt::SettingsStore s;
       if (!s.open(root_.string())) _exit(2);
-      // Two keys per value: a torn file would show them apart by more than one write.
+      // Two keys per value: a torn file would show them apart by more than one write. The
+      // last round may have been killed between the two; level them first.
+      s.setInt("b", s.getInt("a"));
       for (int v = s.getInt("a") + 1;; ++v) {
         s.setInt("a", v);
         s.setInt("b", v);
