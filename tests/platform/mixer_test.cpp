@@ -29,7 +29,7 @@ struct WavSpec {
 void put16(std::string& s, uint16_t v) { s += char(v & 0xFF), s += char(v >> 8); }
 void put32(std::string& s, uint32_t v) { put16(s, uint16_t(v & 0xFFFF)), put16(s, uint16_t(v >> 16)); }
 
-// Interleaved samples in [-1, 1], encoded as the spec says.
+// Interleaved samples in [-1, 1], encoded as the WAV format defines.
 std::string wavBytes(const WavSpec& w, const std::vector<float>& interleaved) {
   std::string data;
   for (float x : interleaved) {
