@@ -61,7 +61,6 @@ void drawRenderList(SDL_Renderer* r, const RenderList& list, TextureCache& textu
   SDL_SetRenderDrawColor(r, bar.r, bar.g, bar.b, 255);
   SDL_RenderClear(r);
   if (vp.w <= 0 || vp.h <= 0) return;
-  textures.setDrawScale(box.scale());
 
   // The screen is opaque whatever alpha the scene's camera colour has.
   const SDL_Color bg = toSdl(list.clear);

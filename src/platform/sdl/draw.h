@@ -1,5 +1,5 @@
-// Drawing a render list on an SDL renderer: the one function that the window and the offscreen
-// screenshot share, so both show the same picture.
+// Drawing a render list on an SDL renderer with a GPU. Windows without one, and screenshots,
+// draw through the software rasterizer instead.
 #pragma once
 
 struct SDL_Renderer;

@@ -4,7 +4,6 @@
 #include <stb/stb_image.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <filesystem>
 
@@ -40,23 +39,6 @@ void bleedEdges(std::vector<unsigned char>& px, int w, int h) {
   }
 }
 
-// Scale RGBA pixels down by `scale` with linear filtering.
-void shrink(std::vector<unsigned char>& px, int& w, int& h, float scale) {
-  const int nw = std::max(1, static_cast<int>(std::lround(w * scale)));
-  const int nh = std::max(1, static_cast<int>(std::lround(h * scale)));
-  if (nw == w && nh == h) return;
-  std::vector<unsigned char> out(static_cast<size_t>(nw) * nh * 4);
-  SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(px.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
-  SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormatFrom(out.data(), nw, nh, 32, nw * 4, SDL_PIXELFORMAT_RGBA32);
-  const bool ok = src && dst && SDL_SoftStretchLinear(src, nullptr, dst, nullptr) == 0;
-  if (src) SDL_FreeSurface(src);
-  if (dst) SDL_FreeSurface(dst);
-  if (!ok) return;  // keep the full-size art; it is only slower to draw
-  px.swap(out);
-  w = nw;
-  h = nh;
-}
-
 }  // namespace
 
 bool loadPngRgba(const std::string& path, std::vector<unsigned char>& pixels, int& w, int& h,
@@ -74,22 +56,7 @@ bool loadPngRgba(const std::string& path, std::vector<unsigned char>& pixels, in
 }
 
 TextureCache::TextureCache(SDL_Renderer* renderer, const AssetCatalog& assets)
-    : renderer_(renderer), assets_(assets) {
-  SDL_RendererInfo info{};
-  software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-}
-
-void TextureCache::setDrawScale(float scale) {
-  // Only shrinking pays: above 1 the art would just be blown up at load instead of at draw.
-  const float s = std::min(scale, 1.0f);
-  if (!software_ || s <= 0 || std::abs(s - scale_) < 1e-4f) return;
-  scale_ = s;
-  for (Entry& e : entries_) {
-    if (e.state != State::Loaded) continue;
-    SDL_DestroyTexture(e.tex);
-    e = Entry{};
-  }
-}
+    : renderer_(renderer), assets_(assets) {}
 
 TextureCache::~TextureCache() {
   for (Entry& e : entries_)
@@ -138,8 +105,6 @@ SDL_Texture* TextureCache::load(int index, bool& opaque) {
     fail("draw: " + err + "; the sprite will not be drawn");
     return nullptr;
   }
-  if (software_ && scale_ < 1) shrink(px, w, h, scale_);
-  // ARGB8888 like the offscreen surface: same-layout blending is SDL's fast software path.
   SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, px.data(), w * 4, SDL_PIXELFORMAT_ARGB8888, px.data(), w * 4);
   SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
   if (!tex || SDL_UpdateTexture(tex, nullptr, px.data(), w * 4) != 0) {

@@ -23,12 +23,8 @@ class TextureCache {
   // to load or the index is not in the catalogue.
   SDL_Texture* texture(int index);
   // Every pixel of the image is fully opaque (it can be drawn without blending when untinted
-  // alpha is 1, which the software renderer does several times faster).
+  // alpha is 1).
   bool opaque(int index) const;
-  // Drawable pixels per design pixel of the coming drawing. A software renderer keeps its
-  // textures pre-scaled to it, so sprites at their natural size are plain copies instead of
-  // stretches every frame; a change of scale (a resized window) reloads them lazily.
-  void setDrawScale(float scale);
   // Messages of the images that failed, in the order they failed (one per image).
   const std::vector<std::string>& errors() const { return errors_; }
 
@@ -40,8 +36,6 @@ class TextureCache {
   SDL_Texture* load(int index, bool& opaque);
 
   SDL_Renderer* renderer_;
-  bool software_ = false;
-  float scale_ = 1;
   const AssetCatalog& assets_;
   std::vector<Entry> entries_;
   std::vector<int> badIndices_;

@@ -13,7 +13,6 @@
 #include "platform/render_list.h"
 #include "platform/sdl/backend.h"
 #include "platform/sdl/offscreen.h"
-#include "platform/sdl/texture_cache.h"
 #include "platform/world.h"
 
 namespace rt {
