@@ -26,22 +26,6 @@ const AnimClip* currentClip(const Animator& a) {
   return &a.clips[static_cast<size_t>(a.clip)];
 }
 
-void captureInitial(GameObject& go) {
-  Animator& a = *go.animator;
-  if (a.initialCaptured) return;
-  a.initial.pos = go.localPos;
-  a.initial.rot = go.localRot;
-  a.initial.scale = go.localScale;
-  if (go.sprite) {
-    a.initial.image = go.sprite->image;
-    a.initial.color = go.sprite->color;
-  } else if (go.ui) {
-    a.initial.image = go.ui->image;
-    a.initial.color = go.ui->color;
-  }
-  a.initialCaptured = true;
-}
-
 // The animator still plays the run that scheduled an event.
 GameObject* stillPlaying(World& world, ObjectId id, uint64_t serial) {
   GameObject* go = world.get(id);
@@ -139,11 +123,27 @@ void restart(Engine& engine, ObjectId id, Animator& a) {
 
 }  // namespace
 
+void captureAnimatorPose(GameObject& go) {
+  Animator& a = *go.animator;
+  if (a.initialCaptured) return;
+  a.initial.pos = go.localPos;
+  a.initial.rot = go.localRot;
+  a.initial.scale = go.localScale;
+  if (go.sprite) {
+    a.initial.image = go.sprite->image;
+    a.initial.color = go.sprite->color;
+  } else if (go.ui) {
+    a.initial.image = go.ui->image;
+    a.initial.color = go.ui->color;
+  }
+  a.initialCaptured = true;
+}
+
 void stepAnimators(Engine& engine) {
   const double now = engine.timeline().now();
   forEachActive(engine.world(), [now](ObjectId, GameObject& go) {
     if (!go.animator || !go.animator->enabled) return;
-    captureInitial(go);
+    captureAnimatorPose(go);
     if (const AnimClip* clip = currentClip(*go.animator)) samplePose(go, *clip, now - go.animator->startedAt);
   });
 }
@@ -152,7 +152,7 @@ void setAnimatorEnabled(Engine& engine, ObjectId id, bool on) {
   GameObject* go = engine.world().get(id);
   if (!go || !go->animator) return;
   Animator& a = *go->animator;
-  captureInitial(*go);
+  captureAnimatorPose(*go);
   if (on == a.enabled) return;
   if (on) {
     a.enabled = true;
@@ -168,7 +168,7 @@ void resetAnimator(Engine& engine, ObjectId id) {
   GameObject* go = engine.world().get(id);
   if (!go || !go->animator) return;
   Animator& a = *go->animator;
-  captureInitial(*go);
+  captureAnimatorPose(*go);
   go->localPos = a.initial.pos;
   go->localRot = a.initial.rot;
   go->localScale = a.initial.scale;

@@ -463,15 +463,6 @@ void buildParts(GameObject& g, const json& o) {
         clip.events.push_back({e[0].get<float>(), e[1].get<std::string>()});
       an.clips.push_back(std::move(clip));
     }
-    // Reset goes back to the pose the scene gave.
-    an.initial.pos = g.localPos;
-    an.initial.rot = g.localRot;
-    an.initial.scale = g.localScale;
-    if (g.sprite) {
-      an.initial.image = g.sprite->image;
-      an.initial.color = g.sprite->color;
-    }
-    an.initialCaptured = true;
     g.animator = std::move(an);
   }
   if (o.contains("particles")) {
@@ -527,6 +518,8 @@ void buildParts(GameObject& g, const json& o) {
     }
     g.ui = std::move(ui);
   }
+  // Reset goes back to the pose the scene gave; taken last, once every part it covers is read.
+  if (g.animator) captureAnimatorPose(g);
 }
 
 void setField(const FieldInfo& f, Component& c, const json& v, const std::function<Obj(const std::string&)>& ref) {

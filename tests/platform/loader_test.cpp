@@ -166,3 +166,22 @@ TEST(SceneLoader, AGoodSceneBuildsPartsWiresFieldsAndStartsWhatPlaysOnAwake) {
   EXPECT_EQ(go->onClick[0].arg, 4);
   EXPECT_EQ(hookLog(), (std::vector<std::string>{"b:create", "a:create"}));
 }
+
+// A UI element with an animator: reset brings back the image and colour the scene gave, even
+// though the UI part is read after the animator.
+TEST(SceneLoader, AUiAnimatorRemembersTheElementsImageAndColour) {
+  TestEngine t;
+  ASSERT_TRUE(t.loadJson(R"({"objects": [
+    {"name": "play", "ui": {"image": "box", "color": [0, 1, 0, 0.5]},
+     "animator": {"clips": [{"name": "pulse", "length": 1, "frames": ["wide"]}]}}]})"))
+      << t.errors[0].text();
+  Obj play = t.world().find("play");
+  ASSERT_TRUE(play.animator()->initialCaptured);
+  EXPECT_EQ(play.animator()->initial.image, "box");
+  EXPECT_EQ(play.animator()->initial.color, (Color{0, 1, 0, 0.5f}));
+  t.world().get(play.id())->ui->image = "wide";
+  t.world().get(play.id())->ui->color = Color{1, 1, 1, 1};
+  play.resetAnimator();
+  EXPECT_EQ(t.world().get(play.id())->ui->image, "box");
+  EXPECT_EQ(t.world().get(play.id())->ui->color, (Color{0, 1, 0, 0.5f}));
+}
