@@ -103,7 +103,6 @@ class Checker {
   }
 
   const std::vector<Node>& nodes() const { return nodes_; }
-  bool ok() const { return errors_.size() == start_; }
   int resolveQuiet(const std::string& ref) const {
     auto& map = ref.find('/') == std::string::npos ? byName_ : byPath_;
     auto it = map.find(ref);
@@ -383,7 +382,6 @@ class Checker {
   const AssetCatalog& assets_;
   std::string file_;
   std::vector<LoadError>& errors_;
-  size_t start_ = errors_.size();
   std::vector<Node> nodes_;
   std::map<std::string, std::vector<int>> byName_, byPath_;
 };
