@@ -124,10 +124,21 @@ int runWindow(Engine& engine, Mixer* mixer, const WindowOptions& options) {
     else textures = std::make_unique<TextureCache>(renderer, engine.assets());
     AudioDevice audio;
     if (mixer) audio.open(*mixer);
+    // The mixer takes the sources' commands from inside the frame: the frame spends them at
+    // its end. The engine keeps the hook after we return, so it goes quiet then.
+    struct SoundSync { Mixer* mixer; bool firstFrame = true; };
+    const auto sound = std::make_shared<SoundSync>(SoundSync{mixer});
+    if (mixer) {
+      engine.addFrameListener([sound, &engine] {
+        if (!sound->mixer) return;
+        // The first frame does not wait for sounds still loading; later frames do.
+        sound->mixer->sync(engine.world(), !sound->firstFrame);
+        sound->firstFrame = false;
+      });
+    }
     PointerMapper pointer;
     bool focused = true, minimized = false;
     bool screenSleep = true;
-    bool firstFrame = true;
     double last = seconds();
 
     for (;;) {
@@ -175,9 +186,6 @@ int runWindow(Engine& engine, Mixer* mixer, const WindowOptions& options) {
       InputFrame input = pointer.takeFrame();
       if (options.beforeFrame) options.beforeFrame(realDt, input);
       engine.frame(realDt, input);
-      // The first frame does not wait for sounds still loading; later frames do.
-      if (mixer) mixer->sync(engine.world(), !firstFrame);
-      firstFrame = false;
       if (software) software->draw(renderer, engine.renderList(), currentLetterbox(window, renderer));
       else drawRenderList(renderer, engine.renderList(), *textures, currentLetterbox(window, renderer));
       SDL_RenderPresent(renderer);
@@ -193,6 +201,7 @@ int runWindow(Engine& engine, Mixer* mixer, const WindowOptions& options) {
       if (spent < kCappedFrame)
         SDL_Delay(static_cast<Uint32>((kCappedFrame - spent) * 1000.0));
     }
+    sound->mixer = nullptr;
     audio.close();
   }
   SDL_DestroyRenderer(renderer);

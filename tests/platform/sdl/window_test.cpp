@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/component.h"
 #include "platform/engine.h"
 #include "platform/mixer.h"
 #include "platform/sdl/backend.h"
@@ -127,6 +128,42 @@ TEST_F(Window, FocusLossPausesMinimisedWindowsWaitAndClosingEndsTheLoop) {
   // A quarter second away, yet the game steps at most 0.1 s.
   EXPECT_GT(firstDtAfterReturn, 0.099);
   EXPECT_LE(firstDtAfterReturn, 0.1);
+}
+
+// A sound asked for during a frame, and one asked for before the first (a scene's play on
+// awake), both reach the mixer: the frame must not spend them before the mixer takes them.
+TEST_F(Window, SoundsAskedForBeforeAndDuringFramesReachTheMixer) {
+  struct Speaker : Component {
+    int updates = 0;
+    void onUpdate() override {
+      if (++updates == 2) object().audioPlay();
+    }
+  };
+  Engine e;
+  std::string error;
+  ASSERT_TRUE(e.assets().scan(std::string(COOKGAME_TEST_DIR) + "/fixtures/platform/assets", error)) << error;
+  Mixer mixer(e.assets());
+  ASSERT_TRUE(mixer.loadAll(error)) << error;
+  Obj music = e.world().create("music");
+  AudioSource& a = e.world().get(music.id())->audio.emplace();
+  a.clip = "music";
+  a.loop = true;
+  music.audioPlay();
+  Obj speaker = e.world().create("speaker");
+  AudioSource& b = e.world().get(speaker.id())->audio.emplace();
+  b.clip = "click";
+  b.loop = true;  // loops, so the dummy audio thread cannot finish it before it is counted
+  e.world().addComponent(speaker, std::make_unique<Speaker>(), nullptr);
+  std::vector<int> voices;
+  WindowOptions opt;
+  opt.afterFrame = [&] {
+    voices.push_back(mixer.voiceCount());
+    return voices.size() < 4;
+  };
+  EXPECT_EQ(runWindow(e, &mixer, opt), 0);
+  ASSERT_EQ(voices.size(), 4u);
+  EXPECT_EQ(voices[0], 1);  // the music, asked for before the first frame
+  EXPECT_EQ(voices[1], 2);  // and the click, asked for in the second
 }
 
 }  // namespace
