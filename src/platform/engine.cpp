@@ -339,16 +339,19 @@ void Engine::runGameTime(double realDt) {
 
 // One frame. The order matters and is the same every frame:
 //  1. Input, and the advert service's own real-time clock.
-//  2. Pointer routing: house surfaces, then the UI, then world shapes (down, drag, up, hover).
+//  2. Pointer routing: hover first, so a shape is entered before it is pressed; then a press
+//     goes to the house surfaces, else the UI, else world shapes; then drag and release.
 //  3. onStart for components whose object is active and that have not started yet.
 //  4. onUpdate for started components of active objects, in scene order.
 //  5. Contacts: every new overlap is found first, then told to both sides.
 //  6. Game time: tween completions, delayed calls and animator events at their own instants,
 //     then animators and particles. Everything before this step is stamped with the frame's
 //     start time, everything inside it with its own instant, so the trace never runs backwards.
-//  7. Deferred destruction, so nothing above meets a half-destroyed object.
+//  7. Deferred destruction, so nothing above meets a half-destroyed object; a UI selection
+//     goes with its object.
 //  8. A scene load asked for during the frame.
-//  9. The render list, frame listeners (mixer, bot), then the audio commands are spent.
+//  9. The render list (unless drawing is off), frame listeners (the window's mixer takes the
+//     sound commands here), then the sound commands are spent.
 void Engine::frame(double realDt, const InputFrame& input) {
   if (realDt < 0) realDt = 0;
   input_ = input;

@@ -75,7 +75,8 @@ class Engine {
   const RenderList& renderList() const { return render_; }
   void setRenderEnabled(bool on) { renderEnabled_ = on; }
 
-  // Called after each frame's steps (the bot and the mixer sync hook in here).
+  // Called after each frame's steps, before its sound commands are spent (the window's mixer
+  // sync hooks in here).
   void addFrameListener(std::function<void()> fn) { frameListeners_.push_back(std::move(fn)); }
 
  private:
