@@ -107,13 +107,13 @@ void Mixer::sync(World& world, bool waitForClips) {
   if (loader_.joinable() && (waitForClips || loaderDone_)) takeLoaded();
   std::lock_guard lock(mutex_);
   std::set<uint64_t> live;
-  for (const Obj& o : world.all()) {
-    GameObject* g = world.get(o.id());
+  for (ObjectId id : world.sceneOrder()) {
+    GameObject* g = world.get(id);
     // An object on its way out is silent already: a copy that removes itself in the frame it
     // was made must not be heard for that frame.
     if (!g || !g->audio || g->destroyPending) continue;
     AudioSource& src = *g->audio;
-    const uint64_t key = sourceKey(o.id());
+    const uint64_t key = sourceKey(id);
     live.insert(key);
 
     auto dropMainVoice = [&] {
