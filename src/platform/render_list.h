@@ -26,8 +26,6 @@ struct RenderList {
 
 class World;
 class AssetCatalog;
-class AdService;
-class RatePrompt;
 
 struct ImageInfo;
 
