@@ -17,7 +17,6 @@ class AudioDevice {
   // Open and start the device; false (after one line on stderr) when there is none.
   bool open(Mixer& mixer);
   void close();
-  bool isOpen() const { return device_ != 0; }
   // Focus loss and return: the device stops pulling while paused.
   void setPaused(bool paused);
 
