@@ -39,8 +39,8 @@ void bleedEdges(std::vector<unsigned char>& px, int w, int h) {
   }
 }
 
-}  // namespace
-
+// Decode a PNG into straight-alpha RGBA8, with the colour of opaque edges spread one pixel into
+// the transparent surround so linear filtering does not pull in a dark fringe.
 bool loadPngRgba(const std::string& path, std::vector<unsigned char>& pixels, int& w, int& h,
                  std::string& error) {
   int channels = 0;
@@ -54,6 +54,8 @@ bool loadPngRgba(const std::string& path, std::vector<unsigned char>& pixels, in
   bleedEdges(pixels, w, h);
   return true;
 }
+
+}  // namespace
 
 TextureCache::TextureCache(SDL_Renderer* renderer, const AssetCatalog& assets)
     : renderer_(renderer), assets_(assets) {}

@@ -42,9 +42,4 @@ class TextureCache {
   std::vector<std::string> errors_;
 };
 
-// Decode a PNG into straight-alpha RGBA8, with the colour of opaque edges spread one pixel into
-// the transparent surround so linear filtering does not pull in a dark fringe.
-bool loadPngRgba(const std::string& path, std::vector<unsigned char>& pixels, int& w, int& h,
-                 std::string& error);
-
 }  // namespace rt
