@@ -33,6 +33,14 @@ int runHeadless(Session& session, const Options& options, ScriptPlayer* script, 
     frames = static_cast<long>(std::ceil(end * options.fps - 1e-6));
   }
 
+  // A run that ends before the asked instant has no frame to show: say so, never exit 0.
+  auto endedEarly = [&](long k) {
+    if (!screenshot) return 0;
+    std::fprintf(stderr, "screenshot: the run ended at %.3f s, before --at %.3f s\n",
+                 static_cast<double>(k) * dt, *options.screenshotAt);
+    return 1;
+  };
+
   for (long k = 0; frames < 0 || k < frames; ++k) {
     rt::InputFrame in;
     std::string error;
@@ -46,7 +54,7 @@ int runHeadless(Session& session, const Options& options, ScriptPlayer* script, 
         std::fprintf(stderr, "%s\n", bot->failure().c_str());
         return 1;
       }
-      if (bot->done()) return 0;
+      if (bot->done()) return endedEarly(k);
     }
     engine.frame(dt, in);
     if (engine.quitRequested()) {
@@ -55,7 +63,7 @@ int runHeadless(Session& session, const Options& options, ScriptPlayer* script, 
         std::fprintf(stderr, "%s\n", failure.c_str());
         return 1;
       }
-      return 0;
+      return endedEarly(k + 1);
     }
   }
 

@@ -110,6 +110,15 @@ TEST_F(Cli, BadArgumentsAndBadDataEndWithOneLineAndNonZero) {
   }
 }
 
+// The bot has eaten the empanadas long before 500 s: there is no frame to write.
+TEST_F(Cli, ScreenshotAfterTheRunEndedIsAnError) {
+  const std::string png = (dir_ / "late.png").string();
+  const RunResult r = run({"--scene", "2", "--autoplay", "--screenshot", png, "--at", "500"});
+  EXPECT_NE(r.code, 0);
+  EXPECT_NE(r.err.find("screenshot"), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists(png));
+}
+
 TEST_F(Cli, ListPrintsEveryObjectOfTheStartingScene) {
   const RunResult r = run({"--list", "--assets", kFixtureAssets});
   ASSERT_EQ(r.code, 0) << r.err;
