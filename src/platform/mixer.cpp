@@ -124,12 +124,16 @@ void Mixer::sync(World& world, bool waitForClips) {
         case AudioCommand::Op::Play: {
           // A source plays one clip at a time; its one-shots carry on beside it.
           dropMainVoice();
-          const ClipData* c = clip(cmd.clip.empty() ? src.clip : cmd.clip);
+          deferred_.erase(key);
+          const std::string& name = cmd.clip.empty() ? src.clip : cmd.clip;
+          const ClipData* c = clip(name);
           if (c && !c->samples.empty()) voices_.push_back(Voice{c, 0, src.loop, false, key});
+          else if (!c && loader_.joinable()) deferred_[key] = Deferred{name, src.loop};
           break;
         }
         case AudioCommand::Op::Stop:
           dropMainVoice();
+          deferred_.erase(key);
           break;
         case AudioCommand::Op::OneShot: {
           const ClipData* c = clip(cmd.clip);
@@ -140,6 +144,14 @@ void Mixer::sync(World& world, bool waitForClips) {
     }
     src.pending.clear();
     sources_[key].volume = sanitiseVolume(src.volume);
+  }
+  // Deferred plays start as soon as their clip is in; they end with their source, or when
+  // the load is over and the clip never came.
+  for (auto it = deferred_.begin(); it != deferred_.end();) {
+    const ClipData* c = live.count(it->first) ? clip(it->second.clip) : nullptr;
+    if (c && !c->samples.empty()) voices_.push_back(Voice{c, 0, it->second.loop, false, it->first});
+    if (c || !live.count(it->first) || !loader_.joinable()) it = deferred_.erase(it);
+    else ++it;
   }
   // A source that is gone takes its voices with it (a scene unload ends its loops).
   std::erase_if(voices_, [&](const Voice& v) { return !live.count(v.source); });

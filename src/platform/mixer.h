@@ -75,6 +75,10 @@ class Mixer {
   mutable std::mutex mutex_;
   std::vector<Voice> voices_;
   std::map<uint64_t, SourceState> sources_;
+  // Plays asked for while their clip was still loading: started once it arrives, so music
+  // asked for by the first scene is not lost to the background load.
+  struct Deferred { std::string clip; bool loop = false; };
+  std::map<uint64_t, Deferred> deferred_;
   bool paused_ = false;
 };
 

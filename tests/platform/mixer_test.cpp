@@ -381,6 +381,30 @@ TEST_F(MixerTest, BackgroundLoadPlaysWhatIsAskedForOnceASyncWaitsForIt) {
   EXPECT_TRUE(late.finishLoading(error)) << error;
 }
 
+// The first scene's music is asked for once, at load, while the clips may still be loading.
+TEST_F(MixerTest, APlayAskedForDuringTheBackgroundLoadStartsWhenItsClipArrives) {
+  rt::Mixer late(catalog_);
+  late.startLoadingAll();
+  rt::Obj music = source("music", "low", true);
+  send(music, rt::AudioCommand::Op::Play);
+  late.sync(world(), false);
+  late.sync(world());  // the load is in: the loop plays without being asked again
+  ASSERT_EQ(late.voiceCount(), 1);
+  std::vector<float> out(8);
+  late.render(out.data(), 4);
+  EXPECT_FLOAT_EQ(out[0], 0.1f);
+
+  // A stop before the clip arrived wins over the deferred play.
+  rt::Mixer stopped(catalog_);
+  stopped.startLoadingAll();
+  rt::Obj other = source("other", "low", true);
+  send(other, rt::AudioCommand::Op::Play);
+  stopped.sync(world(), false);
+  send(other, rt::AudioCommand::Op::Stop);
+  stopped.sync(world());
+  EXPECT_EQ(stopped.voiceCount(), 0);
+}
+
 TEST(MixerLoad, LoadAllNamesEveryFileThatFailedAndKeepsTheGoodOnes) {
   TempDir dir;
   writeFile(dir.path() / "scenes" / "build.json", "{}");
