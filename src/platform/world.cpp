@@ -9,6 +9,22 @@
 
 namespace rt {
 
+namespace {
+
+// A free slot if there is one, else a new one at the end.
+template <class Slot>
+uint32_t takeSlot(std::vector<Slot>& slots, std::vector<uint32_t>& freeList) {
+  if (!freeList.empty()) {
+    const uint32_t index = freeList.back();
+    freeList.pop_back();
+    return index;
+  }
+  slots.push_back({});
+  return static_cast<uint32_t>(slots.size() - 1);
+}
+
+}  // namespace
+
 World::World(Engine& engine) : engine_(engine) {}
 
 World::~World() {
@@ -20,14 +36,7 @@ World::~World() {
 // Objects
 
 Obj World::create(const std::string& name, Obj parent) {
-  uint32_t index;
-  if (!freeObjects_.empty()) {
-    index = freeObjects_.back();
-    freeObjects_.pop_back();
-  } else {
-    index = static_cast<uint32_t>(objects_.size());
-    objects_.push_back({});
-  }
+  const uint32_t index = takeSlot(objects_, freeObjects_);
   ObjectSlot& slot = objects_[index];
   slot.obj = std::make_unique<GameObject>();
   slot.obj->name = name;
@@ -204,14 +213,7 @@ bool World::activeInHierarchy(ObjectId id) const {
 Component* World::addComponent(Obj o, std::unique_ptr<Component> c, const TypeInfo* type) {
   GameObject* g = get(o.id());
   if (!g || !c) return nullptr;
-  uint32_t index;
-  if (!freeComponents_.empty()) {
-    index = freeComponents_.back();
-    freeComponents_.pop_back();
-  } else {
-    index = static_cast<uint32_t>(components_.size());
-    components_.push_back({});
-  }
+  const uint32_t index = takeSlot(components_, freeComponents_);
   ComponentSlot& slot = components_[index];
   const ComponentId id{index, slot.generation};
   c->object_ = Obj(this, o.id());
