@@ -3,16 +3,17 @@ board, frying, then the tap-to-eat finale.
 
 Every stage group and stage object sits at the origin, unrotated and unscaled, so an item's
 pos2 means the same as a world and as a local position. Items wait off the counter (|x| >= 12)
-and slide to their homes on it. Keyframe tracks are absolute local values, so an animator never
-keys the position or rotation of an object that tweens move: items pulse by scale or colour,
-indicators bob on a child, the pan and bowl layers swirl by frames.
+and slide to their homes on it. The pan and bowl layers swirl by frames. The builders every
+recipe scene shares are in recipelib.
 """
+import recipelib as r
 import scenelib as s
+from recipelib import (box, frames_animator, hint, item, layer, particles, plate_item, pour_fx,
+                       pulse_animator, shimmer_animator, spr, turnoff)
 
 INDEX = 2
 FILE = "empanadas.json"
 CAM = s.CAMERA
-PPU = 160.0  # art pixels per world unit
 
 SEQ1, SEQ2, SEQ3, SEQ4, SEQ5 = "seq1", "seq2", "seq3", "seq4", "seq5"
 COL1, COL2, COL3 = "col1", "col2", "col3"
@@ -27,120 +28,9 @@ KNOB = (-0.9, -2.45)       # the stove knob on the front panel; it slides to x =
 KNOB2 = "stove/btnon2"
 
 
-def px(w, h):
-    return [w / PPU, h / PPU]
-
-
-# ---- small builders --------------------------------------------------------------------
-
-def spr(image, w, h, layer="Default", order=0, color=None):
-    return s.sprite(image, px(w, h), layer, order, color)
-
-
-def box(w, h, enabled=False, offset=(0, 0)):
-    return {"box": [w, h], "offset": list(offset), "enabled": enabled}
-
-
-def pulse_animator(kind="scale", amount=0.05, period=0.4):
-    """An item's pour animation: a gentle throb, by scale or by tint."""
-    if kind == "scale":
-        keys = {"scale": [[0, 1], [period / 2, 1 + amount], [period, 1]]}
-    else:
-        keys = {"color": [[0, 1, 1, 1, 1], [period / 2, 1 - amount, 1 - amount, 1 - amount, 1],
-                          [period, 1, 1, 1, 1]]}
-    clip = {"name": "pour", "length": period, "loop": True}
-    clip.update(keys)
-    return {"enabled": False, "clip": 0, "clips": [clip]}
-
-
-def frames_animator(frames, length, loop=True, enabled=False):
-    return {"enabled": enabled, "clip": 0,
-            "clips": [{"name": "frames", "length": length, "loop": loop, "frames": frames}]}
-
-
-def bob_animator(height=0.18, period=0.8, base=(0, 0)):
-    x, y = base
-    return {"enabled": True, "clip": 0, "clips": [{
-        "name": "bob", "length": period, "loop": True,
-        "position": [[0, x, y, 0], [period / 2, x, y + height, 0], [period, x, y, 0]]}]}
-
-
-# The hand's fingertip sits this far left of and below the middle of its art.
-HAND_TIP = (-0.32, -0.47)
-
-
-def hint(name, pos, active=False, image="hint_hand", tip=(0, 0)):
-    """A hint indicator: the stages place the parent; the child bobs.
-
-    The stages put the parent where the player has to act, so the hand's fingertip rests on the
-    parent, shifted by `tip`; the arrow's point is 0.43 below its parent.
-    """
-    if image == "hint_hand":
-        base = (tip[0] - HAND_TIP[0], tip[1] - HAND_TIP[1])
-        return s.obj(name, position=pos, active=active, children=[
-            s.obj("look", position=base, sprite=spr(image, 150, 170, "Front", 40),
-                  animator=bob_animator(0.16, base=base))])
-    return s.obj(name, position=pos, active=active, children=[
-        s.obj("look", sprite=spr(image, 120, 150, "Front", 40), animator=bob_animator())])
-
-
-def particles(name, pos, image, color, angle=-90, spread=30, speed=(0.6, 1.4), gravity=3.0,
-              size=(0.18, 0.08), rate=30, area=(0.3, 0.1), layer="Default", order=25,
-              lifetime=0.9, loop=True, burst=0, active=True):
-    return s.obj(name, position=pos, active=active, particles={
-        "image": image, "rate": rate, "burst": burst, "duration": 1, "loop": loop,
-        "lifetime": lifetime, "speed": list(speed), "angle": angle, "spread": spread,
-        "gravity": gravity, "size": list(size), "colorStart": list(color),
-        "colorEnd": [color[0], color[1], color[2], 0], "area": list(area), "layer": layer,
-        "order": order, "playOnAwake": False})
-
-
-def item(name, image, w, h, home, start_x, trigger, stage, indi1, indi2, is_parent=False,
-         children=None, animator=None, shape=None, rotation=None, order=20):
-    """A draggable ingredient or tool waiting off the counter at start_x."""
-    comps = [s.component("dragmain", {"indi1": indi1, "indi2": indi2, "isParent": is_parent,
-                                      "pos2": [home[0], home[1], 0]})]
-    if trigger:
-        comps.append(s.component("forcol", {"sequnce": stage, "function": trigger}))
-    sw, sh = px(w, h)
-    o = s.obj(name, position=(start_x, home[1]), sprite=spr(image, w, h, order=order),
-              shape=shape or box(sw * 0.9, sh * 0.9), animator=animator or pulse_animator(),
-              components=comps, children=children)
-    if rotation is not None:
-        o["rotation"] = rotation
-    return o
-
-
-def plate_item(name, food, home, start_x, trigger, stage, indi1, indi2):
-    """A plate with its food as first child; the food fades as it is tipped into the pan."""
-    return item(name, "plate", 320, 130, home, start_x, trigger, stage, indi1, indi2,
-                is_parent=True, animator=pulse_animator("color", 0.12),
-                children=[s.obj("food", position=(0, 0.2), sprite=spr(food, 240, 100, order=21))])
-
-
-def layer(name, image, pos, w=400, h=220, scale=0.0, order=1, active=True, **kw):
-    return s.obj(name, position=pos, scale=scale, active=active,
-                 sprite=spr(image, w, h, order=order), **kw)
-
-
-def turnoff(stage, indi, function="", obj=None, empl=False, f=False):
-    fields = {"part": stage, "indi": indi, "empl": empl, "f": f}
-    if obj:
-        fields["obj"] = obj
-    if function:
-        fields["function"] = function
-    return s.component("turnoff", fields)
-
-
 # ---- the props shared between stages ---------------------------------------------------
 
 FILL = ["oil", "onion", "verm", "tomato", "mushroom", "sauce", "coriander", "salt", "pepper"]
-
-
-def shimmer_animator(alpha=0.45, period=0.6):
-    return {"enabled": False, "clip": 0, "clips": [{
-        "name": "shimmer", "length": period, "loop": True,
-        "color": [[0, 1, 1, 1, 0.0], [period / 2, 1, 1, 1, alpha], [period, 1, 1, 1, 0.0]]}]}
 
 
 def stove_prop():
@@ -227,23 +117,6 @@ FILLING = [
      (0.15, 0.15, 0.15, 1), SHAKER_SPOUT),
 ]
 SPOON_ROT = 200  # bowl of the spoon down and towards the pan
-
-
-def pour_fx(name, spout, color, kind):
-    if kind == "liquid":
-        return particles(name, spout, "particle_drop", color, angle=-80, spread=12,
-                         speed=(0.3, 0.8), gravity=5, size=(0.16, 0.1), rate=40)
-    if kind == "specks":
-        return particles(name, spout, "particle_dot", color, angle=240, spread=25,
-                         speed=(0.4, 1.0), gravity=3, size=(0.07, 0.04), rate=45,
-                         area=(0.15, 0.05))
-    if kind == "flour":
-        return particles(name, spout, "particle_steam", color, angle=-100, spread=50,
-                         speed=(0.2, 0.7), gravity=0.6, size=(0.5, 0.9), rate=18,
-                         lifetime=1.2)
-    angle = 200 if spout[0] > -1 else -25
-    return particles(name, spout, "particle_crumb", color, angle=angle, spread=30,
-                     speed=(0.5, 1.2), gravity=4, size=(0.16, 0.08), rate=30)
 
 
 def stage1():
@@ -495,41 +368,16 @@ DISH = (0, -1.6)  # over the bite rectangle -1.5 < x < 1.5, -2.3 < y < -1.0
 
 
 def finale():
-    dish = s.obj(SEQ5, active=False, children=[
-        s.obj("dish", position=DISH, sprite=spr("dish_empanadas", 576, 312, order=5)),
-        # The prompt holds the rim's tap area: the last bite hides the prompt, so taps after the
-        # meal count nothing.
-        s.obj("taptext", children=[
-            s.obj("label", position=(0, -0.15), scale=0.8,
-                  sprite=spr("label_tap_to_eat", 620, 130, "Front", 50),
-                  animator={"enabled": True, "clip": 0, "clips": [{
-                      "name": "pulse", "length": 1.0, "loop": True,
-                      "scale": [[0, 0.8], [0.5, 0.86], [1.0, 0.8]]}]}),
-            # The dish's lower rim bites too; it lies below the bite rectangle, so one press is
-            # never counted by both paths.
-            s.obj("eatrim", position=(0, -2.525), shape=box(3.2, 0.4, True),
-                  components=[s.component("eat")]),
-        ]),
-    ])
-    # Copies keep the template's active flag, so the template is live but off screen.
-    bite = s.obj("bite", position=(20, 0), rotation=-8,
-                 sprite=spr("bite_mark", 112, 112, "Front", 60))
-    confetti = s.obj("parti", position=(0, 3.6), particles={
-        "image": "particle_star", "rate": 0, "burst": 80, "duration": 1.5, "loop": False,
-        "lifetime": 2.6, "speed": [0.5, 2.0], "angle": -90, "spread": 120, "gravity": 1.2,
-        "size": [0.32, 0.2], "colorStart": [1, 0.86, 0.3, 1], "colorEnd": [1, 0.5, 0.4, 0.7],
-        "area": [11, 0.3], "layer": "Front", "order": 80, "playOnAwake": False})
-    return [dish, bite, confetti]
+    return r.finale(SEQ5, "dish_empanadas", (576, 312), DISH)
 
 
 def build():
     col1, seq1 = stage1()
     col2, seq2 = stage2()
     col3, seq3 = stage3()
-    world = [s.sprite_obj("kitchen", "kitchen_bg", size=s.FULL_SCREEN, layer="Background"),
+    world = [r.kitchen(),
              stove_prop(), bowl_prop(), seq1, seq2, seq3, stage4(), col1, col2, col3] + finale()
-    ui = [s.obj("img", position=(0, 0), active=False,
-                ui=s.ui(s.SCREEN_PX, "overlay_transition"))]
+    ui = [r.transition_overlay()]
     seq = s.component("empanadasmain", {
         "img": "img", "next": "SettingsCanvas/next_btn", "taptext": SEQ5 + "/taptext",
         "bite": "bite", "parti": "parti",

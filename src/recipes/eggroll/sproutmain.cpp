@@ -1,4 +1,4 @@
-#include "recipes/common/sproutmain.h"
+#include "recipes/eggroll/sproutmain.h"
 
 #include "core/GameManager.h"
 #include "platform/tween_service.h"

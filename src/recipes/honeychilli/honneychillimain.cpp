@@ -1,4 +1,4 @@
-#include "recipes/common/honneychillimain.h"
+#include "recipes/honeychilli/honneychillimain.h"
 
 #include "core/GameManager.h"
 #include "platform/engine.h"

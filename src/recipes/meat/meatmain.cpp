@@ -1,4 +1,4 @@
-#include "recipes/common/meatmain.h"
+#include "recipes/meat/meatmain.h"
 
 #include "platform/world.h"
 

@@ -1,4 +1,4 @@
-#include "recipes/common/empanadasmain.h"
+#include "recipes/empanadas/empanadasmain.h"
 
 #include "core/GameManager.h"
 #include "platform/engine.h"

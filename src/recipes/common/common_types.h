@@ -1,4 +1,0 @@
-#pragma once
-namespace rt { class Registry; }
-
-void registerRecipeCommonTypes(rt::Registry& registry);

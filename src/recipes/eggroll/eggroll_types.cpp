@@ -1,0 +1,8 @@
+#include "recipes/eggroll/eggroll_types.h"
+
+#include "platform/reflection.h"
+#include "recipes/eggroll/sproutmain.h"
+
+void registerEggRollTypes(rt::Registry& registry) {
+  registry.add<sproutmain>("sproutmain");
+}

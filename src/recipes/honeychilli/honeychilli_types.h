@@ -1,0 +1,4 @@
+#pragma once
+namespace rt { class Registry; }
+
+void registerHoneyChilliTypes(rt::Registry& registry);

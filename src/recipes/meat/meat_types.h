@@ -1,0 +1,4 @@
+#pragma once
+namespace rt { class Registry; }
+
+void registerMeatTypes(rt::Registry& registry);

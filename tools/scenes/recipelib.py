@@ -1,0 +1,176 @@
+"""Builders every recipe scene shares: sprites at the art's pixel size, shapes, the small
+animators, hint indicators, draggable items and plates, pour particles, the tap controls, and
+the eating finale with its bite marks and win particles.
+
+Keyframe tracks are absolute local values, so an animator never keys the position or rotation
+of an object that tweens move: items pulse by scale or colour, indicators bob on a child.
+"""
+import scenelib as s
+
+PPU = 160.0  # art pixels per world unit
+
+
+def px(w, h):
+    return [w / PPU, h / PPU]
+
+
+def spr(image, w, h, layer="Default", order=0, color=None):
+    return s.sprite(image, px(w, h), layer, order, color)
+
+
+def box(w, h, enabled=False, offset=(0, 0)):
+    return {"box": [w, h], "offset": list(offset), "enabled": enabled}
+
+
+def pulse_animator(kind="scale", amount=0.05, period=0.4):
+    """An item's pour animation: a gentle throb, by scale or by tint."""
+    if kind == "scale":
+        keys = {"scale": [[0, 1], [period / 2, 1 + amount], [period, 1]]}
+    else:
+        keys = {"color": [[0, 1, 1, 1, 1], [period / 2, 1 - amount, 1 - amount, 1 - amount, 1],
+                          [period, 1, 1, 1, 1]]}
+    clip = {"name": "pour", "length": period, "loop": True}
+    clip.update(keys)
+    return {"enabled": False, "clip": 0, "clips": [clip]}
+
+
+def frames_animator(frames, length, loop=True, enabled=False):
+    return {"enabled": enabled, "clip": 0,
+            "clips": [{"name": "frames", "length": length, "loop": loop, "frames": frames}]}
+
+
+def bob_animator(height=0.18, period=0.8, base=(0, 0)):
+    x, y = base
+    return {"enabled": True, "clip": 0, "clips": [{
+        "name": "bob", "length": period, "loop": True,
+        "position": [[0, x, y, 0], [period / 2, x, y + height, 0], [period, x, y, 0]]}]}
+
+
+# The hand's fingertip sits this far left of and below the middle of its art.
+HAND_TIP = (-0.32, -0.47)
+
+
+def hint(name, pos, active=False, image="hint_hand", tip=(0, 0)):
+    """A hint indicator: the stages place the parent; the child bobs.
+
+    The stages put the parent where the player has to act, so the hand's fingertip rests on the
+    parent, shifted by `tip`; the arrow's point is 0.43 below its parent.
+    """
+    if image == "hint_hand":
+        base = (tip[0] - HAND_TIP[0], tip[1] - HAND_TIP[1])
+        return s.obj(name, position=pos, active=active, children=[
+            s.obj("look", position=base, sprite=spr(image, 150, 170, "Front", 40),
+                  animator=bob_animator(0.16, base=base))])
+    return s.obj(name, position=pos, active=active, children=[
+        s.obj("look", sprite=spr(image, 120, 150, "Front", 40), animator=bob_animator())])
+
+
+def particles(name, pos, image, color, angle=-90, spread=30, speed=(0.6, 1.4), gravity=3.0,
+              size=(0.18, 0.08), rate=30, area=(0.3, 0.1), layer="Default", order=25,
+              lifetime=0.9, loop=True, burst=0, active=True):
+    return s.obj(name, position=pos, active=active, particles={
+        "image": image, "rate": rate, "burst": burst, "duration": 1, "loop": loop,
+        "lifetime": lifetime, "speed": list(speed), "angle": angle, "spread": spread,
+        "gravity": gravity, "size": list(size), "colorStart": list(color),
+        "colorEnd": [color[0], color[1], color[2], 0], "area": list(area), "layer": layer,
+        "order": order, "playOnAwake": False})
+
+
+def item(name, image, w, h, home, start_x, trigger, stage, indi1, indi2, is_parent=False,
+         children=None, animator=None, shape=None, rotation=None, order=20):
+    """A draggable ingredient or tool waiting off the counter at start_x."""
+    comps = [s.component("dragmain", {"indi1": indi1, "indi2": indi2, "isParent": is_parent,
+                                      "pos2": [home[0], home[1], 0]})]
+    if trigger:
+        comps.append(s.component("forcol", {"sequnce": stage, "function": trigger}))
+    sw, sh = px(w, h)
+    o = s.obj(name, position=(start_x, home[1]), sprite=spr(image, w, h, order=order),
+              shape=shape or box(sw * 0.9, sh * 0.9), animator=animator or pulse_animator(),
+              components=comps, children=children)
+    if rotation is not None:
+        o["rotation"] = rotation
+    return o
+
+
+def plate_item(name, food, home, start_x, trigger, stage, indi1, indi2):
+    """A plate with its food as first child; the food fades as it is tipped into the pan."""
+    return item(name, "plate", 320, 130, home, start_x, trigger, stage, indi1, indi2,
+                is_parent=True, animator=pulse_animator("color", 0.12),
+                children=[s.obj("food", position=(0, 0.2), sprite=spr(food, 240, 100, order=21))])
+
+
+def layer(name, image, pos, w=400, h=220, scale=0.0, order=1, active=True, **kw):
+    return s.obj(name, position=pos, scale=scale, active=active,
+                 sprite=spr(image, w, h, order=order), **kw)
+
+
+def turnoff(stage, indi, function="", obj=None, empl=False, f=False):
+    fields = {"part": stage, "indi": indi, "empl": empl, "f": f}
+    if obj:
+        fields["obj"] = obj
+    if function:
+        fields["function"] = function
+    return s.component("turnoff", fields)
+
+
+def shimmer_animator(alpha=0.45, period=0.6):
+    return {"enabled": False, "clip": 0, "clips": [{
+        "name": "shimmer", "length": period, "loop": True,
+        "color": [[0, 1, 1, 1, 0.0], [period / 2, 1, 1, 1, alpha], [period, 1, 1, 1, 0.0]]}]}
+
+
+def pour_fx(name, spout, color, kind):
+    if kind == "liquid":
+        return particles(name, spout, "particle_drop", color, angle=-80, spread=12,
+                         speed=(0.3, 0.8), gravity=5, size=(0.16, 0.1), rate=40)
+    if kind == "specks":
+        return particles(name, spout, "particle_dot", color, angle=240, spread=25,
+                         speed=(0.4, 1.0), gravity=3, size=(0.07, 0.04), rate=45,
+                         area=(0.15, 0.05))
+    if kind == "flour":
+        return particles(name, spout, "particle_steam", color, angle=-100, spread=50,
+                         speed=(0.2, 0.7), gravity=0.6, size=(0.5, 0.9), rate=18,
+                         lifetime=1.2)
+    angle = 200 if spout[0] > -1 else -25
+    return particles(name, spout, "particle_crumb", color, angle=angle, spread=30,
+                     speed=(0.5, 1.2), gravity=4, size=(0.16, 0.08), rate=30)
+
+
+def finale(seq5, dish_image, dish_px, dish_pos=(0, -1.6), bite_image="bite_mark",
+           rim=(0, -2.525), rim_size=(3.2, 0.4)):
+    """The dish over its bite rectangle, the "Tap to eat" prompt, the bite template and the win
+    particles. Returns [dish group, bite template, confetti]."""
+    dish = s.obj(seq5, active=False, children=[
+        s.obj("dish", position=dish_pos, sprite=spr(dish_image, dish_px[0], dish_px[1], order=5)),
+        # The prompt holds the rim's tap area: the last bite hides the prompt, so taps after the
+        # meal count nothing.
+        s.obj("taptext", children=[
+            s.obj("label", position=(0, -0.15), scale=0.8,
+                  sprite=spr("label_tap_to_eat", 620, 130, "Front", 50),
+                  animator={"enabled": True, "clip": 0, "clips": [{
+                      "name": "pulse", "length": 1.0, "loop": True,
+                      "scale": [[0, 0.8], [0.5, 0.86], [1.0, 0.8]]}]}),
+            # The dish's lower rim bites too; it lies below the bite rectangle, so one press is
+            # never counted by both paths.
+            s.obj("eatrim", position=rim, shape=box(rim_size[0], rim_size[1], True),
+                  components=[s.component("eat")]),
+        ]),
+    ])
+    # Copies keep the template's active flag, so the template is live but off screen.
+    bite = s.obj("bite", position=(20, 0), rotation=-8,
+                 sprite=spr(bite_image, 112, 112, "Front", 60))
+    confetti = s.obj("parti", position=(0, 3.6), particles={
+        "image": "particle_star", "rate": 0, "burst": 80, "duration": 1.5, "loop": False,
+        "lifetime": 2.6, "speed": [0.5, 2.0], "angle": -90, "spread": 120, "gravity": 1.2,
+        "size": [0.32, 0.2], "colorStart": [1, 0.86, 0.3, 1], "colorEnd": [1, 0.5, 0.4, 0.7],
+        "area": [11, 0.3], "layer": "Front", "order": 80, "playOnAwake": False})
+    return [dish, bite, confetti]
+
+
+def transition_overlay():
+    """The overlay the sequencer raises for 2 s between stages (UI layer)."""
+    return s.obj("img", position=(0, 0), active=False, ui=s.ui(s.SCREEN_PX, "overlay_transition"))
+
+
+def kitchen():
+    return s.sprite_obj("kitchen", "kitchen_bg", size=s.FULL_SCREEN, layer="Background")
