@@ -24,7 +24,7 @@ namespace rt {
 struct SpriteRef { std::string name; };  // a sprite of the asset catalogue
 struct ClipRef { std::string name; };    // an audio clip of the asset catalogue
 
-enum class FieldKind { Object, ObjectList, Sprite, Clip, Float, Int, Bool, String, Vec3 };
+enum class FieldKind { Object, ObjectList, Sprite, Clip, Float, Int, Bool, String, Vec3, FloatList, Vec3List };
 
 // What a wired object must carry, checked at load.
 enum class Needs { Nothing, Sprite, Shape, Animator, Particles, Audio, Ui, Button };
@@ -71,6 +71,8 @@ class TypeBuilder {
   TypeBuilder& field(const char* n, bool T::*m) { return add(n, FieldKind::Bool, m); }
   TypeBuilder& field(const char* n, std::string T::*m) { return add(n, FieldKind::String, m); }
   TypeBuilder& field(const char* n, Vec3 T::*m) { return add(n, FieldKind::Vec3, m); }
+  TypeBuilder& field(const char* n, std::vector<float> T::*m) { return add(n, FieldKind::FloatList, m); }
+  TypeBuilder& field(const char* n, std::vector<Vec3> T::*m) { return add(n, FieldKind::Vec3List, m); }
 
   // A string field holding the name of a method that must exist on the object wired in
   // `targetField` (checked at load; an empty name is allowed and does nothing).

@@ -1,5 +1,6 @@
 #include "platform/scene_loader.h"
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -375,6 +376,14 @@ class Checker {
       case FieldKind::Vec3:
         if (!isVec(v, 2, 3)) fail(obj, fl, "wrong value type: expected [x, y] or [x, y, z]");
         return;
+      case FieldKind::FloatList:
+        if (!v.is_array() || !std::all_of(v.begin(), v.end(), [](const json& e) { return e.is_number(); }))
+          fail(obj, fl, "wrong value type: expected a list of numbers");
+        return;
+      case FieldKind::Vec3List:
+        if (!v.is_array() || !std::all_of(v.begin(), v.end(), [](const json& e) { return isVec(e, 2, 3); }))
+          fail(obj, fl, "wrong value type: expected a list of [x, y] or [x, y, z]");
+        return;
     }
   }
 
@@ -539,6 +548,13 @@ void setField(const FieldInfo& f, Component& c, const json& v, const std::functi
     case FieldKind::Bool: *static_cast<bool*>(p) = v.get<bool>(); break;
     case FieldKind::String: *static_cast<std::string*>(p) = v.get<std::string>(); break;
     case FieldKind::Vec3: *static_cast<Vec3*>(p) = vec3(v); break;
+    case FieldKind::FloatList: *static_cast<std::vector<float>*>(p) = v.get<std::vector<float>>(); break;
+    case FieldKind::Vec3List: {
+      auto& list = *static_cast<std::vector<Vec3>*>(p);
+      list.clear();
+      for (const json& e : v) list.push_back(vec3(e));
+      break;
+    }
   }
 }
 

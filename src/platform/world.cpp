@@ -377,6 +377,8 @@ void copyField(const FieldInfo& f, Component& from, Component& to) {
     case FieldKind::Bool: *static_cast<bool*>(dst) = *static_cast<bool*>(src); break;
     case FieldKind::String: *static_cast<std::string*>(dst) = *static_cast<std::string*>(src); break;
     case FieldKind::Vec3: *static_cast<Vec3*>(dst) = *static_cast<Vec3*>(src); break;
+    case FieldKind::FloatList: *static_cast<std::vector<float>*>(dst) = *static_cast<std::vector<float>*>(src); break;
+    case FieldKind::Vec3List: *static_cast<std::vector<Vec3>*>(dst) = *static_cast<std::vector<Vec3>*>(src); break;
   }
 }
 }  // namespace

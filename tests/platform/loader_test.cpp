@@ -36,6 +36,10 @@ const BadCase kBadCases[] = {
      R"({"name": "a", "components": [{"type": "Probe", "fields": {"count": "3"}}]})"},
     {"fraction for an integer", "a", "Probe.count", "integer",
      R"({"name": "a", "components": [{"type": "Probe", "fields": {"count": 1.5}}]})"},
+    {"number in a list of numbers", "a", "Probe.steps", "list of numbers",
+     R"({"name": "a", "components": [{"type": "Probe", "fields": {"steps": [1, "2"]}}]})"},
+    {"bare position for a list of positions", "a", "Probe.spots", "list of [x, y]",
+     R"({"name": "a", "components": [{"type": "Probe", "fields": {"spots": [1, 2]}}]})"},
     {"number for an object", "a", "Probe.target", "wrong value type",
      R"({"name": "a", "components": [{"type": "Probe", "fields": {"target": 3}}]})"},
     {"short position", "a", "Probe.spot", "wrong value type",
@@ -125,7 +129,8 @@ TEST(SceneLoader, AGoodSceneBuildsPartsWiresFieldsAndStartsWhatPlaysOnAwake) {
      "audio": {"clip": "music", "loop": true, "playOnAwake": true, "channel": "music"},
      "components": [{"type": "Probe", "fields": {
         "label": "a", "target": "p2/x", "list": ["b", "plain"], "look": "wide", "sound": "click",
-        "number": 2.5, "count": 7, "flag": true, "spot": [1, 2], "button": "btn", "call": ""}}]},
+        "number": 2.5, "count": 7, "flag": true, "spot": [1, 2], "button": "btn", "call": "",
+        "steps": [1, -2.5], "spots": [[1, 2], [3, 4, 5]]}}]},
     {"name": "go", "ui": {"button": {"onClick": [{"target": "b", "method": "Take", "arg": 4}]}}}]})"))
       << t.errors[0].text();
   World& w = t.world();
@@ -158,6 +163,8 @@ TEST(SceneLoader, AGoodSceneBuildsPartsWiresFieldsAndStartsWhatPlaysOnAwake) {
   EXPECT_EQ(p->count, 7);
   EXPECT_TRUE(p->flag);
   EXPECT_EQ(p->spot, (Vec3{1, 2, 0}));
+  EXPECT_EQ(p->steps, (std::vector<float>{1, -2.5f}));
+  EXPECT_EQ(p->spots, (std::vector<Vec3>{{1, 2, 0}, {3, 4, 5}}));
   EXPECT_EQ(p->button, w.find("btn"));
 
   const Button* go = w.find("go").button();

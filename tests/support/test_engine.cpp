@@ -24,6 +24,8 @@ void Probe::describe(rt::TypeBuilder<Probe>& b) {
       .field("count", &Probe::count)
       .field("flag", &Probe::flag)
       .field("spot", &Probe::spot)
+      .field("steps", &Probe::steps)
+      .field("spots", &Probe::spots)
       .methodName("call", &Probe::call, "target")
       .field("button", &Probe::button, rt::Needs::Button)
       .method("Ping", &Probe::Ping)

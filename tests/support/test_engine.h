@@ -35,6 +35,8 @@ class Probe : public rt::Component {
   int32_t count = 0;
   bool flag = false;
   rt::Vec3 spot;
+  std::vector<float> steps;
+  std::vector<rt::Vec3> spots;
   std::string call;  // a method name on `target`
   rt::Obj button;    // must carry a UI button
   int taken = -1;

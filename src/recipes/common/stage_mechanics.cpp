@@ -114,6 +114,8 @@ bool StageBase::pouringDone() const {
 void StageBase::settleStep(const PourChain& ch) {
   settleSound(ch);
   if (pourStyle.settleDefaultLayer) ch.obj.setSpriteLayer("Default");
+  settleFlags(ch);
+  if (!pourStyle.branches) return;
   const bool nextFirst = pourStyle.done == PourStyle::Done::BelowLengthIsNext;
   if (!nextFirst && ch.cont) {
     swapBranch(ch);
@@ -161,6 +163,25 @@ void StageBase::mixChain(const MixSpec& m) {
           return;
         }
         tweens().moveX(spoon, m.outX, 1.0).onComplete(this, finish);
+      });
+    });
+  });
+}
+
+void StageBase::tipChain(const TipSpec& t) {
+  lock(true);
+  tweens().kill(t.obj);
+  const rt::Vec3 home = homeOf(t.obj);
+  if (t.before) t.before();
+  if (t.playMov) playEffect(&SoundManager::mov);
+  tweens().rotate(t.obj, t.rot, 1.0);
+  tweens().move(t.obj, t.pos, 1.0).onComplete(this, [this, t, home] {
+    if (t.arrived) t.arrived();
+    after(t.obj, t.hold, [this, t, home] {
+      if (t.tipped) t.tipped();
+      tweens().rotate(t.obj, 0, 1.0);
+      tweens().move(t.obj, home, 1.0).onComplete(this, [t] {
+        if (t.home) t.home();
       });
     });
   });

@@ -20,13 +20,13 @@
 
 // One call of the pour chain: onAdding(obj, rot1, pos1, n, obj2, cont, indi, plate).
 struct PourSpec {
-  rt::Obj obj;          // the dropped item
-  rt::Vec3 rot1;        // pour angle, only z is used
-  rt::Vec3 pos1;        // pour position, world
+  rt::Obj obj{};        // the dropped item
+  rt::Vec3 rot1{};      // pour angle, only z is used
+  rt::Vec3 pos1{};      // pour position, world
   int32_t n = 0;        // pour number (entry() fills it from c)
-  rt::Obj obj2;         // next item, or none
+  rt::Obj obj2{};       // next item, or none
   bool cont = false;    // settle takes the swap branch
-  rt::Obj indi;         // hint the next-item branch shows, or none
+  rt::Obj indi{};       // hint the next-item branch shows, or none
   bool plate = false;   // the item is a plate: fade its food, settle plays back
 };
 
@@ -55,6 +55,7 @@ struct PourStyle {
   bool stopLoop = true;      // return step stops the loop channel
   bool layerBeforeHome = false;    // "Default" layer in the return step instead of the settle
   bool settleDefaultLayer = true;  // settle puts the item back in "Default"
+  bool branches = true;  // false: the short chain, whose settle is only the stage's settleFlags
   Done done = Done::AtLeastLength;
 };
 
@@ -66,11 +67,25 @@ struct Placement {
 
 // One row of a stage's entry-method table.
 struct EntrySpec {
-  PourSpec pour;                   // n is taken from c
-  std::vector<Placement> place;    // placed when the 1 s timer on indisound ends
+  PourSpec pour{};                 // n is taken from c
+  std::vector<Placement> place{};  // placed when the 1 s timer on indisound ends
   ClipSlot loop = nullptr;         // loop clip started then (nullptr: none)
   bool timerFirst = false;         // start the timer before calling the pour chain
   bool timer = true;               // false: no timer, no placement, no loop (meat stages)
+};
+
+// A plate or dish tipped over the pan and brought back, outside the pour chain: no pour number,
+// no layer, the stage's own steps at arrival, at the end of the hold and back home.
+struct TipSpec {
+  rt::Obj obj{};
+  float rot = 25;                   // tip angle about z
+  rt::Vec3 pos{};                   // where it tips, world
+  bool playMov = false;
+  double hold = 1.0;                // from arrival to the turn back
+  std::function<void()> before{};   // t = 0, after the lock (e.g. a hint put in place)
+  std::function<void()> arrived{};  // t = 1 s
+  std::function<void()> tipped{};   // t = 1 s + hold, as it turns back
+  std::function<void()> home{};     // back home
 };
 
 // The mix chain's values.
@@ -78,15 +93,15 @@ struct MixSpec {
   enum class Sound { None, Once, Loop };
   rt::Vec3 stirPos{-1.88f, 0.4f, 0};
   double stirTime = 3.5;                 // from arrival to the end of the stir
-  rt::Obj stirTimer;                     // object that carries the stir timer (scale 1)
-  std::vector<rt::Obj> showOnArrival;    // e.g. mixlayer, mixlayerup
-  std::vector<rt::Obj> hideOnArrival;    // e.g. layer12
-  std::vector<rt::Obj> animateOnArrival; // animators enabled besides the spoon's (mixlayer)
-  rt::Obj shine;                         // particles shown and played while stirring
+  rt::Obj stirTimer{};                   // object that carries the stir timer (scale 1)
+  std::vector<rt::Obj> showOnArrival{};  // e.g. mixlayer, mixlayerup
+  std::vector<rt::Obj> hideOnArrival{};  // e.g. layer12
+  std::vector<rt::Obj> animateOnArrival{}; // animators enabled besides the spoon's (mixlayer)
+  rt::Obj shine{};                       // particles shown and played while stirring
   Sound sound = Sound::Once;
   double loopDelay = 1.0;                // Loop: started by a timer on indisound
-  std::vector<rt::Obj> hideAtEnd;        // e.g. mixlayerup, mixlayer
-  std::vector<rt::Obj> showAtEnd;        // e.g. finallayer
+  std::vector<rt::Obj> hideAtEnd{};      // e.g. mixlayerup, mixlayer
+  std::vector<rt::Obj> showAtEnd{};      // e.g. finallayer
   bool stopLoopAtEnd = false;
   bool spoonDefaultLayerAtEnd = false;
   bool moveOut = true;                   // after the move home, spoon x to outX over 1 s
@@ -134,6 +149,8 @@ class StageBase : public rt::Component {
 
   // The mix chain with the spoon.
   void mixChain(const MixSpec& m);
+  // A tip over the pan and back (rotation and move 1 s each way).
+  void tipChain(const TipSpec& t);
 
   // Stove building blocks.
   void armControl(rt::Obj hint, rt::Obj control);  // show the hint, enable the control's shape
@@ -156,6 +173,7 @@ class StageBase : public rt::Component {
   virtual void swapBranch(const PourChain&) {}
   virtual void finishBranch(const PourChain&) {}
   virtual void armExtra(const PourChain&) {}      // next-item branch, besides obj2 and indi
+  virtual void settleFlags(const PourChain&) {}   // settle, before the branches (all of the short chain's)
   virtual bool fadesPlate(const PourChain& ch) const { return ch.plate && pourStyle.plateFade; }
   // The layers the chain grows and counts against (a stage may name its array otherwise).
   virtual const std::vector<rt::Obj>& pourLayers() const { return layer3; }
