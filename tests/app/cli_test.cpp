@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -210,13 +211,39 @@ TEST_F(Cli, BotCooksAndEatsTheEmpanadas) {
   EXPECT_TRUE(honey);
 }
 
-// From launch: consent, menu, selection, the empanadas, Next, selection again, then Home.
+// The whole honey chilli recipe, played by the bot from its scene on a fresh data folder.
+TEST_F(Cli, BotCooksAndEatsTheHoneyChilli) {
+  const RunResult r = run({"--headless", "--scene", "3", "--autoplay", "--trace", "-"});
+  EXPECT_EQ(r.code, 0) << r.err;
+  std::vector<std::string> stages;
+  int bites = 0, wins = 0;
+  bool sprout = false;
+  for (const json& j : r.trace()) {
+    const std::string ev = j.value("ev", "");
+    if (ev == "call") {
+      const std::string m = j.value("method", "");
+      if (m == "seq1completed" || m == "seq2completed") stages.push_back(m);
+    }
+    if (ev == "sound" && j.value("op", "") != "stop") {
+      if (j.value("clip", "") == "bite") ++bites;
+      if (j.value("clip", "") == "lvlwin") ++wins;
+    }
+    if (ev == "setting" && j.value("key", "") == "sprout" && j.value("v", 0) == 1) sprout = true;
+  }
+  EXPECT_EQ(stages, (std::vector<std::string>{"seq1completed", "seq2completed"}));
+  EXPECT_EQ(bites, 5);
+  EXPECT_EQ(wins, 1);
+  EXPECT_TRUE(sprout);
+}
+
+// From launch: consent, menu, selection, the empanadas, Next, selection, the honey chilli,
+// Next, selection again (the egg roll unlocked but not shipped), then Home.
 TEST_F(Cli, BotPlaysTheGameFromLaunchAndEndsOnTheMainMenu) {
   const RunResult r = run({"--headless", "--autoplay", "--trace", "-"});
   EXPECT_EQ(r.code, 0) << r.err;
   std::vector<int> scenes;
   std::vector<std::string> shell;
-  bool honey = false;
+  std::map<std::string, int> keys;
   json last;
   for (const json& j : r.trace()) {
     const std::string ev = j.value("ev", "");
@@ -226,12 +253,14 @@ TEST_F(Cli, BotPlaysTheGameFromLaunchAndEndsOnTheMainMenu) {
       if (as == "consent" || as == "play" || as == "recipe" || as == "next" || as == "settings" || as == "home")
         shell.push_back(as);
     }
-    if (ev == "setting" && j.value("key", "") == "honey" && j.value("v", 0) == 1) honey = true;
+    if (ev == "setting") keys[j.value("key", "")] = j.value("v", 0);
     if (ev == "bot") last = j;
   }
-  EXPECT_EQ(scenes, (std::vector<int>{0, 6, 1, 6, 2, 6, 1, 6, 0}));
-  EXPECT_EQ(shell, (std::vector<std::string>{"consent", "play", "recipe", "next", "settings", "home"}));
-  EXPECT_TRUE(honey);
+  EXPECT_EQ(scenes, (std::vector<int>{0, 6, 1, 6, 2, 6, 1, 6, 3, 6, 1, 6, 0}));
+  EXPECT_EQ(shell, (std::vector<std::string>{"consent", "play", "recipe", "next", "recipe", "next", "settings",
+                                             "home"}));
+  EXPECT_EQ(keys["honey"], 1);
+  EXPECT_EQ(keys["sprout"], 1);
   EXPECT_EQ(last.value("op", ""), "done");
   EXPECT_EQ(last.value("scene", -1), 0);
 }

@@ -139,7 +139,8 @@ def pour_fx(name, spout, color, kind):
 def finale(seq5, dish_image, dish_px, dish_pos=(0, -1.6), bite_image="bite_mark",
            rim=(0, -2.525), rim_size=(3.2, 0.4)):
     """The dish over its bite rectangle, the "Tap to eat" prompt, the bite template and the win
-    particles. Returns [dish group, bite template, confetti]."""
+    particles; rim=None leaves out the rim's tap area. Returns [dish group, bite template,
+    confetti]."""
     dish = s.obj(seq5, active=False, children=[
         s.obj("dish", position=dish_pos, sprite=spr(dish_image, dish_px[0], dish_px[1], order=5)),
         # The prompt holds the rim's tap area: the last bite hides the prompt, so taps after the
@@ -150,11 +151,11 @@ def finale(seq5, dish_image, dish_px, dish_pos=(0, -1.6), bite_image="bite_mark"
                   animator={"enabled": True, "clip": 0, "clips": [{
                       "name": "pulse", "length": 1.0, "loop": True,
                       "scale": [[0, 0.8], [0.5, 0.86], [1.0, 0.8]]}]}),
+        ] + ([] if rim is None else [
             # The dish's lower rim bites too; it lies below the bite rectangle, so one press is
-            # never counted by both paths.
+            # never counted by both paths. Only the empanadas sequencer answers it.
             s.obj("eatrim", position=rim, shape=box(rim_size[0], rim_size[1], True),
-                  components=[s.component("eat")]),
-        ]),
+                  components=[s.component("eat")])])),
     ])
     # Copies keep the template's active flag, so the template is live but off screen.
     bite = s.obj("bite", position=(20, 0), rotation=-8,
@@ -174,3 +175,37 @@ def transition_overlay():
 
 def kitchen():
     return s.sprite_obj("kitchen", "kitchen_bg", size=s.FULL_SCREEN, layer="Background")
+
+
+# ---- the stove, as every recipe on it draws it ----------------------------------------------
+
+PAN_POS = (-0.8, -0.55)    # the pan on the front burner
+PAN_IN = (-0.5, -0.6)      # centre of the pan's inner ellipse
+KNOB = (-0.9, -2.45)       # the burner knob on the front panel; lit, it slides to x = -1.33
+KNOB_ON_X = -1.33
+SPOUT_RIGHT = (0.2, -0.05)  # where a plate tipped at (1.16, 0.35) by +25 lets its food go
+SPOUT_LEFT = (-1.35, 0.2)   # the same for a plate tipped at (-2.3, 0.65) by -25
+SPOUT_BOTTLE = (-1.9, 0.35)  # a bottle held at (-2.9, 1) by -120
+
+
+def stove_body():
+    return s.obj("body", position=(0.5, -1.45), sprite=spr("stove", 900, 420, "Background", 5))
+
+
+def flame(name="fire", active=False):
+    return s.obj(name, position=(PAN_IN[0], -1.25), active=active,
+                 sprite=spr("flame_1", 420, 180, "table", -2),
+                 animator=frames_animator(["flame_1", "flame_2", "flame_3"], 0.45, enabled=True))
+
+
+def pan(children, tag="plate", animator=None):
+    """The frying pan on the front burner, a drop target with the given tag."""
+    return s.obj("pan", position=PAN_POS, tag=tag, sprite=spr("pan", 600, 340, "table", 0),
+                 shape=box(2.6, 1.5, True, (0.3, 0)), animator=animator, children=children)
+
+
+def knob(name, stage, hint_path, function, obj_path, x=KNOB[0], image="stove_knob", active=True):
+    """A burner knob that is a tap control: it slides to its lit place and calls the stage."""
+    return s.obj(name, position=(x, KNOB[1]), active=active,
+                 sprite=spr(image, 75, 75, "Default", 30), shape=box(0.55, 0.55),
+                 components=[turnoff(stage, hint_path, function, obj=obj_path)])
