@@ -55,8 +55,10 @@ TEST(Selection, UnlocksFollowTheStoredKeys) {
     EXPECT_EQ(g.count(0, "rate", "op", "show"), c.rateAsked);
     EXPECT_EQ(g.count(0, "rate", "op", "event"), c.rateAsked);
     EXPECT_TRUE(g.interactable(kEmpanadas));
-    // Only the empanadas' scene ships yet: the other recipes stay dead whatever is unlocked.
-    for (const char* b : {kHoney, kEggRoll, kMeat}) EXPECT_FALSE(g.interactable(b)) << b;
+    // The honey chilli's scene ships and opens once unlocked; the recipes whose scenes do not
+    // ship yet stay dead whatever is unlocked.
+    EXPECT_EQ(g.interactable(kHoney), c.honey == 1);
+    for (const char* b : {kEggRoll, kMeat}) EXPECT_FALSE(g.interactable(b)) << b;
     EXPECT_FALSE(GameManager::Instance().ForDrag);
     EXPECT_EQ(GameManager::Instance().loading, 0);
   }
