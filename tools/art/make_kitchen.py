@@ -187,12 +187,36 @@ def board():
 
 
 def hints():
+    """Three hint looks: the hand (on what to drag or tap), the dashed trail that says "drag
+    this" and the ring that says "tap here", and the arrow over where a held item goes."""
     put("hint_hand", svg(150, 170, group(pointing_hand(), "translate(24,160) rotate(35)")))
     arrow = [(38, 10), (82, 10), (82, 70), (110, 70), (60, 138), (10, 70), (38, 70)]
     body = (poly([(x, y + 6) for x, y in arrow], "#000000", extra='opacity="0.2"') +
             poly(arrow, "#FFD43B", "#B9821A", 6) +
             rrect(46, 18, 12, 54, 6, WHITE, extra='opacity="0.55"'))
     put("hint_arrow", svg(120, 150, body))
+    # The ring that ripples out from a pressing fingertip.
+    ring = (circle(60, 62, 46, "none", "#000000", 14, 'opacity="0.15"') +
+            circle(60, 60, 46, "none", "#B9821A", 16) +
+            circle(60, 60, 46, "none", "#FFE066", 9) +
+            circle(60, 60, 26, "#FFFFFF", extra='opacity="0.45"'))
+    put("hint_tap_ring", svg(120, 120, ring))
+    # A dashed trail that bends up and away, ending in an arrowhead: the way to pull the item.
+    # Drawn pointing right; the left copy is its mirror image.
+    w, h = 200, 110
+    curve = "M14,92 Q92,92 150,40"
+    dx, dy = 150 - 92, 40 - 92                      # the curve's heading at its end
+    k = math.hypot(dx, dy)
+    dx, dy = dx / k, dy / k
+    tip = (150 + dx * 36, 40 + dy * 36)
+    base = (150 - dx * 4, 40 - dy * 4)
+    head = [tip, (base[0] - dy * 24, base[1] + dx * 24), (base[0] + dy * 24, base[1] - dx * 24)]
+    dash = 'stroke-dasharray="20 16"'
+    trail = (path(curve, "none", "#5A3418", 17, dash) +
+             path(curve, "none", "#FFFFFF", 10, dash) +
+             poly(head, "#FFFFFF", "#5A3418", 5))
+    put("hint_drag_trail", svg(w, h, trail))
+    put("hint_drag_trail_l", svg(w, h, group(trail, f"translate({w},0) scale(-1,1)")))
 
 
 def bite_mark():

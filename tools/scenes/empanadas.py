@@ -8,8 +8,9 @@ recipe scene shares are in recipelib.
 """
 import recipelib as r
 import scenelib as s
-from recipelib import (box, frames_animator, hint, item, layer, particles, plate_item, pour_fx,
-                       pulse_animator, shimmer_animator, spr, turnoff)
+from recipelib import (box, drag_hint, frames_animator, item, layer, particles, plate_item,
+                       pour_fx, pulse_animator, shimmer_animator, spr, tap_hint, target_hint,
+                       turnoff)
 
 INDEX = 2
 FILE = "empanadas.json"
@@ -24,7 +25,9 @@ PAN_IN = (-0.5, -0.6)      # centre of the pan's inner ellipse
 BOWL_POS = (-0.5, -0.9)
 BOWL_IN = (-0.5, -0.5)     # centre of the bowl's opening
 BOARD_POS = (0, -0.5)
-KNOB = (-0.9, -2.45)       # the stove knob on the front panel; it slides to x = -1.33
+# The stove knob on the front panel. The stove's tap controls slide their knob to x = -1.33, so
+# the knob sits there from the start and stays put; the flame carries the turned knob.
+KNOB = (-1.33, -2.45)
 KNOB2 = "stove/btnon2"
 
 
@@ -50,9 +53,12 @@ def stove_prop():
     ])
     pan = s.obj("pan", position=PAN_POS, tag="plate", sprite=spr("pan", 600, 340, "table", 0),
                 shape=box(2.6, 1.5, True, (0.3, 0)), children=[fill])
-    fire = s.obj("fire", position=(PAN_IN[0], -1.25), active=False,
+    fire_pos = (PAN_IN[0], -1.25)
+    fire = s.obj("fire", position=fire_pos, active=False,
                  sprite=spr("flame_1", 420, 180, "table", -2),
-                 animator=frames_animator(["flame_1", "flame_2", "flame_3"], 0.45, enabled=True))
+                 animator=frames_animator(["flame_1", "flame_2", "flame_3"], 0.45, enabled=True),
+                 children=[s.obj("knob_on", position=(KNOB[0] - fire_pos[0], KNOB[1] - fire_pos[1]),
+                                 sprite=spr("stove_knob_on", 75, 75, "Default", 31))])
     # The knob back at rest; the frying stage turns it again and, with f, puts that flame out.
     # It belongs to the stove, so it leaves the counter with it.
     knob2 = s.obj("btnon2", position=KNOB, active=False,
@@ -140,18 +146,18 @@ def stage1():
                  shape=box(0.55, 0.55),
                  components=[turnoff(st, col + "/indistove", "onbtnstove", obj=col + "/btnon")])
     # Off control: the knob once turned; a second press here puts the flame out.
-    off = s.obj("stoveoff", position=(-1.33, KNOB[1]), shape=box(0.6, 0.6),
+    off = s.obj("stoveoff", position=KNOB, shape=box(0.6, 0.6),
                 components=[turnoff(st, col + "/indibtn", "on_off", obj=col + "/btnon")])
     group = s.obj(col, active=False, children=items + fx + [
         spoon, knob, off,
         particles("shine", PAN_IN, "particle_sparkle", (1, 1, 0.8, 1), angle=90, spread=360,
                   speed=(0.1, 0.5), gravity=0, size=(0.25, 0.05), rate=14, area=(2.0, 0.8),
                   order=40, active=False),
-        hint("indication1", (-4.4, 1.0)),
-        hint("indication2", (3.61, -0.38)),
-        hint("panhint", (PAN_IN[0], 1.0), image="hint_arrow"),
-        hint("indistove", (KNOB[0], -1.8), image="hint_arrow"),
-        hint("indibtn", (-1.33, -1.8), image="hint_arrow"),
+        drag_hint("indication1", (-4.4, 1.0)),
+        drag_hint("indication2", (3.61, -0.38)),
+        target_hint("panhint", (PAN_IN[0], 1.0)),
+        tap_hint("indistove", KNOB),
+        tap_hint("indibtn", KNOB),
     ])
     base = "stove/pan/fill/base/"
     stage = s.obj(st, children=[s.obj("indisound")], components=[s.component("EmOnPart1", {
@@ -206,9 +212,9 @@ def stage2():
         particles("shine", BOWL_IN, "particle_sparkle", (1, 1, 0.8, 1), angle=90, spread=360,
                   speed=(0.1, 0.5), gravity=0, size=(0.25, 0.05), rate=14, area=(2.0, 0.6),
                   order=40, active=False),
-        hint("indication1", (-4.3, 2.1)),
-        hint("indication2", (4.6, 1.0)),
-        hint("panhint", (BOWL_IN[0], 0.85), image="hint_arrow"),
+        drag_hint("indication1", (-4.3, 2.1)),
+        drag_hint("indication2", (4.6, 1.0)),
+        target_hint("panhint", (BOWL_IN[0], 0.85)),
     ])
     base = "bowl/fill/base/"
     stage = s.obj(st, active=False, children=[s.obj("indisound")],
@@ -231,6 +237,7 @@ def stage2():
 
 CUT0 = (-0.75, 0.0)    # the disc that is picked up
 CUT1 = (0.8, -0.95)
+CUT_HINT = (-0.3, 0.9)  # where the rolling puts the cut dough's hint
 DISC = (0.3, -0.9)     # where the picked-up disc is filled and folded
 PRESS_RIG = (-0.01, 0.6)                              # in the filled disc
 PRESS_REST = (2.75 - DISC[0], -1.45 - DISC[1])         # beside the board, in the disc
@@ -250,12 +257,14 @@ def stage3():
                           sprite=spr("filling_spoonful", 150, 100, order=21))])
     plate = item("plate", "plate_empanadas", 360, 160, (-3.5, -1.45), -12, None, st, h1, ph)
     tools = s.obj(col, active=False, children=[pin, ring, bowl, plate,
-                                              hint("indication1", (-3.4, -0.15)),
-                                              hint("indication2", (3.48, 0.6)),
-                                              # Its place is above the board: the tip reaches
-                                              # down onto the cut disc.
-                                              hint("indication", (-0.3, 0.9), tip=(0, -0.42)),
-                                              hint("panhint", (0, 1.2), image="hint_arrow")])
+                                              drag_hint("indication1", (-3.4, -0.15)),
+                                              drag_hint("indication2", (3.48, 0.6)),
+                                              # Its place is above the board: the fingertip
+                                              # reaches down onto the cut disc that answers.
+                                              tap_hint("indication", CUT_HINT,
+                                                       tip=(CUT0[0] - CUT_HINT[0],
+                                                            CUT0[1] - CUT_HINT[1])),
+                                              target_hint("panhint", (0, 1.2))])
     disc = lambda name, pos, active=False: s.obj(  # noqa: E731
         name, position=pos, active=active, sprite=spr("dough_disc", 200, 200, order=6))
     board = s.obj(st, active=False, children=[
@@ -289,7 +298,7 @@ def stage3():
                                                   PRESS_REST[1] - PRESS_RIG[1]),
                             sprite=spr("press_tool", 100, 300, order=9), shape=box(0.6, 1.8),
                             components=[turnoff(st, PRESS + "/indiemp", "empmoved", empl=True)],
-                            children=[hint("indiemp", (0, 0), tip=(0.15, 0.1))])])]),
+                            children=[tap_hint("indiemp", (0, 0), tip=(0.15, 0.1))])])]),
         s.obj("shapecollider", position=DISC, active=False, shape=box(1.5, 1.5, True),
               components=[s.component("onempoff", {"part": st})]),
         s.obj("empfolded", position=DISC, active=False, sprite=spr("emp_folded", 260, 160, order=7)),
@@ -346,10 +355,10 @@ def stage4():
     stage = s.obj(st, active=False, children=[
         oil, plate, s.obj("brushrig", position=BRUSH_RIG, children=[brush]), fill, tap_on,
         s.obj("indisound"),
-        hint("indication1", (BRUSH_HOME[0] + 0.25, 0.35)),
-        hint("indication2", (3.9, -0.7)),
-        hint("panhint", (PAN_IN[0], 1.0), image="hint_arrow"),
-        hint("indion", (-1.1, -1.8), image="hint_arrow"),
+        drag_hint("indication1", (BRUSH_HOME[0] + 0.25, 0.35)),
+        drag_hint("indication2", (3.9, -0.7)),
+        target_hint("panhint", (PAN_IN[0], 1.0)),
+        tap_hint("indion", KNOB),
     ], components=[s.component("finalemp", {
         "oil": st + "/oil", "emp1": st + "/emp1", "emps": st + "/panfill/emps",
         "emp2": st + "/emp1/emp2", "brush": st + "/brushrig/brush",

@@ -2,6 +2,12 @@
 animators, hint indicators, draggable items and plates, pour particles, the tap controls, and
 the eating finale with its bite marks and win particles.
 
+Hints come in three looks, so a player can tell what a hint asks: drag_hint ("drag this": the
+hand pulls along a dashed trail) on items and tools, tap_hint ("tap here": the fingertip
+presses and a ring ripples) on tap controls such as knobs, and target_hint (the arrow) over
+where a held item goes. Give each tap control its own tap_hint; never share one indicator
+between a drag and a tap.
+
 Keyframe tracks are absolute local values, so an animator never keys the position or rotation
 of an object that tweens move: items pulse by scale or colour, indicators bob on a child.
 """
@@ -50,19 +56,80 @@ def bob_animator(height=0.18, period=0.8, base=(0, 0)):
 HAND_TIP = (-0.32, -0.47)
 
 
-def hint(name, pos, active=False, image="hint_hand", tip=(0, 0)):
-    """A hint indicator: the stages place the parent; the child bobs.
+def _hand(base, animator):
+    return s.obj("look", position=base, sprite=spr("hint_hand", 150, 170, "Front", 40),
+                 animator=animator)
 
-    The stages put the parent where the player has to act, so the hand's fingertip rests on the
-    parent, shifted by `tip`; the arrow's point is 0.43 below its parent.
+
+def _loop(name, length, **tracks):
+    clip = {"name": name, "length": length, "loop": True}
+    clip.update(tracks)
+    return {"enabled": True, "clip": 0, "clips": [clip]}
+
+
+def drag_hint(name, pos, active=False, tip=(0, 0), toward=None):
+    """"Drag this": the hand's fingertip rests on the item, then pulls it a short way along a
+    dashed trail, fades and starts again.
+
+    The stages place the parent; the fingertip rests on the parent shifted by `tip` (the child
+    "tip" marks it). The trail
+    bends up towards `toward` (+1 right, -1 left), by default towards the middle of the counter.
     """
-    if image == "hint_hand":
-        base = (tip[0] - HAND_TIP[0], tip[1] - HAND_TIP[1])
-        return s.obj(name, position=pos, active=active, children=[
-            s.obj("look", position=base, sprite=spr(image, 150, 170, "Front", 40),
-                  animator=bob_animator(0.16, base=base))])
+    d = toward if toward is not None else (1 if pos[0] + tip[0] < 0 else -1)
+    bx, by = tip[0] - HAND_TIP[0], tip[1] - HAND_TIP[1]
+    # Three points along the trail's curve, from the fingertip to the arrowhead.
+    way = [(0, 0), (0.46 * d, 0.08), (0.85 * d, 0.33)]
+    at = [[bx + wx, by + wy, 0] for wx, wy in way]
+    hand = _hand((bx, by), _loop(
+        "pull", 1.5,
+        position=[[0] + at[0], [0.3] + at[0], [0.75] + at[1], [1.15] + at[2], [1.5] + at[2]],
+        color=[[0, 1, 1, 1, 0], [0.12, 1, 1, 1, 1], [1.05, 1, 1, 1, 1], [1.35, 1, 1, 1, 0],
+               [1.5, 1, 1, 1, 0]]))
+    trail = s.obj("trail", position=(tip[0] + 0.54 * d, tip[1] + 0.23),
+                  sprite=spr("hint_drag_trail" if d > 0 else "hint_drag_trail_l", 200, 110,
+                             "Front", 38))
+    return s.obj(name, position=pos, active=active,
+                 children=[s.obj("tip", position=tip), trail, hand])
+
+
+def tap_hint(name, pos, active=False, tip=(0, 0)):
+    """"Tap here": the fingertip presses on the spot and a ring ripples out from under it.
+
+    The stages place the parent; the fingertip lands on the parent shifted by `tip` (the child
+    "tip" marks it).
+    """
+    bx, by = tip[0] - HAND_TIP[0], tip[1] - HAND_TIP[1]
+    ux, uy = bx + 0.1, by + 0.15  # lifted along the finger
+    hand = _hand((bx, by), _loop(
+        "press", 1.1,
+        position=[[0, ux, uy, 0], [0.18, bx, by, 0], [0.4, bx, by, 0], [0.7, ux, uy, 0],
+                  [1.1, ux, uy, 0]]))
+    ring = s.obj("ring", position=tip, scale=0.3,
+                 sprite=spr("hint_tap_ring", 120, 120, "Front", 39, color=[1, 1, 1, 0]),
+                 animator=_loop("ripple", 1.1,
+                                scale=[[0, 0.3], [0.18, 0.3], [0.8, 1.2], [1.1, 1.2]],
+                                color=[[0, 1, 1, 1, 0], [0.18, 1, 1, 1, 1], [0.55, 1, 1, 1, 0.85],
+                                       [0.9, 1, 1, 1, 0], [1.1, 1, 1, 1, 0]]))
+    return s.obj(name, position=pos, active=active,
+                 children=[s.obj("tip", position=tip), ring, hand])
+
+
+def target_hint(name, pos, active=False):
+    """"Put it here": the arrow that bobs over the pan, bowl or board while an item is held;
+    its point is 0.43 below its parent."""
     return s.obj(name, position=pos, active=active, children=[
-        s.obj("look", sprite=spr(image, 120, 150, "Front", 40), animator=bob_animator())])
+        s.obj("look", sprite=spr("hint_arrow", 120, 150, "Front", 40), animator=bob_animator())])
+
+
+def hint(name, pos, active=False, image="hint_hand", tip=(0, 0), kind=None, toward=None):
+    """A hint indicator of one of the three kinds, "drag", "tap" or "target"; without a kind,
+    an arrow image makes a target hint and anything else a drag hint."""
+    kind = kind or ("target" if image == "hint_arrow" else "drag")
+    if kind == "tap":
+        return tap_hint(name, pos, active, tip)
+    if kind == "target":
+        return target_hint(name, pos, active)
+    return drag_hint(name, pos, active, tip, toward)
 
 
 def particles(name, pos, image, color, angle=-90, spread=30, speed=(0.6, 1.4), gravity=3.0,

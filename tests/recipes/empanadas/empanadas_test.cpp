@@ -1,143 +1,8 @@
 // The empanadas recipe through the engine with the real scene: each stage's turns, locks and
 // sounds, and a whole playthrough by drags and taps.
-#include <gtest/gtest.h>
+#include "recipes/empanadas/kitchen_fixture.h"
 
-#include <functional>
-
-#include "app/targets.h"
-#include "interaction/dragmain.h"
-#include "platform/audio_source.h"
-#include "platform/shape.h"
-#include "shell/shell_fixture.h"
-
-using shelltest::Shell;
-
-namespace {
-
-constexpr int kEmpanadas = 2;
-
-struct Kitchen : Shell {
-  Kitchen() { open(kEmpanadas); }
-
-  rt::Vec2 at(float x, float y) { return engine.worldToScreen({x, y}); }
-  double now() const { return engine.gameTime(); }
-
-  rt::Vec2 point(rt::Obj o) {
-    auto p = app::pressPoint(engine, o);
-    EXPECT_TRUE(p.has_value()) << o.path();
-    return p.value_or(rt::Vec2{});
-  }
-  // A finger from the item to the target, as a player drags it.
-  void drag(const std::string& item, const std::string& target) {
-    const rt::Vec2 a = point(obj(item)), b = point(obj(target));
-    press(a);
-    for (int i = 1; i <= 30; ++i) hold(a + (b - a) * (static_cast<float>(i) / 30.0f));
-    release(b);
-  }
-  void tapOn(const std::string& path) { tap(point(obj(path))); }
-  // Steps until `done` holds; false after `seconds`.
-  bool waitFor(const std::function<bool()>& done, double seconds = 15) {
-    for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
-      if (done()) return true;
-      step();
-    }
-    return done();
-  }
-  bool armed(const std::string& path) {
-    rt::Obj o = obj(path);
-    return o.activeInHierarchy() && o.shape() && o.shapeEnabled();
-  }
-  bool lockFree() { return !GameManager::Instance().ForDrag; }
-  // The objects with an enabled shape and a draggable or tap component, as a player finds them.
-  std::vector<std::string> responsive() {
-    std::vector<std::string> out;
-    for (rt::Obj o : world().all()) {
-      if (!o.activeInHierarchy() || !o.shape() || !o.shapeEnabled()) continue;
-      for (rt::Component* c : o.components()) {
-        const std::string& t = c->type()->name;
-        if (t == "dragmain" || t == "turnoff" || t == "onshapes" || t == "onempoff" ||
-            t == "MyButton" || t == "eat") {
-          out.push_back(o.path());
-          break;
-        }
-      }
-    }
-    return out;
-  }
-  size_t sounds(const std::string& ch, const std::string& op, const std::string& clip = "") {
-    size_t n = 0;
-    for (const auto& e : events("sound"))
-      if (e.value("ch", "") == ch && e.value("op", "") == op && (clip.empty() || e.value("clip", "") == clip))
-        ++n;
-    return n;
-  }
-  size_t calls(const std::string& method) {
-    size_t n = 0;
-    for (const auto& e : events("call")) n += e.value("method", "") == method;
-    return n;
-  }
-  // Drop an item and wait until the stage has armed something again.
-  void pour(const std::string& item, const std::string& target, const std::string& next) {
-    drag(item, target);
-    ASSERT_TRUE(waitFor([&] { return armed(next) && lockFree(); })) << item << " then " << next;
-  }
-
-  // Stage by stage with real input, each ending where the next can begin.
-  void playFilling() {
-    ASSERT_TRUE(waitFor([&] { return armed("col1/oil"); }));
-    const char* order[] = {"oil", "onion", "verm", "tomato", "mushroom", "sauce", "coriander", "salt"};
-    for (size_t i = 0; i + 1 < std::size(order); ++i)
-      pour(std::string("col1/") + order[i], "stove/pan", std::string("col1/") + order[i + 1]);
-    drag("col1/salt", "stove/pan");
-    ASSERT_TRUE(waitFor([&] { return armed("col1/pepper"); }));
-    drag("col1/pepper", "stove/pan");
-    ASSERT_TRUE(waitFor([&] { return armed("col1/btnon"); }));
-    tapOn("col1/btnon");
-    ASSERT_TRUE(waitFor([&] { return armed("col1/spoon") && lockFree(); }));
-    drag("col1/spoon", "stove/pan");
-    ASSERT_TRUE(waitFor([&] { return armed("col1/stoveoff"); }));
-    tapOn("col1/stoveoff");
-  }
-  void playDough() {
-    ASSERT_TRUE(waitFor([&] { return armed("col2/flour") && lockFree(); }));
-    pour("col2/flour", "bowl", "col2/salt");
-    pour("col2/salt", "bowl", "col2/butter/butter2");
-    pour("col2/butter/butter2", "bowl", "col2/water");
-    pour("col2/water", "bowl", "col2/spoon");
-    drag("col2/spoon", "bowl");
-  }
-  void playShaping() {
-    ASSERT_TRUE(waitFor([&] { return armed("col3/bailan") && lockFree(); }));
-    pour("col3/bailan", "seq3/board", "col3/ring");
-    pour("col3/ring", "seq3/board", "col3/ring");
-    drag("col3/ring", "seq3/board");
-    ASSERT_TRUE(waitFor([&] { return armed("seq3/empanadas1"); }));
-    tapOn("seq3/empanadas1");
-    ASSERT_TRUE(waitFor([&] { return armed("col3/masala1") && lockFree(); }));
-    drag("col3/masala1", "seq3/board");
-    ASSERT_TRUE(waitFor([&] { return armed("seq3/empshape/pressrig/pressemp"); }));
-    tapOn("seq3/empshape/pressrig/pressemp");
-    ASSERT_TRUE(waitFor([&] { return armed("seq3/shapecollider"); }));
-    tapOn("seq3/shapecollider");
-  }
-  void playFrying() {
-    ASSERT_TRUE(waitFor([&] { return armed("seq4/emp1") && lockFree(); }));
-    pour("seq4/emp1", "stove/pan", "seq4/brushrig/brush");
-    drag("seq4/brushrig/brush", "stove/pan");
-    ASSERT_TRUE(waitFor([&] { return armed("seq4/knobtap"); }));
-    tapOn("seq4/knobtap");
-    ASSERT_TRUE(waitFor([&] { return armed("stove/btnon2"); }));
-    tapOn("stove/btnon2");
-  }
-  void reach(int stage) {
-    if (stage > 1) { playFilling(); if (HasFatalFailure()) return; }
-    if (stage > 2) { playDough(); if (HasFatalFailure()) return; }
-    if (stage > 3) { playShaping(); if (HasFatalFailure()) return; }
-  }
-  static bool HasFatalFailure() { return testing::Test::HasFatalFailure(); }
-};
-
-}  // namespace
+using empanadastest::Kitchen;
 
 TEST(EmpanadasFilling, OnlyTheOilIsArmedAtStart) {
   Kitchen k;
@@ -189,6 +54,41 @@ TEST(EmpanadasFilling, AfterThePepperOnlyTheStoveRespondsThreeSecondsLater) {
   ASSERT_TRUE(k.waitFor([&] { return k.lockFree(); }, 1));
   EXPECT_TRUE(k.obj("stove/fire").activeSelf());
   EXPECT_EQ(k.responsive(), std::vector<std::string>{"col1/spoon"});
+}
+
+// Both stoves: the knob turns where it is, shows it is on while the flame burns, and the
+// spot the player pressed to light it is the spot that puts it out.
+TEST(EmpanadasStove, TheKnobTurnsInPlaceAndAnswersWhereItWasPressed) {
+  struct Case { int stage; const char* on; const char* knob; const char* off; };
+  for (const Case c : {Case{1, "col1/btnon", "col1/btnon", "col1/stoveoff"},
+                       Case{4, "seq4/knobtap", "stove/btnon2", "stove/btnon2"}}) {
+    SCOPED_TRACE(c.stage);
+    Kitchen k;
+    if (c.stage == 1) k.pourFilling(); else { k.reach(4); k.brushPan(); }
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    rt::Obj knob = k.obj(c.knob);
+    const rt::Vec3 rest = knob.position();
+    const rt::Vec2 spot = k.point(k.obj(c.on));
+    k.tap(spot);
+    k.stepFor(0.5);
+    ASSERT_TRUE(k.obj("stove/fire").activeSelf());
+    EXPECT_NEAR(knob.position().x, rest.x, 1e-4);
+    EXPECT_NEAR(knob.position().y, rest.y, 1e-4);
+    const auto lit = k.shownAt("stove_knob_on");
+    ASSERT_TRUE(lit.has_value());
+    EXPECT_NEAR(lit->x, rest.x, 1e-4);
+    EXPECT_NEAR(lit->y, rest.y, 1e-4);
+    if (c.stage == 1) {
+      k.drag("col1/spoon", "stove/pan");
+      ASSERT_TRUE(k.waitFor([&] { return k.armed(c.off); }));
+    } else {
+      ASSERT_TRUE(k.waitFor([&] { return k.armed(c.off); }, 4));
+    }
+    k.tap(spot);
+    k.stepFor(0.3);  // the off knob of the filling reports once it has slid
+    EXPECT_EQ(k.calls(c.stage == 1 ? "on_off" : "fryingdone"), 1u);
+    EXPECT_FALSE(k.shownAt("stove_knob_on").has_value());
+  }
 }
 
 TEST(EmpanadasDough, FlourSettlesSilentlyButterPieceArmsTheLiquid) {
@@ -267,6 +167,15 @@ TEST(EmpanadasFrying, StoveOffOnlyAfterThreeSecondsAndBoilingIsTheOnlyLoop) {
     if (e.value("ch", "") == "loop" && e.value("op", "") == "play") loops.push_back(e.value("clip", ""));
   EXPECT_EQ(loops, std::vector<std::string>{"boiling"});
   EXPECT_EQ(k.obj("SoundManager/loop").audio()->playing, false);
+}
+
+TEST(EmpanadasHints, DragHintsAndTapHintsLookApartAndTapHintsRestOnTheControl) {
+  Kitchen k;
+  k.watchHints = true;
+  k.reach(4);
+  k.playFrying();
+  ASSERT_FALSE(testing::Test::HasFatalFailure());
+  EXPECT_EQ(k.hintFaults, std::vector<std::string>{});
 }
 
 TEST(EmpanadasPlaythrough, CookEatAndUnlockTheNextRecipe) {
