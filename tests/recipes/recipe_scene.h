@@ -1,0 +1,98 @@
+// Test helper for a recipe scene: the real scene through the engine, played with the pointer
+// as a player does (drag an item onto its target, tap a control), and the questions the tests
+// ask about it (what responds, what was called and heard).
+#pragma once
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/targets.h"
+#include "shell/shell_fixture.h"
+
+namespace recipetest {
+
+class RecipeScene : public shelltest::Shell {
+ public:
+  explicit RecipeScene(int scene) { open(scene); }
+
+  rt::Vec2 at(float x, float y) { return engine.worldToScreen({x, y}); }
+  double now() const { return engine.gameTime(); }
+
+  rt::Vec2 point(rt::Obj o) {
+    auto p = app::pressPoint(engine, o);
+    EXPECT_TRUE(p.has_value()) << o.path();
+    return p.value_or(rt::Vec2{});
+  }
+  // A finger from one screen point to another over 30 frames, then up.
+  void dragPoints(rt::Vec2 a, rt::Vec2 b) {
+    press(a);
+    for (int i = 1; i <= 30; ++i) hold(a + (b - a) * (static_cast<float>(i) / 30.0f));
+    release(b);
+  }
+  // A finger from the item to the target, as a player drags it.
+  void drag(const std::string& item, const std::string& target) { dragPoints(point(obj(item)), point(obj(target))); }
+  void tapOn(const std::string& path) { tap(point(obj(path))); }
+  // Steps until `done` holds; false after `seconds`.
+  bool waitFor(const std::function<bool()>& done, double seconds = 15) {
+    for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+      if (done()) return true;
+      step();
+    }
+    return done();
+  }
+  bool armed(const std::string& path) {
+    rt::Obj o = obj(path);
+    return o.activeInHierarchy() && o.shape() && o.shapeEnabled();
+  }
+  bool lockFree() { return !GameManager::Instance().ForDrag; }
+  // The objects with an enabled shape and a draggable or tap component, as a player finds them.
+  std::vector<std::string> responsive() {
+    std::vector<std::string> out;
+    for (rt::Obj o : world().all()) {
+      if (!o.activeInHierarchy() || !o.shape() || !o.shapeEnabled()) continue;
+      for (rt::Component* c : o.components()) {
+        const std::string& t = c->type()->name;
+        if (t == "dragmain" || t == "knifedrag" || t == "turnoff" || t == "onshapes" || t == "onempoff" ||
+            t == "MyButton" || t == "eat") {
+          out.push_back(o.path());
+          break;
+        }
+      }
+    }
+    return out;
+  }
+  size_t sounds(const std::string& ch, const std::string& op, const std::string& clip = "") {
+    size_t n = 0;
+    for (const auto& e : events("sound"))
+      if (e.value("ch", "") == ch && e.value("op", "") == op && (clip.empty() || e.value("clip", "") == clip))
+        ++n;
+    return n;
+  }
+  size_t calls(const std::string& method) {
+    size_t n = 0;
+    for (const auto& e : events("call")) n += e.value("method", "") == method;
+    return n;
+  }
+  // Game time of the n-th call (from 0) of `method`, -1 when there was none.
+  double callTime(const std::string& method, size_t n = 0) {
+    for (const auto& e : events("call"))
+      if (e.value("method", "") == method && n-- == 0) return e.value("t", -1.0);
+    return -1;
+  }
+  // Drop an item and wait until the stage has armed something again.
+  void pour(const std::string& item, const std::string& target, const std::string& next) {
+    drag(item, target);
+    ASSERT_TRUE(waitFor([&] { return armed(next) && lockFree(); })) << item << " then " << next;
+  }
+  // Six taps on the dish inside the bite rectangle around (0, y).
+  void eat(float y) {
+    for (int i = 0; i < 6; ++i) {
+      tap(at(-1.0f + 0.4f * static_cast<float>(i), y));
+      step(5);
+    }
+  }
+};
+
+}  // namespace recipetest
