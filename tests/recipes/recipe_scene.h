@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "app/targets.h"
+#include "interaction/dragmain.h"
+#include "interaction/knifedrag.h"
+#include "platform/shape.h"
 #include "shell/shell_fixture.h"
 
 namespace recipetest {
@@ -32,8 +35,48 @@ class RecipeScene : public shelltest::Shell {
     release(b);
   }
   // A finger from the item to the target, as a player drags it.
-  void drag(const std::string& item, const std::string& target) { dragPoints(point(obj(item)), point(obj(target))); }
-  void tapOn(const std::string& path) { tap(point(obj(path))); }
+  void drag(const std::string& item, const std::string& target) {
+    if (watchHints) checkDragHint(item);
+    dragPoints(point(obj(item)), point(obj(target)));
+  }
+  void tapOn(const std::string& path) {
+    if (watchHints) checkTapHint(path);
+    tap(point(obj(path)));
+  }
+
+  // With `watchHints` set, every drag and tap first checks the hint the player sees: an armed
+  // item's resting hint shows the drag look (the dashed trail), and a tap control has a hint
+  // with the tap look (the ring) whose fingertip rests on the control's shape. What is wrong
+  // goes to `hintFaults`.
+  bool watchHints = false;
+  std::vector<std::string> hintFaults;
+  rt::Obj childNamed(rt::Obj o, const std::string& name) {
+    for (int i = 0; i < o.childCount(); ++i)
+      if (o.child(i).name() == name) return o.child(i);
+    return {};
+  }
+  void checkDragHint(const std::string& item) {
+    rt::Obj o = obj(item);
+    rt::Obj hint;
+    if (const dragmain* d = o.get<dragmain>()) hint = d->indi1;
+    else if (const knifedrag* k = o.get<knifedrag>()) hint = k->indi1;
+    else return;  // the dish of the butter piece, say: not what the player drags
+    if (!hint.valid() || !hint.activeInHierarchy())
+      hintFaults.push_back(item + ": no hint shown");
+    else if (!childNamed(hint, "trail").valid() || childNamed(hint, "ring").valid())
+      hintFaults.push_back(item + ": " + hint.path() + " does not look like a drag hint");
+  }
+  void checkTapHint(const std::string& control) {
+    rt::Obj c = obj(control);
+    if (!c.shape()) return;
+    const auto outline = rt::shapeOutline(*c.shape(), c.worldMatrix());
+    for (rt::Obj o : world().all()) {
+      if (!o.activeInHierarchy() || !childNamed(o, "ring").valid()) continue;
+      const rt::Vec3 tip = childNamed(o, "tip").position();
+      if (rt::outlineContains(outline, {tip.x, tip.y})) return;
+    }
+    hintFaults.push_back(control + ": no tap hint rests on it");
+  }
   // Steps until `done` holds; false after `seconds`.
   bool waitFor(const std::function<bool()>& done, double seconds = 15) {
     for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {

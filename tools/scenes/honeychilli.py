@@ -8,8 +8,8 @@ hangs under the stove-off control, which the stage shows when the board has gone
 """
 import recipelib as r
 import scenelib as s
-from recipelib import (KNOB, KNOB_ON_X, PAN_IN, PAN_POS, box, frames_animator, hint, item, layer,
-                       particles, plate_item, pour_fx, pulse_animator, shimmer_animator, spr)
+from recipelib import (KNOB, PAN_IN, PAN_POS, box, drag_hint, item, layer, particles, plate_item,
+                       pour_fx, pulse_animator, shimmer_animator, spr, tap_hint, target_hint)
 
 INDEX = 3
 FILE = "honeychilli.json"
@@ -73,8 +73,8 @@ def stage1_stove():
         "name": "sizzle", "length": 0.5, "loop": True,
         "color": [[0, 1, 1, 1, 1], [0.25, 1, 0.86, 0.78, 1], [0.5, 1, 1, 1, 1]]}]}
     knob = r.knob("btnon", st, col + "/indibtn", "onbtnstove", st + "/stove/btnon")
-    knob["shape"]["enabled"] = False
-    return s.obj("stove", active=False, shape=box(0.6, 0.6, False, (KNOB_ON_X, KNOB[1])),
+    # Its own shape, over the knob, is the stove-off control; the lit flame shows the knob turned.
+    return s.obj("stove", active=False, shape=box(0.6, 0.6, False, KNOB),
                  components=[r.turnoff(st, col + "/indibtn", "on_off", obj=st + "/stove/btnon")],
                  children=[r.stove_body(), r.flame(), r.pan([fill], animator=hot), knob])
 
@@ -122,14 +122,14 @@ def stage1():
         pour_fx("partiegg", (0.9, 0.1), (0.85, 0.5, 0.2, 1), "bits"),
         # The knife rests at x = -3.2; the oil's hint comes to (-4.25, 2) and the plate's to
         # (3.4, 0), so their fingertips sit down and left of the parent.
-        hint("indication1", (-2.7, 0.5), tip=(-0.5, -0.7)),
-        hint("indication2", (3.4, 0), tip=(0, -0.2)),
-        hint("boardhint", (0, -1.3), image="hint_arrow"),
-        hint("panhint", (PAN_IN[0], 1.0), image="hint_arrow"),
-        hint("platehint", (SERVING_X, SERVING_Y + 1.1), image="hint_arrow"),
-        hint("indibtn", (-1.1, -1.8), image="hint_arrow"),
-        hint("indifri1", FRIED_IN_PAN[0], tip=(0, 0.05)),
-        hint("indifri2", FRIED_IN_PAN[1], tip=(0, 0.05)),
+        drag_hint("indication1", (-2.7, 0.5), tip=(-0.5, -0.7)),
+        drag_hint("indication2", (3.4, 0), tip=(0, -0.2)),
+        target_hint("boardhint", (0, -1.3)),
+        target_hint("panhint", (PAN_IN[0], 1.0)),
+        target_hint("platehint", (SERVING_X, SERVING_Y + 1.1)),
+        tap_hint("indibtn", KNOB),
+        drag_hint("indifri1", FRIED_IN_PAN[0]),
+        drag_hint("indifri2", FRIED_IN_PAN[1]),
     ])
     stage = s.obj(st, children=[s.obj("indisound"), stage1_board(), stage1_stove()],
                   components=[s.component("hepart1", {
@@ -222,21 +222,20 @@ def stage2():
                      s.obj("eggs", position=(0, 0.2), sprite=spr("hc_food_fried", 240, 100, order=21),
                            animator=slide_animator(1.5, (-1.5, -0.15)))])
     spring = plate_item("springOnions", "hc_food_spring", SPRING_HOME, 12, "AddOnionspring", st, h2, ph)
+    # The lit knob hides the knob at rest and shows the stove-off control in its place, whose
+    # knob shows once the flame, carrying the turned knob, goes out.
     btnon = r.knob("btnon", st, col + "/indistove", "onbtnstove", col + "/btnon")
-    btnon["shape"]["enabled"] = False
-    btn2 = r.knob("btn2", st, col + "/indistove", "ended", col + "/btn2", x=KNOB_ON_X,
-                  image="stove_knob_on", active=False)
-    btn2["shape"]["enabled"] = False
+    btn2 = r.knob("btn2", st, col + "/indistove", "ended", col + "/btn2", active=False)
     group = s.obj(col, active=False, children=items + fx + [
         spoon, plate, spring, btnon, btn2,
         particles("shine", PAN_IN, "particle_sparkle", (1, 1, 0.8, 1), angle=90, spread=360,
                   speed=(0.1, 0.5), gravity=0, size=(0.25, 0.05), rate=14, area=(2.0, 0.8),
                   order=40, active=False),
         # The oil's hint at its neck; the later places come from the entries' timers.
-        hint("indication1", (-4.6, 1.25)),
-        hint("indication2", (3.7, 0.65)),
-        hint("panhint", (PAN_IN[0], 1.0), image="hint_arrow"),
-        hint("indistove", (-1.1, -1.8), image="hint_arrow"),
+        drag_hint("indication1", (-4.6, 1.25)),
+        drag_hint("indication2", (3.7, 0.65)),
+        target_hint("panhint", (PAN_IN[0], 1.0)),
+        tap_hint("indistove", KNOB),
     ])
     fill = STOVE2 + "/pan/fill/"
     stage = s.obj(st, active=False, children=[s.obj("indisound")],

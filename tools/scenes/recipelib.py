@@ -248,8 +248,9 @@ def kitchen():
 
 PAN_POS = (-0.8, -0.55)    # the pan on the front burner
 PAN_IN = (-0.5, -0.6)      # centre of the pan's inner ellipse
-KNOB = (-0.9, -2.45)       # the burner knob on the front panel; lit, it slides to x = -1.33
-KNOB_ON_X = -1.33
+# The burner knob on the front panel. A knob's tap control slides it to x = -1.33, so it sits
+# there from the start and stays put; the lit flame carries the turned knob over it.
+KNOB = (-1.33, -2.45)
 SPOUT_RIGHT = (0.2, -0.05)  # where a plate tipped at (1.16, 0.35) by +25 lets its food go
 SPOUT_LEFT = (-1.35, 0.2)   # the same for a plate tipped at (-2.3, 0.65) by -25
 SPOUT_BOTTLE = (-1.9, 0.35)  # a bottle held at (-2.9, 1) by -120
@@ -260,9 +261,12 @@ def stove_body():
 
 
 def flame(name="fire", active=False):
-    return s.obj(name, position=(PAN_IN[0], -1.25), active=active,
-                 sprite=spr("flame_1", 420, 180, "table", -2),
-                 animator=frames_animator(["flame_1", "flame_2", "flame_3"], 0.45, enabled=True))
+    """The burner's flame, hidden until lit; it carries the turned knob."""
+    pos = (PAN_IN[0], -1.25)
+    return s.obj(name, position=pos, active=active, sprite=spr("flame_1", 420, 180, "table", -2),
+                 animator=frames_animator(["flame_1", "flame_2", "flame_3"], 0.45, enabled=True),
+                 children=[s.obj("knob_on", position=(KNOB[0] - pos[0], KNOB[1] - pos[1]),
+                                 sprite=spr("stove_knob_on", 75, 75, "Default", 31))])
 
 
 def pan(children, tag="plate", animator=None):
@@ -271,8 +275,8 @@ def pan(children, tag="plate", animator=None):
                  shape=box(2.6, 1.5, True, (0.3, 0)), animator=animator, children=children)
 
 
-def knob(name, stage, hint_path, function, obj_path, x=KNOB[0], image="stove_knob", active=True):
-    """A burner knob that is a tap control: it slides to its lit place and calls the stage."""
-    return s.obj(name, position=(x, KNOB[1]), active=active,
-                 sprite=spr(image, 75, 75, "Default", 30), shape=box(0.55, 0.55),
+def knob(name, stage, hint_path, function, obj_path, active=True, enabled=False):
+    """The burner knob as a tap control that calls the stage (after its slide, in place)."""
+    return s.obj(name, position=KNOB, active=active,
+                 sprite=spr("stove_knob", 75, 75, "Default", 30), shape=box(0.55, 0.55, enabled),
                  components=[turnoff(stage, hint_path, function, obj=obj_path)])
