@@ -97,12 +97,15 @@ void StageBase::returnStep(const PourChain& ch) {
   rt::Obj fx = at(particles, ch.n);
   fx.stopParticles();
   fx.setActive(false);
+  if (pourStyle.returnLine) debugLine(pourStyle.returnLine);
   if (pourStyle.layerBeforeHome) ch.obj.setSpriteLayer("Default");
   tweens().move(ch.obj, ch.home, 1.0).onComplete(this, [this, ch] { settleStep(ch); });
 }
 
 void StageBase::settleSound(const PourChain& ch) {
-  playEffect(ch.plate ? &SoundManager::back : &SoundManager::back2);
+  if (pourStyle.back == PourStyle::Back::None) return;
+  if (ch.plate) playEffect(&SoundManager::back);
+  else if (pourStyle.back == PourStyle::Back::PlateOrBack2) playEffect(&SoundManager::back2);
 }
 
 bool StageBase::pouringDone() const {
@@ -114,6 +117,7 @@ bool StageBase::pouringDone() const {
 void StageBase::settleStep(const PourChain& ch) {
   settleSound(ch);
   if (pourStyle.settleDefaultLayer) ch.obj.setSpriteLayer("Default");
+  if (pourStyle.settleLine) debugLine(pourStyle.settleLine);
   settleFlags(ch);
   if (!pourStyle.branches) return;
   const bool nextFirst = pourStyle.done == PourStyle::Done::BelowLengthIsNext;

@@ -43,6 +43,11 @@ struct PourChain {
 
 // How a stage's pour chain differs from the model one. Set once in the stage's constructor.
 struct PourStyle {
+  enum class Back {
+    PlateOrBack2,  // back after a plate, back2 after anything else
+    PlateOnly,     // back after a plate, silent otherwise
+    None,          // the settle plays nothing
+  };
   enum class Done {
     AtLeastLength,       // c >= layer3 length: finish
     AtLeastLengthLess1,  // c >= layer3 length - 1: finish
@@ -56,6 +61,9 @@ struct PourStyle {
   bool layerBeforeHome = false;    // "Default" layer in the return step instead of the settle
   bool settleDefaultLayer = true;  // settle puts the item back in "Default"
   bool branches = true;  // false: the short chain, whose settle is only the stage's settleFlags
+  Back back = Back::PlateOrBack2;  // the settle's sound, unless the stage overrides settleSound
+  const char* returnLine = nullptr;  // debug line written in the return step
+  const char* settleLine = nullptr;  // debug line written in the settle, before the branches
   Done done = Done::AtLeastLength;
 };
 

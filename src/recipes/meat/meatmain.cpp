@@ -1,28 +1,68 @@
 #include "recipes/meat/meatmain.h"
 
+#include "core/GameManager.h"
 #include "platform/world.h"
 
-// No finale: an empty bite rectangle.
-meatmain::meatmain() : SceneSequencer({0, 0, 0, 0}) {}
+// The dish lies over this rectangle.
+meatmain::meatmain() : SceneSequencer({-1.5f, 1.5f, -2.3f, -1.0f}) {}
 
-void meatmain::onStart() { world().callMethod(*this, "seq2completed"); }
+void meatmain::onStart() {
+  GameManager::Instance().loading = 1;
+  world().callMethod(*this, "seq2completed");
+}
+
+// The bowl is done: to the pan.
+void meatmain::seq3completed() {
+  if (!started3_ || started1_) return;
+  hide({seq3});
+  coverFor("seq1start", [this] { hide({bowl}); show({stove, seq1}); });
+}
+
+void meatmain::seq1start() {
+  uncover();
+  started1_ = true;
+  startStage(seq1, "part1Start");
+}
 
 void meatmain::seq1completed() {
+  if (!started1_ || started2_) return;
+  started2_ = true;
   hide({seq1});
   show({seq2});
   startStage(seq2, "part2Start");
 }
 
+// At scene start it opens the bowl; from the sauce it serves the dish.
 void meatmain::seq2completed() {
+  if (!started3_) {
+    started3_ = true;
+    hide({seq2});
+    show({seq3});
+    startStage(seq3, "part3Start");
+    return;
+  }
+  if (!started2_ || served_) return;
+  served_ = true;
   hide({seq2});
-  show({seq3});
-  startStage(seq3, "part3Start");
+  coverFor("Eat", [this] { hide({stove}); show({seq4}); });
+}
+
+void meatmain::Eat() {
+  uncover();
+  startEating();
 }
 
 void meatmain::describe(rt::TypeBuilder<meatmain>& b) {
+  describeSequencer(b);
   b.field("seq1", &meatmain::seq1)
       .field("seq2", &meatmain::seq2)
       .field("seq3", &meatmain::seq3)
+      .field("seq4", &meatmain::seq4)
+      .field("stove", &meatmain::stove)
+      .field("bowl", &meatmain::bowl)
       .method("seq1completed", &meatmain::seq1completed)
-      .method("seq2completed", &meatmain::seq2completed);
+      .method("seq2completed", &meatmain::seq2completed)
+      .method("seq3completed", &meatmain::seq3completed)
+      .method("seq1start", &meatmain::seq1start)
+      .method("Eat", &meatmain::Eat);
 }
