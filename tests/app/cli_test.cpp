@@ -236,8 +236,33 @@ TEST_F(Cli, BotCooksAndEatsTheHoneyChilli) {
   EXPECT_TRUE(sprout);
 }
 
+// The whole meat recipe from its scene: the bowl, the pan's two stages, the meal; no unlock.
+TEST_F(Cli, BotCooksAndEatsTheMeat) {
+  const RunResult r = run({"--headless", "--scene", "5", "--autoplay", "--trace", "-"});
+  EXPECT_EQ(r.code, 0) << r.err;
+  std::vector<std::string> stages;
+  int bites = 0, wins = 0, keys = 0;
+  for (const json& j : r.trace()) {
+    const std::string ev = j.value("ev", "");
+    if (ev == "call") {
+      const std::string m = j.value("method", "");
+      if (m == "part1Start" || m == "part2Start" || m == "part3Start" || m == "Eat") stages.push_back(m);
+    }
+    if (ev == "sound" && j.value("op", "") != "stop") {
+      if (j.value("clip", "") == "bite") ++bites;
+      if (j.value("clip", "") == "lvlwin") ++wins;
+    }
+    if (ev == "setting" && (j.value("key", "") == "honey" || j.value("key", "") == "sprout")) ++keys;
+  }
+  EXPECT_EQ(stages, (std::vector<std::string>{"part3Start", "part1Start", "part2Start", "Eat"}));
+  EXPECT_EQ(bites, 5);
+  EXPECT_EQ(wins, 1);
+  EXPECT_EQ(keys, 0);
+}
+
 // From launch: consent, menu, selection, the empanadas, Next, selection, the honey chilli,
-// Next, selection again (the egg roll unlocked but not shipped), then Home.
+// Next, selection, the meat (open from the start; the egg roll unlocked but not shipped),
+// Next, then Home.
 TEST_F(Cli, BotPlaysTheGameFromLaunchAndEndsOnTheMainMenu) {
   const RunResult r = run({"--headless", "--autoplay", "--trace", "-"});
   EXPECT_EQ(r.code, 0) << r.err;
@@ -256,9 +281,9 @@ TEST_F(Cli, BotPlaysTheGameFromLaunchAndEndsOnTheMainMenu) {
     if (ev == "setting") keys[j.value("key", "")] = j.value("v", 0);
     if (ev == "bot") last = j;
   }
-  EXPECT_EQ(scenes, (std::vector<int>{0, 6, 1, 6, 2, 6, 1, 6, 3, 6, 1, 6, 0}));
-  EXPECT_EQ(shell, (std::vector<std::string>{"consent", "play", "recipe", "next", "recipe", "next", "settings",
-                                             "home"}));
+  EXPECT_EQ(scenes, (std::vector<int>{0, 6, 1, 6, 2, 6, 1, 6, 3, 6, 1, 6, 5, 6, 1, 6, 0}));
+  EXPECT_EQ(shell, (std::vector<std::string>{"consent", "play", "recipe", "next", "recipe", "next", "recipe",
+                                             "next", "settings", "home"}));
   EXPECT_EQ(keys["honey"], 1);
   EXPECT_EQ(keys["sprout"], 1);
   EXPECT_EQ(last.value("op", ""), "done");

@@ -50,15 +50,16 @@ TEST(Selection, UnlocksFollowTheStoredKeys) {
     g.open(kSelection);
     EXPECT_EQ(g.active("btn2"), c.lock2);
     EXPECT_EQ(g.active("btn3"), c.lock3);
-    EXPECT_TRUE(g.active("lock_meat"));
     EXPECT_EQ(particlesPlaying(g), c.stars);
     EXPECT_EQ(g.count(0, "rate", "op", "show"), c.rateAsked);
     EXPECT_EQ(g.count(0, "rate", "op", "event"), c.rateAsked);
+    // The empanadas and the meat are open from the start.
     EXPECT_TRUE(g.interactable(kEmpanadas));
-    // The honey chilli's scene ships and opens once unlocked; the recipes whose scenes do not
-    // ship yet stay dead whatever is unlocked.
+    EXPECT_TRUE(g.interactable(kMeat));
+    // The honey chilli's scene ships and opens once unlocked; the egg roll's does not ship yet
+    // and stays dead whatever is unlocked.
     EXPECT_EQ(g.interactable(kHoney), c.honey == 1);
-    for (const char* b : {kEggRoll, kMeat}) EXPECT_FALSE(g.interactable(b)) << b;
+    EXPECT_FALSE(g.interactable(kEggRoll));
     EXPECT_FALSE(GameManager::Instance().ForDrag);
     EXPECT_EQ(GameManager::Instance().loading, 0);
   }
@@ -77,7 +78,7 @@ TEST(Selection, UnlockedRecipesWithAShippedSceneOpen) {
     EXPECT_TRUE(g.interactable(kEmpanadas));
     EXPECT_EQ(g.interactable(kHoney), c.honeyOn);
     EXPECT_EQ(g.interactable(kEggRoll), c.eggOn);
-    EXPECT_FALSE(g.interactable(kMeat));  // nothing in the game unlocks it
+    EXPECT_TRUE(g.interactable(kMeat));  // nothing in the game locks it
   }
 }
 

@@ -7,12 +7,12 @@ FILE = "selection.json"
 SELECTION = "Selection"
 
 # (object, card, build index, interactable in data). The honey chilli and egg roll cards start
-# locked; the meat card has no unlock in the game and stays locked.
+# locked; nothing in the game unlocks the meat, so its card is open from the start.
 RECIPES = [
     ("empanadas", "card_empanadas", 2, True),
     ("honeychilli", "card_honeychilli", 3, False),
     ("eggroll", "card_eggroll", 4, False),
-    ("meat", "card_meat", 5, False),
+    ("meat", "card_meat", 5, True),
 ]
 CARD_SIZE = (380, 480)
 CARD_X = [-690, -230, 230, 690]
@@ -24,7 +24,7 @@ def build():
                           interactable=on)
              for (name, card, index, on), x in zip(RECIPES, CARD_X)]
     locks = [s.ui_obj(name, "lock", (CARD_X[i], CARD_Y), CARD_SIZE)
-             for name, i in (("btn2", 1), ("btn3", 2), ("lock_meat", 3))]
+             for name, i in (("btn2", 1), ("btn3", 2))]
     # Locks only show; a press on one reaches nothing.
     for lock in locks:
         lock["ui"]["raycastTarget"] = False

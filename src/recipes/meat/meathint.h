@@ -1,5 +1,5 @@
-// A hint hand that serves one side of the counter: the stage shows and hides the hint, and this
-// keeps the hand over whichever of the side's items is armed, so the player sees which one.
+// A hint that serves one side of the counter: the stage only shows and hides it, and this keeps
+// it on whichever of the side's items is armed, so the player sees which one to drag.
 #pragma once
 #include <vector>
 
@@ -10,7 +10,7 @@
 class meathint : public rt::Component {
  public:
   std::vector<rt::Obj> items;  // the items the hint points at, in any order
-  rt::Vec3 tip;                // where on an item the hand rests, from its position
+  rt::Vec3 tip;                // where on an item the hint rests, from its position
 
   void onUpdate() override;
   static void describe(rt::TypeBuilder<meathint>& b);

@@ -13,36 +13,37 @@ void meatmain::onStart() {
 
 // The bowl is done: to the pan.
 void meatmain::seq3completed() {
-  if (!started3_ || started1_) return;
+  if (phase_ != Phase::Bowl) return;
+  phase_ = Phase::ToPan;
   hide({seq3});
   coverFor("seq1start", [this] { hide({bowl}); show({stove, seq1}); });
 }
 
 void meatmain::seq1start() {
   uncover();
-  started1_ = true;
+  phase_ = Phase::Base;
   startStage(seq1, "part1Start");
 }
 
 void meatmain::seq1completed() {
-  if (!started1_ || started2_) return;
-  started2_ = true;
+  if (phase_ != Phase::Base) return;
+  phase_ = Phase::Glaze;
   hide({seq1});
   show({seq2});
   startStage(seq2, "part2Start");
 }
 
-// At scene start it opens the bowl; from the sauce it serves the dish.
+// At scene start it opens the bowl; from the glaze it serves the dish.
 void meatmain::seq2completed() {
-  if (!started3_) {
-    started3_ = true;
+  if (phase_ == Phase::Opening) {
+    phase_ = Phase::Bowl;
     hide({seq2});
     show({seq3});
     startStage(seq3, "part3Start");
     return;
   }
-  if (!started2_ || served_) return;
-  served_ = true;
+  if (phase_ != Phase::Glaze) return;
+  phase_ = Phase::Served;
   hide({seq2});
   coverFor("Eat", [this] { hide({stove}); show({seq4}); });
 }

@@ -19,5 +19,7 @@ class meatmain : public SceneSequencer {
  private:
   void seq1start();
   void Eat();
-  bool started1_ = false, started2_ = false, started3_ = false, served_ = false;
+  // Where the dish is; a report that does not fit it (twice, or out of turn) changes nothing.
+  enum class Phase { Opening, Bowl, ToPan, Base, Glaze, Served };
+  Phase phase_ = Phase::Opening;
 };

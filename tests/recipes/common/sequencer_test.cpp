@@ -349,37 +349,3 @@ TEST(Sequencers, MealEndUnlocksTheNextRecipeExceptAfterTheEggRoll) {
     EXPECT_EQ(sc.on("SetBtn"), r.key == nullptr);  // the egg roll leaves the settings button
   }
 }
-
-namespace {
-
-const char* kMeat = R"(
-  {"name": "Cam", "tag": "MainCamera", "camera": {"size": 3.375}, "components": [
-    {"type": "SettingPopup", "fields": {"set_btn_main": "SetBtn"}},
-    {"type": "meatmain", "fields": {"seq1": "S1", "seq2": "S2", "seq3": "S3"}}]},
-  {"name": "S1", "active": false, "components": [{"type": "Probe"}]},
-  {"name": "S2", "components": [{"type": "Probe"}]},
-  {"name": "S3", "active": false, "components": [{"type": "Probe"}]},
-  {"name": "SetBtn"})";
-
-}  // namespace
-
-TEST(Sequencers, MeatOpensOnItsThirdStageWithNoOverlayAndNothingAfter) {
-  GameEngine e;
-  std::string s = gametest::scene(kMeat);
-  const std::string cam = R"({"name": "Main Camera", "tag": "MainCamera", "camera": {"size": 3.375}},)";
-  s.replace(s.find(cam), cam.size(), "");
-  ASSERT_TRUE(e.loadJson(s)) << e.errors[0].text();
-  e.step();
-  EXPECT_EQ(e.count("call", {{"obj", "Cam"}, {"method", "seq2completed"}}), 1u);
-  EXPECT_EQ(e.count("call", {{"obj", "S3"}, {"method", "part3Start"}}), 1u);
-  EXPECT_FALSE(e.obj("S2").activeSelf());
-  EXPECT_TRUE(e.obj("S3").activeSelf());
-  const size_t calls = e.events("call").size();
-  e.stepFor(5);
-  e.tap(e.at(0, -1.5f));
-  EXPECT_EQ(e.events("call").size(), calls);
-  EXPECT_EQ(e.count("call", {{"method", "part1Start"}}), 0u);
-  EXPECT_EQ(e.count("call", {{"method", "part2Start"}}), 0u);
-  EXPECT_EQ(e.count("flag", {{"name", "ForUI"}}), 0u);
-  EXPECT_EQ(GameManager::Instance().loading, 0);
-}
