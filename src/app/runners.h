@@ -5,6 +5,8 @@
 
 #include "app/options.h"
 
+namespace rt { class Engine; }
+
 namespace app {
 
 class Session;
@@ -16,6 +18,8 @@ class Autoplay;
 int runHeadless(Session& session, const Options& options, ScriptPlayer* script, Autoplay* bot);
 // In a window with sound; script and bot take the pointer while they use it.
 int runInWindow(Session& session, const Options& options, ScriptPlayer* script, Autoplay* bot);
+// What the window tells the game when it loses focus or goes to the background.
+void tellFocusLost(rt::Engine& engine);
 // Print the starting scene's objects, one JSON line each.
 int listObjects(Session& session);
 

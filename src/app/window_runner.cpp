@@ -9,6 +9,12 @@
 
 namespace app {
 
+void tellFocusLost(rt::Engine& engine) {
+  // The game decides what leaving it means in each scene.
+  rt::World& w = engine.world();
+  if (rt::Obj cam = w.mainCamera()) w.sendMessage(cam, "focusLost");
+}
+
 int runInWindow(Session& session, const Options& /*options*/, ScriptPlayer* script, Autoplay* bot) {
   rt::Engine& engine = session.engine();
   // Sounds load while the window opens and the first frame draws.
@@ -55,11 +61,7 @@ int runInWindow(Session& session, const Options& /*options*/, ScriptPlayer* scri
     }
     return !scriptFailed && !(bot && (bot->done() || bot->failed()));
   };
-  // Leaving the game pauses it as the settings panel does; the panel refuses where it cannot open.
-  window.onFocusLost = [&] {
-    rt::World& w = engine.world();
-    if (rt::Obj cam = w.mainCamera()) w.sendMessage(cam, "settingPanelOpen");
-  };
+  window.onFocusLost = [&] { tellFocusLost(engine); };
 
   const int code = rt::runWindow(engine, &mixer, window);
   if (soundFailed) return 1;

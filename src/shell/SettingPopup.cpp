@@ -3,6 +3,7 @@
 #include "core/GameManager.h"
 #include "core/SoundManager.h"
 #include "platform/engine.h"
+#include "platform/ui_element.h"
 
 std::string SettingPopup::GooglePackageLoc;
 
@@ -52,6 +53,29 @@ void SettingPopup::onStart() {
     setMusic(0);
     MusicButton.setImage(MusicOff.name);
   }
+}
+
+// The phone's back key does what the gear and the close button do: open the panel where the
+// gear would answer a tap, close it when it is open. The loading screen, a recipe pick and the
+// finale hide the gear, so there it does nothing.
+void SettingPopup::onUpdate() {
+  if (backKeyTaken || !engine().input().backKey) return;
+  if (SettingPanelPopup.activeSelf()) settingPanelClose();
+  else if (gearAnswers()) settingPanelOpen();
+}
+
+// Where the gear is hidden the game chose a flow the panel must not cut into (the loading
+// screen's hold, a pick, the finale), and where something covers it (the consent gate, another
+// panel) the game already waits; game time runs on there.
+void SettingPopup::focusLost() {
+  if (!SettingPanelPopup.activeSelf() && gearAnswers()) settingPanelOpen();
+}
+
+bool SettingPopup::gearAnswers() const {
+  const rt::Button* b = set_btn_main.button();
+  if (!b || !b->interactable || !set_btn_main.activeInHierarchy()) return false;
+  rt::Vec2 centre, size;
+  return engine().uiRect(set_btn_main, centre, size) && engine().uiAt(centre) == set_btn_main;
 }
 
 void SettingPopup::settingPanelOpen() {
@@ -192,5 +216,6 @@ void SettingPopup::describe(rt::TypeBuilder<SettingPopup>& b) {
       .method("waitingforSound", &SettingPopup::waitingforSound)
       .method("nextforload", &SettingPopup::nextforload)
       .method("waitingforSound2", &SettingPopup::waitingforSound2)
-      .method("next_active", &SettingPopup::next_active);
+      .method("next_active", &SettingPopup::next_active)
+      .method("focusLost", &SettingPopup::focusLost);
 }

@@ -26,6 +26,7 @@ class SettingPopup : public rt::Component {
   rt::SpriteRef VolumeOff;
 
   void onStart() override;
+  void onUpdate() override;
 
   // Panel and switches.
   void settingPanelOpen();
@@ -44,6 +45,11 @@ class SettingPopup : public rt::Component {
   void waitingforSound2();
   void next_active();
 
+  // The window lost focus: pause as the gear would, where the gear would answer a tap.
+  void focusLost();
+  // Set by a scene component that answers the back key itself (the main menu).
+  bool backKeyTaken = false;
+
   static constexpr const char* kStoreUrlPrefix = "market://details?id=";
 
  private:
@@ -51,6 +57,8 @@ class SettingPopup : public rt::Component {
   void setChannels(float volume);
   void setLoops(float volume);
   void setMusic(float volume);
+  // The gear is shown, armed and on top: a tap on it now would open the panel.
+  bool gearAnswers() const;
 
   rt::Obj BGSound;
 };

@@ -14,7 +14,10 @@ constexpr double kPressStep = 0.2;
 }  // namespace
 
 void mainmenu::onStart() {
-  if (SettingPopup* s = world().mainCamera().get<SettingPopup>()) set = s->id();
+  if (SettingPopup* s = world().mainCamera().get<SettingPopup>()) {
+    set = s->id();
+    s->backKeyTaken = true;  // the menu answers it with its own order of panels
+  }
   engine().setTimeScale(1);
   // One finger at a time, and a phone that never dims mid-recipe: for the whole run.
   engine().system().setMultiTouch(false);
@@ -28,7 +31,11 @@ void mainmenu::onStart() {
 void mainmenu::onUpdate() {
   if (!engine().input().backKey) return;
   GameManager& gm = GameManager::Instance();
-  if (set_panel.activeSelf() && gm.ForEscape) {
+  const bool settingsOpen = set_panel.activeSelf() && gm.ForEscape;
+  // Besides the settings panel only the consent gate holds the pause: while it shows, nothing
+  // under it may open.
+  if (gm.ForPause && !settingsOpen) return;
+  if (settingsOpen) {
     if (SettingPopup* s = settings()) s->settingPanelClose();
   } else if (policypanel.activeSelf()) {
     policy_off();

@@ -141,3 +141,31 @@ TEST(MainMenu, QuitEndsTheRun) {
   g.click("escape_panel/panel/yes");
   EXPECT_TRUE(g->quitRequested());
 }
+
+TEST(MainMenu, NothingOpensUnderTheConsentGateAndOnePanelShowsAtATime) {
+  Shell g;  // first start: the gate shows
+  g.open(kMenu);
+  g.stepFor(4.1);
+  size_t m = g.mark();
+  g.back();
+  g.back();
+  EXPECT_FALSE(g.active("escape_panel"));
+  EXPECT_FALSE(g.active(kPanel));
+  EXPECT_EQ(g.clicks(m), 0);
+  g.click("ConsentGate/panel/PolicyButton");
+  EXPECT_FALSE(g.active("escape_panel"));
+
+  // The quit and policy panels cover the gear.
+  for (const char* panel : {"escape_panel", "policypanel"}) {
+    SCOPED_TRACE(panel);
+    if (std::string(panel) == "escape_panel") g.back(); else g.click("policy");
+    ASSERT_TRUE(g.active(panel));
+    g.click("setting");
+    EXPECT_FALSE(g.active(kPanel));
+    EXPECT_FLOAT_EQ(g->timeScale(), 1.0f);
+    g.back();
+    EXPECT_FALSE(g.active(panel));
+  }
+  g.click("setting");
+  EXPECT_TRUE(g.active(kPanel));
+}

@@ -35,7 +35,10 @@ def build():
         s.button_obj("play2", "btn_play2", (0, -255), (260, 260), [s.click(MENU, "playfunc")]),
         s.button_obj("rate", "btn_rate", (-850, 430), (150, 150), [s.click(s.CAMERA, "rate_us")]),
         s.button_obj("policy", "btn_policy", (-850, 260), (150, 150), [s.click(MENU, "policy_on")]),
-    ]),
+    ])]
+    # The policy and quit panels lie over the settings gear and panel, so one panel shows at a
+    # time: the gear cannot open the settings over them.
+    panels = [
         s.blocker("policypanel", active=False, children=[
             s.ui_obj("panel", "panel_policy", (0, 0), (1100, 820), children=[
                 s.button_obj("close", "btn_close", (490, 350), (110, 110),
@@ -56,7 +59,7 @@ def build():
             s.button_obj("PolicyButton", "btn_agree", (0, -300), (420, 150), []),
         ]),
     ])
-    return s.make_scene(before=[s.background_music()], world=world, ui=ui, top=[gate],
+    return s.make_scene(before=[s.background_music()], world=world, ui=ui, top=panels + [gate],
                         gear_name="setting")
 
 
