@@ -6,6 +6,7 @@
 
 #include "app/game_types.h"
 #include "core/GameManager.h"
+#include "shell/setting_keys.h"
 
 #ifndef COOKGAME_ASSET_DIR
 #define COOKGAME_ASSET_DIR "assets"
@@ -47,6 +48,7 @@ bool Session::start(const Options& options, bool window, std::string& error) {
   traceAttached_ = true;
 
   const std::string dataDir = options.dataDir.empty() ? rt::SettingsStore::defaultDataDir() : options.dataDir;
+  declareSettingKeys(engine_.settings());
   engine_.settings().open(dataDir, &engine_.trace());
   engine_.system().setOnline(!options.offline);
   engine_.system().setLaunchUrls(window);

@@ -2,14 +2,19 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 
 #include <nlohmann/json.hpp>
 #include <stb/stb_image.h>
 
+#include "platform/bounded_file.h"
+
 namespace rt {
 
 namespace fs = std::filesystem;
+
+namespace {
+constexpr size_t kMaxBuildListBytes = size_t{1} << 20;
+}  // namespace
 
 bool AssetCatalog::scan(const std::string& assetDir, std::string& error) {
   root_ = assetDir;
@@ -61,29 +66,36 @@ bool AssetCatalog::scan(const std::string& assetDir, std::string& error) {
       if (e.is_regular_file() && e.path().extension() == ".wav") clips_[e.path().stem().string()] = e.path().string();
 
   const fs::path buildFile = fs::path(assetDir) / "scenes" / "build.json";
-  std::ifstream in(buildFile);
-  if (!in) {
-    error = "scene build list " + buildFile.string() + " is missing";
-    return false;
+  std::string text, why;
+  switch (readBoundedFile(buildFile.string(), kMaxBuildListBytes, text, why)) {
+    case FileRead::Ok: break;
+    case FileRead::Missing:
+      error = "scene build list " + buildFile.string() + " is missing";
+      return false;
+    case FileRead::Failed:
+      error = "scene build list " + buildFile.string() + " " + why;
+      return false;
   }
-  nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+  nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
   if (doc.is_discarded() || !doc.is_object()) {
     error = buildFile.string() + ": not a JSON object of build index to scene file";
     return false;
   }
   for (auto& [key, value] : doc.items()) {
-    size_t used = 0;
-    int n = -1;
-    try {
-      n = std::stoi(key, &used);
-    } catch (...) {
-      used = 0;
-    }
-    if (used != key.size() || n < 0 || !value.is_string()) {
-      error = buildFile.string() + ": entry '" + key + "' must map a build index to a scene file name";
+    // Digits only: no sign, no spaces, no leading "+" that stoi would let through.
+    const bool digits = !key.empty() && key.size() <= 6 && key.find_first_not_of("0123456789") == std::string::npos;
+    if (!digits || !value.is_string()) {
+      error = buildFile.string() + ": entry '" + key + "' must map a build index (0 to 999999) to a scene file name";
       return false;
     }
-    build_[n] = (fs::path(assetDir) / "scenes" / value.get<std::string>()).string();
+    const std::string name = value.get<std::string>();
+    const fs::path scene = fs::path(assetDir) / "scenes" / name;
+    // A name that leads to the folder itself, or to a folder, can never load as a scene.
+    if (name.empty() || name == "." || name == ".." || name.back() == '/' || fs::is_directory(scene, ec)) {
+      error = buildFile.string() + ": entry '" + key + "' names '" + name + "', which is not a scene file";
+      return false;
+    }
+    build_[std::stoi(key)] = scene.string();
   }
   return true;
 }

@@ -1,7 +1,8 @@
 #include "platform/scene_loader.h"
 
 #include <algorithm>
-#include <fstream>
+#include <cmath>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <set>
@@ -9,12 +10,15 @@
 
 #include "platform/animation_system.h"
 #include "platform/assets.h"
+#include "platform/bounded_file.h"
 #include "platform/reflection.h"
+#include "platform/scene_rules.h"
 #include "platform/world.h"
 
 namespace rt {
 
 using nlohmann::json;
+using rules::Rule;
 
 std::string LoadError::text() const {
   std::string s = file + ": ";
@@ -37,7 +41,6 @@ const std::set<std::string> kObjectKeys = {"name",      "tag",    "active",   "p
                                            "scale",     "camera", "sprite",   "shape",      "animator",
                                            "particles", "audio",  "ui",       "components", "children"};
 
-bool isNumber(const json& j) { return j.is_number(); }
 bool isVec(const json& j, size_t lo, size_t hi) {
   if (!j.is_array() || j.size() < lo || j.size() > hi) return false;
   for (const json& e : j)
@@ -57,9 +60,14 @@ class Checker {
   Checker(const Registry& reg, const AssetCatalog& assets, const std::string& file, std::vector<LoadError>& errors)
       : reg_(reg), assets_(assets), file_(file), errors_(errors) {}
 
-  bool flatten(const json& list, int parent, const std::string& prefix) {
+  bool flatten(const json& list, int parent, const std::string& prefix, int depth = 0) {
     if (!list.is_array()) {
       fail(prefix, parent < 0 ? "objects" : "children", "must be a list of objects");
+      return false;
+    }
+    // Deeper than any scene needs, and shallow enough that no walk of the tree runs out of stack.
+    if (depth >= rules::kMaxDepth) {
+      fail(prefix, "children", "nested deeper than " + std::to_string(rules::kMaxDepth) + " levels");
       return false;
     }
     for (const json& o : list) {
@@ -72,7 +80,7 @@ class Checker {
       const int me = static_cast<int>(nodes_.size()) - 1;
       byName_[o["name"].get<std::string>()].push_back(me);
       byPath_[path].push_back(me);
-      if (o.contains("children")) flatten(o["children"], me, path);
+      if (o.contains("children")) flatten(o["children"], me, path, depth + 1);
     }
     return true;
   }
@@ -126,15 +134,27 @@ class Checker {
     const std::string s = j.get<std::string>();
     if (!s.empty() && !assets_.hasClip(s)) fail(obj, field, "unknown clip '" + s + "' (no sounds/" + s + ".wav)");
   }
-  // Each part: the keys it knows and what each must hold.
-  using Rule = std::function<bool(const json&)>;
-  void part(const json& p, const std::string& obj, const std::string& name, const std::map<std::string, Rule>& rules) {
-    if (!p.is_object()) return fail(obj, name, "must be an object");
+  // Each part: the keys it knows and what each must hold. True when every key passed.
+  bool part(const json& p, const std::string& obj, const std::string& name, const std::map<std::string, Rule>& rules) {
+    if (!p.is_object()) {
+      fail(obj, name, "must be an object");
+      return false;
+    }
+    bool ok = true;
     for (auto& [k, v] : p.items()) {
       auto it = rules.find(k);
-      if (it == rules.end()) fail(obj, name + "." + k, "unknown field");
-      else if (!it->second(v)) fail(obj, name + "." + k, "wrong value type");
+      const std::string why = it == rules.end() ? "unknown field" : it->second(v);
+      if (!why.empty()) {
+        fail(obj, name + "." + k, why);
+        ok = false;
+      }
     }
+    return ok;
+  }
+  void value(const json& o, const std::string& obj, const std::string& key, const Rule& rule) {
+    if (!o.contains(key)) return;
+    const std::string why = rule(o[key]);
+    if (!why.empty()) fail(obj, key, why);
   }
 
   bool hasPart(int node, Needs needs) const {
@@ -183,51 +203,44 @@ class Checker {
     const std::string& obj = n.path;
     for (auto& [k, v] : o.items())
       if (!kObjectKeys.count(k)) fail(obj, k, "unknown field");
-    auto num = [](const json& j) { return isNumber(j); };
-    auto boolean = [](const json& j) { return j.is_boolean(); };
-    auto str = [](const json& j) { return j.is_string(); };
-    auto v2 = [](const json& j) { return isVec(j, 2, 2); };
-    auto v23 = [](const json& j) { return isVec(j, 2, 3); };
-    auto col = [](const json& j) { return isVec(j, 3, 4); };
-    auto integer = [](const json& j) { return j.is_number_integer(); };
-    if (o.contains("tag") && !o["tag"].is_string()) fail(obj, "tag", "wrong value type: expected a string");
-    if (o.contains("active") && !o["active"].is_boolean()) fail(obj, "active", "wrong value type: expected true or false");
-    if (o.contains("position") && !v23(o["position"])) fail(obj, "position", "wrong value type: expected [x, y] or [x, y, z]");
-    if (o.contains("rotation") && !num(o["rotation"])) fail(obj, "rotation", "wrong value type: expected a number");
-    if (o.contains("scale") && !num(o["scale"]) && !isVec(o["scale"], 2, 3))
-      fail(obj, "scale", "wrong value type: expected a number or [x, y, z]");
-    if (o.contains("camera")) part(o["camera"], obj, "camera", {{"size", num}, {"background", col}});
+    using namespace rules;
+    const Rule pos = vec(2, 3, -kMaxCoord, kMaxCoord);
+    const Rule order = integer(-kMaxOrder, kMaxOrder);
+    value(o, obj, "tag", string());
+    value(o, obj, "active", boolean());
+    value(o, obj, "position", pos);
+    value(o, obj, "rotation", number(-kMaxAngle, kMaxAngle));
+    value(o, obj, "scale", [](const json& j) {
+      return j.is_number() ? number(-kMaxScale, kMaxScale)(j) : vec(2, 3, -kMaxScale, kMaxScale)(j);
+    });
+    if (o.contains("camera")) part(o["camera"], obj, "camera", {{"size", number(kMinPeriod, kMaxSize)}, {"background", rules::color()}});
     if (o.contains("sprite")) {
       part(o["sprite"], obj, "sprite",
-           {{"image", str}, {"color", col}, {"layer", str}, {"order", integer}, {"size", v2}, {"flipX", boolean}});
+           {{"image", string()}, {"color", rules::color()}, {"layer", string()}, {"order", order},
+            {"size", vec(2, 2, 0, kMaxSize)}, {"flipX", boolean()}});
       if (o["sprite"].is_object() && o["sprite"].contains("image")) sprite(o["sprite"]["image"], obj, "sprite.image");
     }
     if (o.contains("shape")) {
       const json& s = o["shape"];
-      part(s, obj, "shape", {{"box", v2}, {"offset", v2}, {"enabled", boolean}, {"polygon", [](const json& j) {
-                               if (!j.is_array() || j.size() < 3) return false;
+      part(s, obj, "shape", {{"box", vec(2, 2, 0, kMaxSize)}, {"offset", vec(2, 2, -kMaxCoord, kMaxCoord)},
+                             {"enabled", boolean()}, {"polygon", [](const json& j) -> std::string {
+                               if (!j.is_array() || j.size() < 3 || j.size() > kMaxListItems)
+                                 return "wrong value type: expected a list of 3 to " + std::to_string(kMaxListItems) +
+                                        " points [x, y]";
                                for (const json& p : j)
-                                 if (!isVec(p, 2, 2)) return false;
-                               return true;
+                                 if (std::string why = vec(2, 2, -kMaxCoord, kMaxCoord)(p); !why.empty()) return why;
+                               return "";
                              }}});
       if (s.is_object() && s.contains("box") == s.contains("polygon"))
         fail(obj, "shape", "needs exactly one of \"box\" and \"polygon\"");
     }
     if (o.contains("animator")) checkAnimator(o["animator"], obj);
-    if (o.contains("particles")) {
-      const json& p = o["particles"];
-      part(p, obj, "particles",
-           {{"image", str}, {"rate", num}, {"burst", integer}, {"duration", num}, {"loop", boolean},
-            {"lifetime", num}, {"speed", v2}, {"angle", num}, {"spread", num}, {"gravity", num}, {"size", v2},
-            {"colorStart", col}, {"colorEnd", col}, {"area", v2}, {"layer", str}, {"order", integer},
-            {"playOnAwake", boolean}});
-      if (p.is_object() && p.contains("image")) sprite(p["image"], obj, "particles.image", false);
-      else if (p.is_object()) sprite(json(ParticleConfig{}.image), obj, "particles.image", false);
-    }
+    if (o.contains("particles")) checkParticles(o["particles"], obj);
     if (o.contains("audio")) {
       const json& a = o["audio"];
       part(a, obj, "audio",
-           {{"clip", str}, {"volume", num}, {"loop", boolean}, {"playOnAwake", boolean}, {"channel", str}});
+           {{"clip", string()}, {"volume", number(0, 1)}, {"loop", boolean()}, {"playOnAwake", boolean()},
+            {"channel", string()}});
       if (a.is_object() && a.contains("clip")) clip(a["clip"], obj, "audio.clip");
     }
     if (o.contains("ui")) checkUi(o["ui"], obj);
@@ -238,60 +251,97 @@ class Checker {
     }
   }
 
+  void checkParticles(const json& p, const std::string& obj) {
+    using namespace rules;
+    const bool good = part(p, obj, "particles",
+         {{"image", string()}, {"rate", number(0, kMaxParticles)}, {"burst", integer(0, kMaxParticles)},
+          {"duration", zeroOr(kMinPeriod, kMaxSeconds)}, {"loop", boolean()}, {"lifetime", number(0, kMaxSeconds)},
+          {"speed", vec(2, 2, -kMaxCoord, kMaxCoord)}, {"angle", number(-kMaxAngle, kMaxAngle)},
+          {"spread", number(0, kMaxAngle)}, {"gravity", number(-kMaxCoord, kMaxCoord)},
+          {"size", vec(2, 2, 0, kMaxSize)}, {"colorStart", rules::color()}, {"colorEnd", rules::color()},
+          {"area", vec(2, 2, 0, kMaxCoord)}, {"layer", string()}, {"order", integer(-kMaxOrder, kMaxOrder)},
+          {"playOnAwake", boolean()}});
+    if (!p.is_object()) return;
+    if (p.contains("image")) sprite(p["image"], obj, "particles.image", false);
+    else sprite(json(ParticleConfig{}.image), obj, "particles.image", false);
+    if (!good) return;
+    // How many particles the effect keeps alive at worst: the steady stream, plus a burst at
+    // every cycle of a looping play, each living `lifetime` seconds.
+    const ParticleConfig d;
+    const double rate = p.value("rate", static_cast<double>(d.rate));
+    const double burst = p.value("burst", static_cast<double>(d.burst));
+    const double duration = p.value("duration", static_cast<double>(d.duration));
+    const double lifetime = p.value("lifetime", static_cast<double>(d.lifetime));
+    const bool loop = p.value("loop", d.loop);
+    const double bursts = loop && duration > 0 ? std::ceil(lifetime / duration) + 1 : 1;
+    const double alive = rate * lifetime + burst * bursts;
+    if (alive > kMaxParticles)
+      fail(obj, "particles", "would keep up to " + show(std::ceil(alive)) + " particles alive; at most " +
+                                 std::to_string(kMaxParticles) + " (lower rate, burst or lifetime)");
+  }
+
   void checkAnimator(const json& a, const std::string& obj) {
-    auto keys = [](size_t width) {
-      return [width](const json& j) {
-        if (!j.is_array()) return false;
-        for (const json& k : j)
-          if (!isVec(k, 2, width + 1)) return false;
-        return true;
+    using namespace rules;
+    // Keyframes: [time, value...], `width` values each from -limit to limit.
+    auto keys = [](size_t width, double limit) -> Rule {
+      return [width, limit](const json& j) -> std::string {
+        if (!j.is_array() || j.size() > kMaxListItems) return "wrong value type: expected a list of keys";
+        for (const json& k : j) {
+          if (!isVec(k, 2, width + 1)) return "wrong value type: each key is [time, value...]";
+          if (!within(k[0], -kMaxSeconds, kMaxSeconds))
+            return "out of range: key times must be from " + show(-kMaxSeconds) + " to " + show(kMaxSeconds);
+          for (size_t i = 1; i < k.size(); ++i)
+            if (!within(k[i], -limit, limit)) return "out of range: key values must be from " + show(-limit) + " to " + show(limit);
+        }
+        return "";
       };
     };
-    part(a, obj, "animator",
-         {{"enabled", [](const json& j) { return j.is_boolean(); }},
-          {"clip", [](const json& j) { return j.is_number_integer(); }},
-          {"clips", [](const json& j) { return j.is_array(); }}});
+    auto list = [](const json& j) -> std::string {
+      return j.is_array() && j.size() <= kMaxListItems ? "" : "wrong value type: expected a list of at most " +
+                                                                   std::to_string(kMaxListItems) + " entries";
+    };
+    part(a, obj, "animator", {{"enabled", boolean()}, {"clip", integer(0, kMaxListItems)}, {"clips", list}});
     if (!a.is_object() || !a.contains("clips") || !a["clips"].is_array()) return;
-    for (size_t i = 0; i < a["clips"].size(); ++i) {
+    for (size_t i = 0; i < a["clips"].size() && i < kMaxListItems; ++i) {
       const json& c = a["clips"][i];
       const std::string f = "animator.clips[" + std::to_string(i) + "]";
+      // A length or frame rate that cannot move time on would repeat a cycle at one instant.
       part(c, obj, f,
-           {{"name", [](const json& j) { return j.is_string(); }},
-            {"length", [](const json& j) { return j.is_number(); }},
-            {"loop", [](const json& j) { return j.is_boolean(); }},
-            {"fps", [](const json& j) { return j.is_number(); }},
-            {"frames", [](const json& j) { return j.is_array(); }},
-            {"position", keys(3)}, {"rotation", keys(1)}, {"scale", keys(1)}, {"color", keys(4)},
-            {"events", [](const json& j) {
-               if (!j.is_array()) return false;
-               for (const json& e : j)
-                 if (!e.is_array() || e.size() != 2 || !e[0].is_number() || !e[1].is_string()) return false;
-               return true;
+           {{"name", string()}, {"length", zeroOr(kMinPeriod, kMaxSeconds)}, {"loop", boolean()},
+            {"fps", number(0, kMaxFps)}, {"frames", list},
+            {"position", keys(3, kMaxCoord)}, {"rotation", keys(1, kMaxAngle)}, {"scale", keys(1, kMaxScale)},
+            {"color", keys(4, 1)},
+            {"events", [](const json& j) -> std::string {
+               if (!j.is_array() || j.size() > kMaxListItems) return "wrong value type: expected a list of [time, method]";
+               for (const json& e : j) {
+                 if (!e.is_array() || e.size() != 2 || !e[0].is_number() || !e[1].is_string())
+                   return "wrong value type: each event is [time, method]";
+                 if (!within(e[0], 0, kMaxSeconds)) return "out of range: event times must be from 0 to " + show(kMaxSeconds);
+               }
+               return "";
              }}});
-      if (c.is_object() && c.contains("frames") && c["frames"].is_array())
+      if (c.is_object() && c.contains("frames") && c["frames"].is_array() && c["frames"].size() <= kMaxListItems)
         for (const json& fr : c["frames"]) sprite(fr, obj, f + ".frames", false);
     }
-    if (a.contains("clip") && a["clip"].is_number_integer()) {
+    if (a.contains("clip") && within(a["clip"], 0, kMaxListItems) && a["clip"].is_number_integer()) {
       const int n = a["clip"].get<int>();
-      if (n < 0 || (n >= static_cast<int>(a["clips"].size()) && !a["clips"].empty()))
+      if (n >= static_cast<int>(a["clips"].size()) && !a["clips"].empty())
         fail(obj, "animator.clip", "no clip has index " + std::to_string(n));
     }
   }
 
   void checkUi(const json& u, const std::string& obj) {
+    using namespace rules;
     part(u, obj, "ui",
-         {{"size", [](const json& j) { return isVec(j, 2, 2); }},
-          {"image", [](const json& j) { return j.is_string(); }},
-          {"color", [](const json& j) { return isVec(j, 3, 4); }},
-          {"raycastTarget", [](const json& j) { return j.is_boolean(); }},
-          {"button", [](const json& j) { return j.is_object(); }}});
+         {{"size", vec(2, 2, 0, kMaxSize)}, {"image", string()}, {"color", rules::color()}, {"raycastTarget", boolean()},
+          {"button", [](const json& j) -> std::string { return j.is_object() ? "" : "wrong value type: expected an object"; }}});
     if (!u.is_object()) return;
     if (u.contains("image")) sprite(u["image"], obj, "ui.image");
     if (!u.contains("button") || !u["button"].is_object()) return;
     const json& b = u["button"];
     part(b, obj, "ui.button",
-         {{"interactable", [](const json& j) { return j.is_boolean(); }},
-          {"onClick", [](const json& j) { return j.is_array(); }}});
+         {{"interactable", boolean()},
+          {"onClick", [](const json& j) -> std::string { return j.is_array() ? "" : "wrong value type: expected a list"; }}});
     if (!b.contains("onClick") || !b["onClick"].is_array()) return;
     for (size_t i = 0; i < b["onClick"].size(); ++i) {
       const json& c = b["onClick"][i];
@@ -299,6 +349,10 @@ class Checker {
       if (!c.is_object() || !c.contains("target") || !c["target"].is_string() || !c.contains("method") ||
           !c["method"].is_string() || (c.contains("arg") && !c["arg"].is_number_integer())) {
         fail(obj, f, "needs a \"target\" object, a \"method\" name and optionally an integer \"arg\"");
+        continue;
+      }
+      if (c.contains("arg") && !within(c["arg"], INT32_MIN, INT32_MAX)) {
+        fail(obj, f + ".arg", "out of range: expected a 32-bit integer");
         continue;
       }
       for (auto& [k, v] : c.items())
@@ -362,11 +416,14 @@ class Checker {
       case FieldKind::Sprite: return sprite(v, obj, fl);
       case FieldKind::Clip: return clip(v, obj, fl);
       case FieldKind::Float:
-        if (!v.is_number()) fail(obj, fl, "wrong value type: expected a number");
+        if (std::string why = rules::number(-rules::kMaxFieldNumber, rules::kMaxFieldNumber)(v); !why.empty())
+          fail(obj, fl, why);
         return;
-      case FieldKind::Int:
-        if (!v.is_number_integer()) fail(obj, fl, "wrong value type: expected an integer");
+      case FieldKind::Int: {
+        const auto limit = static_cast<long long>(rules::kMaxFieldNumber);
+        if (std::string why = rules::integer(-limit, limit)(v); !why.empty()) fail(obj, fl, why);
         return;
+      }
       case FieldKind::Bool:
         if (!v.is_boolean()) fail(obj, fl, "wrong value type: expected true or false");
         return;
@@ -375,14 +432,31 @@ class Checker {
         return;
       case FieldKind::Vec3:
         if (!isVec(v, 2, 3)) fail(obj, fl, "wrong value type: expected [x, y] or [x, y, z]");
+        else if (!rules::vec(2, 3, -rules::kMaxCoord, rules::kMaxCoord)(v).empty())
+          fail(obj, fl, "out of range: every number must be from " + rules::show(-rules::kMaxCoord) + " to " +
+                            rules::show(rules::kMaxCoord));
         return;
       case FieldKind::FloatList:
         if (!v.is_array() || !std::all_of(v.begin(), v.end(), [](const json& e) { return e.is_number(); }))
           fail(obj, fl, "wrong value type: expected a list of numbers");
+        else if (v.size() > rules::kMaxListItems ||
+                 !std::all_of(v.begin(), v.end(), [](const json& e) {
+                   return rules::within(e, -rules::kMaxFieldNumber, rules::kMaxFieldNumber);
+                 }))
+          fail(obj, fl, "out of range: at most " + std::to_string(rules::kMaxListItems) +
+                            " numbers, each from " + rules::show(-rules::kMaxFieldNumber) + " to " +
+                            rules::show(rules::kMaxFieldNumber));
         return;
       case FieldKind::Vec3List:
         if (!v.is_array() || !std::all_of(v.begin(), v.end(), [](const json& e) { return isVec(e, 2, 3); }))
           fail(obj, fl, "wrong value type: expected a list of [x, y] or [x, y, z]");
+        else if (v.size() > rules::kMaxListItems ||
+                 !std::all_of(v.begin(), v.end(), [](const json& e) {
+                   return rules::vec(2, 3, -rules::kMaxCoord, rules::kMaxCoord)(e).empty();
+                 }))
+          fail(obj, fl, "out of range: at most " + std::to_string(rules::kMaxListItems) +
+                            " positions, each number from " + rules::show(-rules::kMaxCoord) + " to " +
+                            rules::show(rules::kMaxCoord));
         return;
     }
   }
@@ -619,17 +693,25 @@ bool loadSceneJson(World& world, const Registry& registry, const AssetCatalog& a
   return true;
 }
 
+// Far above any scene we make, far below what would strain a phone's memory.
+constexpr size_t kMaxSceneBytes = size_t{64} << 20;
+
 bool loadScene(World& world, const Registry& registry, const AssetCatalog& assets, const std::string& file,
                std::vector<LoadError>& errors) {
-  std::ifstream in(file);
-  if (!in) {
-    errors.push_back({file, "", "", "cannot open the scene file"});
-    return false;
+  std::string text, why;
+  switch (readBoundedFile(file, kMaxSceneBytes, text, why)) {
+    case FileRead::Ok: break;
+    case FileRead::Missing:
+      errors.push_back({file, "", "", "cannot open the scene file: there is no such file"});
+      return false;
+    case FileRead::Failed:
+      errors.push_back({file, "", "", "cannot open the scene file: it " + why});
+      return false;
   }
   json doc;
   try {
-    doc = json::parse(in);
-  } catch (const json::parse_error& e) {
+    doc = json::parse(text);
+  } catch (const json::exception& e) {
     errors.push_back({file, "", "", std::string("bad JSON: ") + e.what()});
     return false;
   }

@@ -1,7 +1,9 @@
 // Settings store: integers under string keys in one file of the data folder. A never-written
 // key reads 0. Every write is durable and atomic (temporary file, flushed, renamed over the
 // old one, folder synced), so a crash at any instant leaves the old or the new value.
-// A damaged file is moved aside (kept) and the game starts with defaults, saying so once.
+// A damaged file is moved aside (kept): the good values in it are kept, a bad or out-of-range
+// value goes back to its key's default, and the store says so once. A read-only folder is
+// read but not written; a failing save is reported once until a save succeeds again.
 #pragma once
 #include <map>
 #include <string>
@@ -10,10 +12,20 @@ namespace rt {
 
 class Trace;
 
+// The values a key may hold, and the one it takes when the file holds a bad one.
+struct SettingRule {
+  int lo, hi, fallback;
+};
+
 class SettingsStore {
  public:
-  // Open (or create) the store in `dataDir`. Returns false only when the folder cannot be
-  // created or written; the store then works in memory and says so on standard error.
+  // A key's allowed values and the value it falls back to when the file holds a bad one. Call
+  // before open; undeclared keys take any 32-bit integer and fall back to "never written".
+  void declare(const std::string& key, int lo, int hi, int fallback);
+
+  // Open (or create) the store in `dataDir`. Returns false when the folder cannot be created
+  // or written: the values already there are still read, changes are kept in memory only,
+  // and standard error says so once.
   bool open(const std::string& dataDir, Trace* trace = nullptr);
   int getInt(const std::string& key) const;
   bool hasKey(const std::string& key) const;
@@ -27,7 +39,9 @@ class SettingsStore {
   bool save() const;
   std::string path_;
   std::map<std::string, int> values_;
+  std::map<std::string, SettingRule> rules_;
   Trace* trace_ = nullptr;
+  bool saveFailing_ = false;  // the last save failed and said so
 };
 
 }  // namespace rt

@@ -1,0 +1,15 @@
+#include "shell/setting_keys.h"
+
+#include "platform/settings_store.h"
+
+void declareSettingKeys(rt::SettingsStore& store) {
+  // A damaged "IsFirstTime" still means a first start happened: keep the player's switches.
+  store.declare("IsFirstTime", 0, 1, 1);
+  store.declare("Music", 0, 1, 1);
+  store.declare("Volume", 0, 1, 1);
+  // Consent and unlocks fall back to "not given" / "locked": asking again is safe, guessing is not.
+  store.declare("PolicyOff", 0, 100, 0);
+  store.declare("ConsentSet", 0, 1, 0);
+  store.declare("honey", 0, 1, 0);
+  store.declare("sprout", 0, 1, 0);
+}
