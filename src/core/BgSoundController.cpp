@@ -11,9 +11,8 @@ BgSoundController::~BgSoundController() {
 
 void BgSoundController::onCreate() {
   if (instance && instance != this) {
+    // The copy goes before anything of it plays, so the music never doubles.
     world().destroy(object());
-    // Silence the copy for the rest of its last frame, so the music never doubles.
-    if (rt::AudioSource* a = object().audio()) a->playOnAwake = false;
     return;
   }
   instance = this;

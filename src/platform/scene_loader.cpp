@@ -681,15 +681,17 @@ bool loadSceneJson(World& world, const Registry& registry, const AssetCatalog& a
     }
   }
 
-  // What plays on awake starts now, before any component has run.
+  for (ComponentId id : created)
+    if (Component* c = world.component(id)) c->onCreate();
+  // What plays on awake starts now, once every onCreate has run: an object that removed itself
+  // there (a second music keeper) is never heard, so it never starts.
   Engine& engine = world.engine();
   for (Obj& o : made) {
     GameObject* g = world.get(o.id());
+    if (!g || g->destroyPending) continue;
     if (g->audio && g->audio->playOnAwake) o.audioPlay();
     if (g->particles && g->particles->cfg.playOnAwake) playParticles(engine, o.id());
   }
-  for (ComponentId id : created)
-    if (Component* c = world.component(id)) c->onCreate();
   return true;
 }
 

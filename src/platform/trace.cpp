@@ -1,6 +1,7 @@
 #include "platform/trace.h"
 
 #include <cerrno>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -56,6 +57,10 @@ void Trace::emit(const std::string& kind, nlohmann::json fields) {
   if (!enabled()) return;
   double t = clock_ ? clock_() : 0.0;
   t = std::isfinite(t) ? std::round(t * 1000.0) / 1000.0 : 0.0;
+  // Work done after a frame's timed step (a scene a delayed call asked for) is caused by an
+  // event stamped inside that step: it takes that instant, never the frame's earlier start.
+  t = std::max(t, last_);
+  last_ = t;
 
   nlohmann::json line = nlohmann::json::object();
   line["t"] = t;

@@ -1,6 +1,7 @@
 // Trace: one JSON object a line, {"t":SECONDS,"ev":KIND,...}, t in unscaled seconds since
 // launch with 3 decimals, at the instant the event happened (inside the frame for a timed
-// completion). Tests and tools read the game's progress from it.
+// completion), and never earlier than the line before. Tests and tools read the game's
+// progress from it.
 #pragma once
 #include <cstdio>
 #include <functional>
@@ -38,6 +39,7 @@ class Trace {
   bool keep_ = false;
   std::vector<nlohmann::json> lines_;
   std::function<double()> clock_;
+  double last_ = 0;  // stamp of the last line
   std::vector<std::function<void(const nlohmann::json&)>> listeners_;
 };
 

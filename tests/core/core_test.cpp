@@ -63,13 +63,16 @@ TEST(SoundManager, LoopChannelsReplaceAtOnceAndStopClearsTheClip) {
 TEST(BgSoundController, OneMusicObjectSurvivesEveryLoad) {
   GameEngine e;
   const std::string bgs = gametest::scene(R"(
-    {"name": "BgS", "audio": {"clip": "music", "loop": true},
+    {"name": "BgS", "audio": {"clip": "music", "loop": true, "playOnAwake": true, "channel": "music"},
      "components": [{"type": "BgSoundController"}]})");
   ASSERT_TRUE(e.loadJson(bgs)) << e.errors[0].text();
   e.step();
   rt::Obj first = e.world().find("BgS");
   ASSERT_EQ(BgSoundController::instance, first.get<BgSoundController>());
   EXPECT_EQ(first.audio()->channel, "music");
+  // The music is traced as playing once: a copy that removes itself is never heard, so never traced.
+  const nlohmann::json musicPlay = {{"ch", "music"}, {"op", "play"}};
+  EXPECT_EQ(e.count("sound", musicPlay), 1u);
 
   for (int load = 0; load < 2; ++load) {
     e.world().clearScene();
@@ -81,4 +84,5 @@ TEST(BgSoundController, OneMusicObjectSurvivesEveryLoad) {
     EXPECT_TRUE(first.valid());
     EXPECT_EQ(BgSoundController::instance, first.get<BgSoundController>());
   }
+  EXPECT_EQ(e.count("sound", musicPlay), 1u);
 }

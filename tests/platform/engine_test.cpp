@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include "support/temp_dir.h"
 #include "support/test_engine.h"
+
+namespace fs = std::filesystem;
 
 using namespace rt;
 using testsupport::hookLog;
@@ -53,6 +59,77 @@ TEST(EngineScenes, ABadSceneKeepsItsErrorsAndAsksToQuit) {
     EXPECT_EQ(t->lastLoadErrors().size(), errors.size());
     EXPECT_TRUE(t->quitRequested());
     EXPECT_TRUE(t.events("scene").empty());
+  }
+}
+
+TEST(EngineScenes, ASceneFileThatTurnsIntoAFolderMidRunIsAnErrorNotACrash) {
+  testsupport::TempDir dir("engine_test");
+  const fs::path assets = dir / "assets";
+  fs::copy(testsupport::fixtureAssetDir(), assets, fs::copy_options::recursive);
+  TestEngine t(assets.string());
+  ASSERT_TRUE(t->loadSceneNow(0));
+  fs::remove(assets / "scenes" / "second.json");
+  fs::create_directory(assets / "scenes" / "second.json");
+  t->loadScene(1);
+  t.step();
+  EXPECT_TRUE(t->quitRequested());
+  ASSERT_FALSE(t->lastLoadErrors().empty());
+  EXPECT_NE(t->lastLoadErrors()[0].text().find("is a folder"), std::string::npos) << t->lastLoadErrors()[0].text();
+}
+
+TEST(AssetCatalog, TheBuildListMustMapIndicesToSceneFiles) {
+  struct Case { const char* what; const char* build; const char* says; };
+  const Case cases[] = {
+      {"good", R"({"0": "empty.json", "7": "second.json"})", nullptr},
+      {"not an object", R"(["empty.json"])", "not a JSON object"},
+      {"bad JSON", R"({"0": )", "not a JSON object"},
+      {"negative index", R"({"-1": "empty.json"})", "entry '-1'"},
+      {"signed index", R"({"+1": "empty.json"})", "entry '+1'"},
+      {"index with a space", R"({" 1": "empty.json"})", "entry ' 1'"},
+      {"index past any build", R"({"99999999999": "empty.json"})", "entry '99999999999'"},
+      {"number for a file", R"({"0": 3})", "entry '0'"},
+      {"empty file name", R"({"0": ""})", "names ''"},
+      {"the scenes folder itself", R"({"0": "."})", "names '.'"},
+      {"the folder above", R"({"0": ".."})", "names '..'"},
+      {"a folder", R"({"0": "sub"})", "names 'sub'"},
+  };
+  for (const Case& c : cases) {
+    testsupport::TempDir dir("assets_test");
+    fs::create_directories(dir / "scenes" / "sub");
+    std::ofstream(dir / "scenes" / "build.json") << c.build;
+    AssetCatalog cat;
+    std::string error;
+    EXPECT_EQ(cat.scan(dir.str(), error), c.says == nullptr) << c.what << ": " << error;
+    if (c.says) {
+      EXPECT_NE(error.find(c.says), std::string::npos) << c.what << ": " << error;
+    }
+  }
+  // The build list itself must be a file.
+  testsupport::TempDir dir("assets_test");
+  fs::create_directories(dir / "scenes" / "build.json");
+  AssetCatalog cat;
+  std::string error;
+  EXPECT_FALSE(cat.scan(dir.str(), error));
+  EXPECT_NE(error.find("folder"), std::string::npos) << error;
+}
+
+TEST(EngineClock, ASceneStartedByADelayedCallIsStampedAfterTheCall) {
+  TestEngine t;
+  ASSERT_TRUE(t->loadSceneNow(1));
+  t.step();
+  auto* probe = t.world().find("Thing").get<testsupport::Probe>();
+  probe->count = 0;
+  probe->invoke("Load", 0.105);  // inside a frame, not at its start
+  t.stepFor(0.3);
+  const auto scenes = t.events("scene");
+  const auto calls = t.events("call");
+  ASSERT_EQ(scenes.size(), 2u);
+  ASSERT_FALSE(calls.empty());
+  EXPECT_GE(scenes[1]["t"].get<double>(), calls.back()["t"].get<double>());
+  double last = 0;
+  for (const auto& l : t->trace().lines()) {
+    EXPECT_GE(l["t"].get<double>(), last) << l.dump();
+    last = l["t"].get<double>();
   }
 }
 

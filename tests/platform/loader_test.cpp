@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include "support/temp_dir.h"
 #include "support/test_engine.h"
 
 using namespace rt;
@@ -71,6 +74,38 @@ const BadCase kBadCases[] = {
     {"error deep in the tree names the path", "a/kid", "Probe.flag", "true or false",
      R"({"name": "a", "children": [{"name": "kid", "components": [{"type": "Probe", "fields": {"flag": 1}}]}]})"},
     {"shape with neither box nor polygon", "a", "shape", "exactly one", R"({"name": "a", "shape": {"enabled": true}})"},
+    // Numbers out of range are errors before anything narrows them.
+    {"clip too short to move time on", "a", "animator.clips[0].length", "out of range",
+     R"({"name": "a", "animator": {"clips": [{"length": 1e-30, "events": [[0, "Ping"]]}]}})"},
+    {"frame rate beyond any screen", "a", "animator.clips[0].fps", "out of range",
+     R"({"name": "a", "sprite": {}, "animator": {"clips": [{"fps": 1e30, "frames": ["box"]}]}})"},
+    {"negative clip length", "a", "animator.clips[0].length", "out of range",
+     R"({"name": "a", "animator": {"clips": [{"length": -1}]}})"},
+    {"clip index past 32 bits", "a", "animator.clip", "out of range",
+     R"({"name": "a", "animator": {"clip": 5000000000, "clips": [{}]}})"},
+    {"huge burst", "a", "particles.burst", "out of range", R"({"name": "a", "particles": {"burst": 100000000}})"},
+    {"burst past 32 bits", "a", "particles.burst", "out of range", R"({"name": "a", "particles": {"burst": 5000000000}})"},
+    {"flood of a rate", "a", "particles.rate", "out of range", R"({"name": "a", "particles": {"rate": 1e9}})"},
+    {"tiny looping duration", "a", "particles.duration", "out of range",
+     R"({"name": "a", "particles": {"duration": 1e-30, "burst": 5, "loop": true}})"},
+    {"more alive at once than an effect may keep", "a", "particles", "particles alive",
+     R"({"name": "a", "particles": {"rate": 5000, "lifetime": 5}})"},
+    {"bursts of short loops add up", "a", "particles", "particles alive",
+     R"({"name": "a", "particles": {"rate": 0, "burst": 1000, "duration": 0.01, "lifetime": 1}})"},
+    {"position far off", "a", "position", "out of range", R"({"name": "a", "position": [1e30, 0]})"},
+    {"sprite size near float's end", "a", "sprite.size", "out of range", R"({"name": "a", "sprite": {"size": [1e38, 1]}})"},
+    {"sprite order past 32 bits", "a", "sprite.order", "out of range", R"({"name": "a", "sprite": {"order": 5000000000}})"},
+    {"loud volume", "a", "audio.volume", "out of range", R"({"name": "a", "audio": {"volume": 5}})"},
+    {"colour past 1", "a", "sprite.color", "out of range", R"({"name": "a", "sprite": {"color": [2, 1, 1]}})"},
+    {"huge UI size", "a", "ui.size", "out of range", R"({"name": "a", "ui": {"size": [1e30, 1]}})"},
+    {"click argument past 32 bits", "a", "ui.button.onClick[0].arg", "32-bit",
+     R"({"name": "a", "ui": {"button": {"onClick": [{"target": "b", "method": "Take", "arg": 5000000000}]}}})"},
+    {"integer field past 32 bits", "a", "Probe.count", "out of range",
+     R"({"name": "a", "components": [{"type": "Probe", "fields": {"count": 5000000000}}]})"},
+    {"number field past float", "a", "Probe.number", "out of range",
+     R"({"name": "a", "components": [{"type": "Probe", "fields": {"number": 1e300}}]})"},
+    {"position field far off", "a", "Probe.spot", "out of range",
+     R"({"name": "a", "components": [{"type": "Probe", "fields": {"spot": [0, -1e9]}}]})"},
 };
 
 }  // namespace
@@ -116,6 +151,45 @@ TEST(SceneLoader, BadJsonAndMissingFilesFailCleanly) {
     EXPECT_NE(errors[0].message.find(c.says), std::string::npos) << errors[0].text();
   }
   EXPECT_EQ(t.world().objectCount(), 0u);
+}
+
+// Nested objects: one chain of `depth` levels below the root.
+std::string chain(int depth) {
+  std::string doc = R"({"objects": [)";
+  for (int i = 0; i < depth; ++i) doc += R"({"name": "n", "children": [)";
+  doc += R"({"name": "leaf"})";
+  for (int i = 0; i < depth; ++i) doc += "]}";
+  return doc + "]}";
+}
+
+TEST(SceneLoader, DeepNestingIsOneClearErrorNotAStackOverflow) {
+  {
+    TestEngine t;
+    EXPECT_TRUE(t.loadJson(chain(90))) << (t.errors.empty() ? "" : t.errors[0].text());
+  }
+  for (int depth : {101, 20000, 100000}) {
+    TestEngine t;
+    EXPECT_FALSE(t.loadJson(chain(depth)));
+    ASSERT_EQ(t.errors.size(), 1u) << depth;
+    EXPECT_NE(t.errors[0].message.find("deeper than 100"), std::string::npos) << t.errors[0].text();
+    EXPECT_EQ(t.world().objectCount(), 0u);
+  }
+}
+
+TEST(SceneLoader, AFolderFifoOrEmptyPathInPlaceOfASceneIsAnError) {
+  testsupport::TempDir dir("loader_test");
+  const std::string fifo = (dir / "pipe.json").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  struct Case { std::string file; const char* says; };
+  const Case cases[] = {{dir.str(), "folder"}, {dir.str() + "/.", "folder"}, {fifo, "not a regular file"},
+                        {"", "empty path"}};
+  for (const Case& c : cases) {
+    TestEngine t;
+    std::vector<LoadError> errors;
+    EXPECT_FALSE(loadScene(t.world(), t->registry(), t->assets(), c.file, errors)) << c.file;
+    ASSERT_EQ(errors.size(), 1u) << c.file;
+    EXPECT_NE(errors[0].message.find(c.says), std::string::npos) << errors[0].text();
+  }
 }
 
 TEST(SceneLoader, AGoodSceneBuildsPartsWiresFieldsAndStartsWhatPlaysOnAwake) {

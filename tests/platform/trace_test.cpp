@@ -8,16 +8,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/temp_dir.h"
+
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string tempDir() {
-  std::string pattern = (fs::temp_directory_path() / "trace_test_XXXXXX").string();
-  char* made = mkdtemp(pattern.data());
-  EXPECT_NE(made, nullptr);
-  return pattern;
-}
 
 std::string readFile(const std::string& path) {
   std::ifstream in(path);
@@ -29,10 +24,11 @@ std::string readFile(const std::string& path) {
 TEST(Trace, LineLeadsWithStampAndKindAndRoundsStampToMilliseconds) {
   struct Case { double t; const char* stamp; };
   const Case cases[] = {
-      {4.1500000001, "4.15"}, {4.149999999, "4.15"}, {0.0, "0"},       {10.0, "10"},
-      {1.23456, "1.235"},     {0.0004, "0"},         {2.1, "2.1"},     {12345.678901, "12345.679"},
+      {0.0, "0"},         {0.0004, "0"},         {1.23456, "1.235"}, {2.1, "2.1"},
+      {4.149999999, "4.15"}, {4.1500000001, "4.15"}, {10.0, "10"},     {12345.678901, "12345.679"},
   };
-  const std::string dir = tempDir();
+  const testsupport::TempDir tmp("trace_test");
+  const std::string dir = tmp.str();
   const std::string path = dir + "/trace.jsonl";
   std::string expected;
   {
@@ -48,7 +44,6 @@ TEST(Trace, LineLeadsWithStampAndKindAndRoundsStampToMilliseconds) {
     }
   }
   EXPECT_EQ(readFile(path), expected);
-  fs::remove_all(dir);
 }
 
 TEST(Trace, FieldsCannotOverrideStampOrKindAndBadTextDoesNotThrow) {
@@ -93,14 +88,14 @@ TEST(Trace, ListenerMayAddListenerWhileCalled) {
 }
 
 TEST(Trace, FinishedLinesReachTheFileWhileTheRunGoesOn) {
-  const std::string dir = tempDir();
+  const testsupport::TempDir tmp("trace_test");
+  const std::string dir = tmp.str();
   const std::string path = dir + "/live.jsonl";
   rt::Trace trace;
   ASSERT_TRUE(trace.open(path));
   trace.emit("quit");
   // A run killed now must still leave the line behind.
   EXPECT_EQ(readFile(path), "{\"t\":0,\"ev\":\"quit\"}\n");
-  fs::remove_all(dir);
 }
 
 TEST(Trace, OpenFailsCleanlyOnUnwritablePathAndEmptyPathMeansNowhere) {

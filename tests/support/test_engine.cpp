@@ -30,7 +30,8 @@ void Probe::describe(rt::TypeBuilder<Probe>& b) {
       .field("button", &Probe::button, rt::Needs::Button)
       .method("Ping", &Probe::Ping)
       .method("Take", &Probe::Take)
-      .method("Die", &Probe::Die);
+      .method("Die", &Probe::Die)
+      .method("Load", &Probe::Load);
 }
 
 void Probe::onCreate() { hookLog().push_back(who() + ":create"); }
@@ -46,6 +47,10 @@ void Probe::Take(int v) {
   hookLog().push_back(who() + ":Take " + std::to_string(v));
 }
 void Probe::Die() { world().destroy(object()); }
+void Probe::Load() {
+  hookLog().push_back(who() + ":load " + std::to_string(count));
+  engine().loadScene(count);
+}
 
 void PointerProbe::describe(rt::TypeBuilder<PointerProbe>& b) {
   b.field("label", &PointerProbe::label).method("Ping", &PointerProbe::Ping);

@@ -17,7 +17,8 @@ std::string fixtureAssetDir();
 std::vector<std::string>& hookLog();
 
 // Records every lifecycle hook and contact. Fields of every kind; by-name methods "Ping"
-// (private, no argument), "Take" (one integer, stored in `taken`) and "Die" (destroys its object).
+// (private, no argument), "Take" (one integer, stored in `taken`), "Die" (destroys its object)
+// and "Load" (asks for the scene whose build index is `count`).
 class Probe : public rt::Component {
  public:
   static void describe(rt::TypeBuilder<Probe>& b);
@@ -49,6 +50,7 @@ class Probe : public rt::Component {
   void Ping();
   void Take(int v);
   void Die();
+  void Load();
 };
 
 // A probe that answers the pointer and records down, drag, up, enter and exit.
