@@ -13,6 +13,8 @@
 #include "app/script_player.h"
 #include "app/session.h"
 
+// Exit codes: 0 done, 1 the game's data is bad (assets, scenes, a failed run), 2 the command
+// line or the script is bad.
 int runCookgame(int argc, char** argv) {
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   app::Options options;
@@ -47,6 +49,13 @@ int runCookgame(int argc, char** argv) {
     return 1;
   }
   if (options.list) return app::listObjects(*session);
+
+  // A name that no scene of the build holds can never be pressed: say so now, not when its
+  // line comes due.
+  if (script && !script->checkNames(session->engine(), error)) {
+    std::fprintf(stderr, "cookgame: %s\n", error.c_str());
+    return 2;
+  }
 
   if (options.autoplay) bot.emplace(session->engine(), options.fps);
 

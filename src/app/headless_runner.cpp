@@ -46,7 +46,7 @@ int runHeadless(Session& session, const Options& options, ScriptPlayer* script, 
     std::string error;
     if (script && !script->step(engine, static_cast<double>(k) * dt, in, error)) {
       std::fprintf(stderr, "%s\n", error.c_str());
-      return 1;
+      return 2;  // the script names what this scene does not hold
     }
     if (bot) {
       bot->step(in);

@@ -24,7 +24,7 @@ bool parseSeconds(const std::string& s, double& out) {
   errno = 0;
   char* end = nullptr;
   double v = std::strtod(s.c_str(), &end);
-  if (errno != 0 || *end != '\0' || !std::isfinite(v) || v < 0) return false;
+  if (errno != 0 || *end != '\0' || !std::isfinite(v) || v < 0 || v > kMaxRunSeconds) return false;
   out = v;
   return true;
 }
@@ -102,11 +102,11 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
       fpsGiven = true;
     } else if (a == "--until") {
       double s = 0;
-      if (!parseSeconds(v, s)) return bad("a number of seconds >= 0");
+      if (!parseSeconds(v, s)) return bad("a number of seconds from 0 to 86400");
       out.until = s;
     } else if (a == "--at") {
       double s = 0;
-      if (!parseSeconds(v, s)) return bad("a number of seconds >= 0");
+      if (!parseSeconds(v, s)) return bad("a number of seconds from 0 to 86400");
       out.screenshotAt = s;
     } else if (a == "--scene") {
       if (!parseInt(v, 0, 100000, out.scene)) return bad("a build index >= 0");

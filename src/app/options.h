@@ -7,6 +7,10 @@
 
 namespace app {
 
+// The longest run a time on the command line or in a script may ask for: a day. Longer would
+// never end in practice, and the frame counts stay far inside their integers.
+constexpr double kMaxRunSeconds = 86400;
+
 struct Options {
   bool headless = false;
   int fps = 60;                         // simulated frames per second (headless)

@@ -1,10 +1,13 @@
 #include "app/script.h"
 
 #include <cmath>
-#include <fstream>
 #include <istream>
+#include <sstream>
 
 #include <nlohmann/json.hpp>
+
+#include "app/options.h"
+#include "platform/bounded_file.h"
 
 namespace app {
 
@@ -12,10 +15,17 @@ namespace {
 
 using nlohmann::json;
 
+constexpr size_t kMaxScriptBytes = size_t{16} << 20;
+
 bool isNumber(const json& v) { return v.is_number() && std::isfinite(v.get<double>()); }
+bool isSeconds(const json& v) { return isNumber(v) && v.get<double>() >= 0 && v.get<double>() <= kMaxRunSeconds; }
+
+// Far beyond any screen, and far inside float.
+constexpr double kMaxCoord = 1e6;
+bool isCoord(const json& v) { return isNumber(v) && std::abs(v.get<double>()) <= kMaxCoord; }
 
 bool readPoint(const json& v, rt::Vec2& p) {
-  if (!v.is_array() || v.size() != 2 || !isNumber(v[0]) || !isNumber(v[1])) return false;
+  if (!v.is_array() || v.size() != 2 || !isCoord(v[0]) || !isCoord(v[1])) return false;
   p = {v[0].get<float>(), v[1].get<float>()};
   return true;
 }
@@ -33,7 +43,7 @@ bool parseLine(const std::string& text, ScriptEvent& ev, bool& held, std::string
   if (j.is_discarded()) return fail(why, "not valid JSON");
   if (!j.is_object()) return fail(why, "expected a JSON object");
   if (!j.contains("t")) return fail(why, "missing \"t\"");
-  if (!isNumber(j["t"]) || j["t"].get<double>() < 0) return fail(why, "\"t\" must be a number >= 0");
+  if (!isSeconds(j["t"])) return fail(why, "\"t\" must be a number of seconds from 0 to 86400");
   ev.t = j["t"].get<double>();
 
   static const char* actions[] = {"down", "move", "up", "key", "tap", "drag"};
@@ -51,7 +61,8 @@ bool parseLine(const std::string& text, ScriptEvent& ev, bool& held, std::string
 
   if (j.contains("down") || j.contains("move") || j.contains("up")) {
     const char* k = j.contains("down") ? "down" : j.contains("move") ? "move" : "up";
-    if (!readPoint(j[k], ev.point)) return fail(why, std::string("\"") + k + "\" must be [x, y]");
+    if (!readPoint(j[k], ev.point))
+      return fail(why, std::string("\"") + k + "\" must be [x, y], each from -1e6 to 1e6");
     ev.kind = j.contains("down") ? ScriptEvent::Kind::Down
               : j.contains("move") ? ScriptEvent::Kind::Move
                                    : ScriptEvent::Kind::Up;
@@ -81,8 +92,7 @@ bool parseLine(const std::string& text, ScriptEvent& ev, bool& held, std::string
     return fail(why, "\"drag\" needs \"to\" with a non-empty name");
   ev.to = j["to"].get<std::string>();
   if (j.contains("seconds")) {
-    if (!isNumber(j["seconds"]) || j["seconds"].get<double>() < 0)
-      return fail(why, "\"seconds\" must be a number >= 0");
+    if (!isSeconds(j["seconds"])) return fail(why, "\"seconds\" must be a number from 0 to 86400");
     ev.seconds = j["seconds"].get<double>();
   }
   return true;
@@ -117,11 +127,17 @@ bool parseScript(std::istream& in, const std::string& label, std::vector<ScriptE
 }
 
 bool loadScript(const std::string& path, std::vector<ScriptEvent>& out, std::string& error) {
-  std::ifstream in(path);
-  if (!in) {
-    error = "cannot read script " + path;
-    return false;
+  std::string text, why;
+  switch (rt::readBoundedFile(path, kMaxScriptBytes, text, why)) {
+    case rt::FileRead::Ok: break;
+    case rt::FileRead::Missing:
+      error = "cannot read script " + path + ": there is no such file";
+      return false;
+    case rt::FileRead::Failed:
+      error = "cannot read script " + path + ": it " + why;
+      return false;
   }
+  std::istringstream in(text);
   return parseScript(in, path, out, error);
 }
 

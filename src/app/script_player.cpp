@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/build_names.h"
 #include "app/targets.h"
 #include "platform/engine.h"
 
@@ -14,6 +15,18 @@ namespace {
 constexpr double kTimeSlack = 1e-9;
 
 }  // namespace
+
+bool ScriptPlayer::checkNames(rt::Engine& engine, std::string& error) const {
+  BuildNames names;
+  names.gather(engine.assets());
+  for (const ScriptEvent& ev : events_)
+    for (const std::string* n : {&ev.name, &ev.to})
+      if (!n->empty() && !names.holds(engine.registry(), *n)) {
+        error = label_ + " line " + std::to_string(ev.line) + ": '" + *n + "' names nothing in any scene of the build";
+        return false;
+      }
+  return true;
+}
 
 bool ScriptPlayer::step(rt::Engine& engine, double frameStart, rt::InputFrame& in, std::string& error) {
   touched_ = driver_.busy() || driver_.held();
@@ -62,7 +75,7 @@ bool ScriptPlayer::step(rt::Engine& engine, double frameStart, rt::InputFrame& i
     if (ev.kind == K::Tap) {
       driver_.queueTap(from);
     } else {
-      const int frames = static_cast<int>(std::lround(ev.seconds * fps_));
+      const int frames = static_cast<int>(std::lround(ev.seconds * fps_));  // bounded by the parser
       driver_.queueDrag(from, [e, b] { return pressPoint(*e, b); }, frames);
     }
     ++next_;

@@ -17,6 +17,9 @@ class ScriptPlayer {
  public:
   ScriptPlayer(std::vector<ScriptEvent> events, int fps) : events_(std::move(events)), fps_(fps) {}
 
+  // Every tap and drag name against the scenes of the build: false with `error` naming the
+  // first line whose name no scene holds.
+  bool checkNames(rt::Engine& engine, std::string& error) const;
   // Fill `in` for the frame starting at `frameStart`. False with `error` naming the line when
   // a name does not resolve.
   bool step(rt::Engine& engine, double frameStart, rt::InputFrame& in, std::string& error);

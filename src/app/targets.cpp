@@ -12,24 +12,6 @@ namespace app {
 
 namespace {
 
-// "Type.field" or "Type.field[3]"; false when the name has another form.
-bool splitFieldRef(const std::string& name, std::string& type, std::string& field, int& index) {
-  if (name.find('/') != std::string::npos) return false;
-  auto dot = name.find('.');
-  if (dot == std::string::npos || dot == 0 || dot + 1 == name.size()) return false;
-  type = name.substr(0, dot);
-  field = name.substr(dot + 1);
-  index = -1;
-  auto open = field.find('[');
-  if (open == std::string::npos) return field.find(']') == std::string::npos;
-  if (open == 0 || field.back() != ']' || open + 2 >= field.size()) return false;
-  const std::string digits = field.substr(open + 1, field.size() - open - 2);
-  if (digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 6) return false;
-  index = std::atoi(digits.c_str());
-  field = field.substr(0, open);
-  return true;
-}
-
 rt::Obj resolveField(rt::Engine& engine, const std::string& name, const std::string& type,
                      const std::string& field, int index, std::string& error) {
   for (rt::Obj o : engine.world().all())
@@ -63,6 +45,24 @@ rt::Obj resolveField(rt::Engine& engine, const std::string& name, const std::str
 }
 
 }  // namespace
+
+// "Type.field" or "Type.field[3]"; false when the name has another form.
+bool splitFieldRef(const std::string& name, std::string& type, std::string& field, int& index) {
+  if (name.find('/') != std::string::npos) return false;
+  auto dot = name.find('.');
+  if (dot == std::string::npos || dot == 0 || dot + 1 == name.size()) return false;
+  type = name.substr(0, dot);
+  field = name.substr(dot + 1);
+  index = -1;
+  auto open = field.find('[');
+  if (open == std::string::npos) return field.find(']') == std::string::npos;
+  if (open == 0 || field.back() != ']' || open + 2 >= field.size()) return false;
+  const std::string digits = field.substr(open + 1, field.size() - open - 2);
+  if (digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 6) return false;
+  index = std::atoi(digits.c_str());
+  field = field.substr(0, open);
+  return true;
+}
 
 rt::Obj resolveName(rt::Engine& engine, const std::string& name, std::string& error) {
   std::string type, field;

@@ -17,6 +17,9 @@ namespace app {
 // that type. Returns an invalid Obj with `error` saying why.
 rt::Obj resolveName(rt::Engine& engine, const std::string& name, std::string& error);
 
+// Splits "Type.field" or "Type.field[3]" (index -1 when there is none); false for other forms.
+bool splitFieldRef(const std::string& name, std::string& type, std::string& field, int& index);
+
 // Centre of a UI element (its design rectangle) or of a world object (its collision shape,
 // or its position when it has none), in design-space screen pixels.
 std::optional<rt::Vec2> pressPoint(rt::Engine& engine, rt::Obj o);

@@ -67,7 +67,7 @@ int runInWindow(Session& session, const Options& /*options*/, ScriptPlayer* scri
   if (soundFailed) return 1;
   if (scriptFailed) {
     std::fprintf(stderr, "%s\n", error.c_str());
-    return 1;
+    return 2;  // the script names what the scene does not hold
   }
   if (bot && bot->failed()) {
     std::fprintf(stderr, "%s\n", bot->failure().c_str());

@@ -86,26 +86,45 @@ class Cli : public ::testing::Test {
   fs::path dir_;
 };
 
-TEST_F(Cli, BadArgumentsAndBadDataEndWithOneLineAndNonZero) {
+// Exit codes: 2 for a bad command line or script, 1 for bad data.
+TEST_F(Cli, BadArgumentsAndBadDataEndWithOneLineAndTheirExitCode) {
   const std::string badScript = write("bad.txt", "{\"t\":1,\"move\":[0,0]}\n{\"t\":0.5,\"move\":[0,0]}\n");
-  const std::string unknownName = write("unknown.txt", "{\"t\":0.5,\"tap\":\"NoSuchThing\"}\n");
+  const std::string unknownName = write("unknown.txt", "{\"t\":0.5,\"move\":[0,0]}\n{\"t\":5,\"tap\":\"NoSuchThing\"}\n");
+  // "Pan" is in the kitchen, not in the menu where the run is at 0.5 s.
+  const std::string elsewhere = write("elsewhere.txt", "{\"t\":0.5,\"tap\":\"Pan\"}\n");
+  const std::string lateTap = write("late.txt", "{\"t\":1e9,\"tap\":\"Menu\"}\n");
+  const std::string longDrag = write("drag.txt", "{\"t\":0,\"drag\":\"Menu\",\"to\":\"Menu\",\"seconds\":1e300}\n");
+  const std::string farPoint = write("far.txt", "{\"t\":0,\"move\":[1e300,0]}\n");
+  const std::string folder = (dir_ / "scriptdir").string();
+  fs::create_directories(folder);
+  const std::string png = (dir_ / "shot.png").string();
   struct Case {
     std::vector<std::string> args;
+    int code;
     const char* mentions;
   } cases[] = {
-      {{"--frobnicate"}, "unknown option"},
-      {{"--headless", "--assets", (dir_ / "missing").string()}, "does not exist"},
-      {{"--headless", "--assets", kFixtureAssets, "--scene", "9"}, "build index 9"},
-      {{"--headless", "--assets", kFixtureAssets, "--script", badScript}, "line 2"},
-      {{"--headless", "--assets", kFixtureAssets, "--script", (dir_ / "none.txt").string()}, "cannot read script"},
-      {{"--headless", "--assets", kFixtureAssets, "--trace", (dir_ / "no/such/dir/t.log").string()}, "trace"},
-      {{"--headless", "--assets", kFixtureAssets, "--script", unknownName}, "line 1"},
+      {{"--frobnicate"}, 2, "unknown option"},
+      {{"--headless", "--until", "1e9"}, 2, "--until"},
+      {{"--headless", "--until", "1e300"}, 2, "--until"},
+      {{"--headless", "--until", "inf"}, 2, "--until"},
+      {{"--screenshot", png, "--at", "1e308"}, 2, "--at"},
+      {{"--headless", "--assets", kFixtureAssets, "--script", badScript}, 2, "line 2"},
+      {{"--headless", "--assets", kFixtureAssets, "--script", lateTap}, 2, "line 1"},
+      {{"--headless", "--assets", kFixtureAssets, "--script", longDrag}, 2, "\"seconds\""},
+      {{"--headless", "--assets", kFixtureAssets, "--script", farPoint}, 2, "line 1"},
+      {{"--headless", "--assets", kFixtureAssets, "--script", (dir_ / "none.txt").string()}, 2, "cannot read script"},
+      {{"--headless", "--assets", kFixtureAssets, "--script", folder}, 2, "folder"},
+      {{"--headless", "--assets", kFixtureAssets, "--script", unknownName}, 2, "line 2: 'NoSuchThing' names nothing"},
+      {{"--headless", "--assets", kFixtureAssets, "--script", elsewhere}, 2, "line 1"},
+      {{"--headless", "--assets", (dir_ / "missing").string()}, 1, "does not exist"},
+      {{"--headless", "--assets", kFixtureAssets, "--scene", "9"}, 1, "build index 9"},
+      {{"--headless", "--assets", kFixtureAssets, "--trace", (dir_ / "no/such/dir/t.log").string()}, 1, "trace"},
   };
   for (const Case& c : cases) {
     const RunResult r = run(c.args);
     std::string joined;
     for (const auto& a : c.args) joined += a + " ";
-    EXPECT_NE(r.code, 0) << joined;
+    EXPECT_EQ(r.code, c.code) << joined << "\n" << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << joined << "\n" << r.err;
     EXPECT_NE(r.err.find(c.mentions), std::string::npos) << joined << "\n" << r.err;
   }
