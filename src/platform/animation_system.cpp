@@ -51,8 +51,10 @@ void scheduleCycle(Engine& engine, ObjectId id, uint64_t serial, double cycleSta
       engine.world().sendMessage(engine.world().handle(id), method);
     });
   }
-  // A zero-length loop would schedule itself forever at one instant.
-  if (clip->loop && length > 0 && !clip->events.empty())
+  // A loop shorter than this would schedule itself forever at one instant (the loader turns
+  // such clips away; code may still set one).
+  constexpr double kMinLoop = 1e-3;
+  if (clip->loop && length >= kMinLoop && !clip->events.empty())
     tl.scheduleAt(cycleStart + length, key,
                   [&engine, id, serial, next = cycleStart + length] { scheduleCycle(engine, id, serial, next); });
 }
@@ -87,7 +89,8 @@ void samplePose(GameObject& go, const AnimClip& clip, double elapsed) {
     double f = 0;
     if (clip.fps > 0) f = ct * clip.fps;
     else if (length > 0) f = ct / length * static_cast<double>(n);
-    const size_t index = std::min(n - 1, static_cast<size_t>(std::max(0.0, std::floor(f))));
+    // Clamped before the conversion, so no frame rate or length can overflow the index.
+    const size_t index = static_cast<size_t>(std::clamp(std::floor(f), 0.0, static_cast<double>(n - 1)));
     if (go.sprite) go.sprite->image = clip.frames[index];
     else if (go.ui) go.ui->image = clip.frames[index];
   }

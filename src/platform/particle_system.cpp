@@ -24,8 +24,12 @@ float random01(uint32_t& state) {  // xorshift32
   return static_cast<float>(x >> 8) * (1.0f / 16777216.0f);
 }
 
+// No effect keeps more alive than this, whatever its numbers: memory stays bounded.
+constexpr size_t kMaxAlive = 10000;
+
 void spawn(ParticleEffect& fx, Vec2 origin, int count) {
   const ParticleConfig& c = fx.cfg;
+  count = std::min<int>(count, static_cast<int>(kMaxAlive - std::min(kMaxAlive, fx.live.size())));
   for (int i = 0; i < count; ++i) {
     Particle p;
     p.pos = {origin.x + (random01(fx.rng) - 0.5f) * c.area.x, origin.y + (random01(fx.rng) - 0.5f) * c.area.y};
@@ -52,6 +56,7 @@ void emit(World& world, ObjectId id, ParticleEffect& fx, double from, double to)
   int count = 0;
   if (end > from) {
     fx.emitDebt += static_cast<float>((end - from) * std::max(0.0f, c.rate));
+    fx.emitDebt = std::min(fx.emitDebt, static_cast<float>(kMaxAlive));
     // A hair of slack so a play of rate * duration particles is not one short from rounding.
     count = static_cast<int>(fx.emitDebt + 1e-4f);
     fx.emitDebt -= static_cast<float>(count);
@@ -60,7 +65,8 @@ void emit(World& world, ObjectId id, ParticleEffect& fx, double from, double to)
   if (c.loop && duration > 0 && c.burst > 0) {
     const double before = std::floor((from - fx.playedAt) / duration);
     const double after = std::floor((to - fx.playedAt) / duration);
-    if (after > before) count += static_cast<int>(after - before) * c.burst;
+    // In doubles, capped before the conversion: only kMaxAlive can come out anyway.
+    if (after > before) count += static_cast<int>(std::min((after - before) * c.burst, static_cast<double>(kMaxAlive)));
   }
   if (count > 0) spawn(fx, emitterPosition(world, id), count);
   if (!c.loop && to >= fx.playedAt + duration) fx.playing = false;

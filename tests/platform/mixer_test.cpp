@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <fstream>
 
 #include "platform/assets.h"
@@ -290,7 +291,10 @@ TEST_F(MixerTest, VolumeAppliesAtOnceAndZeroIsSilence) {
   send(loop, rt::AudioCommand::Op::Play);
   send(loop, rt::AudioCommand::Op::OneShot, "loud");
   struct Case { float volume; float level; };
-  for (const Case& c : {Case{1.0f, 1.0f}, Case{0.5f, 0.55f}, Case{0.0f, 0.0f}, Case{0.5f, 0.55f}}) {
+  // A volume that is not a number or lies outside 0..1 never reaches the samples as such.
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  for (const Case& c : {Case{1.0f, 1.0f}, Case{0.5f, 0.55f}, Case{0.0f, 0.0f}, Case{0.5f, 0.55f}, Case{nan, 0.0f},
+                        Case{5.0f, 1.0f}, Case{-1.0f, 0.0f}, Case{inf, 0.0f}, Case{-inf, 0.0f}, Case{0.5f, 0.55f}}) {
     SCOPED_TRACE(c.volume);
     loop.audio()->volume = c.volume;
     EXPECT_TRUE(level(play(8), c.level));  // 0.3 + 0.8 clips to 1 at full volume

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "platform/trace.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -39,9 +40,8 @@ TEST(SystemServices, QuitAndUrlAreTracedAndHeadlessRunsLaunchNothing) {
 
 // The opener gets the URL as its only argument, byte for byte, with no shell in between.
 TEST(SystemServices, UrlReachesTheOpenerAsOneUninterpretedArgument) {
-  std::string pattern = (fs::temp_directory_path() / "services_test_XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  const fs::path dir = pattern;
+  const testsupport::TempDir tmp("services_test");
+  const fs::path dir = tmp.path();
   const fs::path opener = dir / "xdg-open";
   const fs::path got = dir / "got.txt";
   {
@@ -74,7 +74,6 @@ TEST(SystemServices, UrlReachesTheOpenerAsOneUninterpretedArgument) {
   EXPECT_EQ(argc, "1");
   EXPECT_EQ(arg, url);
   EXPECT_FALSE(fs::exists(marker));
-  fs::remove_all(dir);
 }
 
 }  // namespace

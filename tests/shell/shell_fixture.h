@@ -6,21 +6,26 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "app/game_types.h"
 #include "core/GameManager.h"
 #include "platform/audio_source.h"
 #include "platform/ui_element.h"
 #include "platform/world.h"
+#include "support/temp_dir.h"
 #include "support/test_engine.h"
 
 namespace shelltest {
 
+// A new folder, kept until the test program ends (a restart opens the same folder again), then
+// removed with everything in it.
 inline std::string freshDataDir() {
-  std::string tmpl = (std::filesystem::temp_directory_path() / "cookgame-shell-XXXXXX").string();
-  const char* dir = ::mkdtemp(tmpl.data());
-  return dir ? std::string(dir) : std::string();
+  static std::vector<std::unique_ptr<testsupport::TempDir>> made;
+  made.push_back(std::make_unique<testsupport::TempDir>("cookgame-shell"));
+  return made.back()->str();
 }
 
 class Shell : public testsupport::TestEngine {

@@ -83,8 +83,10 @@ void forEachRow(const Setup& g, const Affine& m, const PixelRect& clip, F&& f) {
     minY = std::min(minY, y);
     maxY = std::max(maxY, y);
   }
-  const int y0 = std::max(clip.y0, static_cast<int>(std::floor(minY)));
-  const int y1 = std::min(clip.y1, static_cast<int>(std::ceil(maxY)) + 1);
+  // Clamped to the clip before the conversion: a quad may reach far past any int.
+  const float lo = static_cast<float>(clip.y0), hi = static_cast<float>(clip.y1);
+  const int y0 = std::max(clip.y0, static_cast<int>(std::floor(std::clamp(minY, lo, hi))));
+  const int y1 = std::min(clip.y1, static_cast<int>(std::ceil(std::clamp(maxY, lo, hi))) + 1);
   for (int y = y0; y < y1; ++y) {
     const double yc = y + 0.5;
     const double s0 = g.ga * 0.5 + g.gc * yc + g.gtx, t0 = g.gb * 0.5 + g.gd * yc + g.gty;
@@ -202,6 +204,12 @@ void drawQuad(Framebuffer& fb, const PixelRect& clip, const Image* img, const Af
   const double itx = -(ia * m.tx + ic * m.ty), ity = -(ib * m.tx + id * m.ty);
   const double w = img ? img->width : 1, h = img ? img->height : 1;
   const Setup g{w * ia, -h * ib, w * ic, -h * id, w * itx + w / 2, -h * ity + h / 2, w, h};
+  // Texel steps beyond 16.16 fixed point belong to a quad far thinner than a pixel, or to a
+  // transform that is not finite: nothing to draw.
+  constexpr double kMaxStep = 16384;
+  for (double v : {g.ga, g.gb, g.gc, g.gd})
+    if (!(std::abs(v) < kMaxStep)) return;
+  if (!std::isfinite(g.gtx) || !std::isfinite(g.gty)) return;
   switch (tint.kind) {
     case Tint::Kind::None: drawRows<Tint::Kind::None>(fb, c, img, m, g, tint); break;
     case Tint::Kind::Alpha: drawRows<Tint::Kind::Alpha>(fb, c, img, m, g, tint); break;

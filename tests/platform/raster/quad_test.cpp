@@ -2,6 +2,7 @@
 // sampling of turned art, premultiplied edges, and bands on threads drawing the same picture.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "platform/raster/framebuffer.h"
@@ -44,6 +45,33 @@ TEST(Quad, CoversThePixelsWhoseCentresAreInsideAndSharedEdgesBlendOnce) {
   drawQuad(fb, {0, 0, 3, 8}, nullptr, rect(0, 0, 16, 8), {1, 0, 0, 1});
   EXPECT_EQ(fb.row(3)[2], 0xFFFF0000u);
   EXPECT_EQ(fb.row(3)[3], 0xFF7F7F7Fu);
+}
+
+// Transforms far past any screen (a huge position or size, a nested scale) draw what lies on
+// the screen, or nothing; never a conversion of a float too large for an int.
+TEST(Quad, HugeAndNonFiniteTransformsDrawOnlyWhatIsOnScreen) {
+  const Image img = image(4, 4, [](int, int, unsigned char* p) { p[0] = p[1] = p[2] = p[3] = 255; });
+  const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case { const char* what; Affine m; bool covers; };
+  const Case cases[] = {
+      {"far away", rect(1e30f, 1e30f, 4, 4), false},
+      {"far above and below", rect(6, -1e30f, 4, 2e30f), true},
+      {"huge", {1e30f, 0, 0, 1e30f, 8, 4}, true},
+      {"huge and turned", {7e29f, 7e29f, -7e29f, 7e29f, 8, 4}, true},
+      {"thinner than any pixel", {1e-30f, 0, 0, 1e-30f, 8, 4}, false},
+      {"infinite", {inf, 0, 0, inf, 8, 4}, false},
+      {"not a number", {nan, 0, 0, 4, 8, 4}, false},
+      {"at an infinite place", rect(inf, 2, 4, 4), false},
+  };
+  for (const Case& c : cases) {
+    for (const Image* art : {static_cast<const Image*>(nullptr), &img}) {
+      Framebuffer fb;
+      fb.resize(16, 8);
+      drawQuad(fb, {0, 0, 16, 8}, art, c.m, {1, 1, 1, 1});
+      if (c.covers) EXPECT_EQ(fb.row(4)[8], kWhite) << c.what;
+      else EXPECT_EQ(fb.row(4)[8], kBlack) << c.what;
+    }
+  }
 }
 
 TEST(Quad, ArtAtItsSizeIsCopiedTexelForTexelAndFlipsAndTurnsSampleTheRightSide) {

@@ -14,6 +14,7 @@
 #include "platform/sdl/backend.h"
 #include "platform/sdl/offscreen.h"
 #include "platform/world.h"
+#include "support/temp_dir.h"
 
 namespace rt {
 namespace {
@@ -151,8 +152,8 @@ TEST_F(Draw, OtherShapesGetBarsAndNothingSpillsIntoThem) {
 }
 
 TEST_F(Draw, AnImageThatFailsToLoadIsReportedOnceAndDrawsNothing) {
-  const fs::path dir = fs::temp_directory_path() / ("backend_draw_" + std::to_string(::getpid()));
-  fs::remove_all(dir);
+  const testsupport::TempDir tmp("backend_draw");
+  const fs::path dir = tmp / "assets";
   fs::copy(kFixtures, dir, fs::copy_options::recursive);
   AssetCatalog local;
   std::string error;
@@ -173,11 +174,11 @@ TEST_F(Draw, AnImageThatFailsToLoadIsReportedOnceAndDrawsNothing) {
   EXPECT_TRUE(near(kCream, atWorld(t, list, {0, 0})));
   EXPECT_TRUE(near(kCream, atWorld(t, list, {-2, 0})));
   EXPECT_TRUE(near(kRed, atWorld(t, list, {2, 0.3f})));  // the rest still draws
-  fs::remove_all(dir);
 }
 
 TEST_F(Draw, RenderToPngWritesWhatWasDrawn) {
-  const fs::path png = fs::temp_directory_path() / ("backend_shot_" + std::to_string(::getpid()) + ".png");
+  const testsupport::TempDir tmp("backend_shot");
+  const fs::path png = tmp / "shot.png";
   RenderList list;
   list.clear = kCreamColor;
   list.world = {item(-1, {0, 0}, {1, 1}, {1, 0, 0, 1})};
@@ -196,7 +197,6 @@ TEST_F(Draw, RenderToPngWritesWhatWasDrawn) {
   EXPECT_TRUE(near(kCream, at(20, 150)));
   EXPECT_TRUE(near(barRgb(), at(200, 5)));
   stbi_image_free(px);
-  fs::remove(png);
 
   EXPECT_FALSE(renderToPng(list, assets, 400, 300, "/nonexistent-dir/x.png", error));
   EXPECT_NE(error.find("/nonexistent-dir/x.png"), std::string::npos);
