@@ -84,5 +84,7 @@ class Mixer {
 
 // Read a 16-bit PCM or float WAV file into mono samples at Mixer::kRate.
 bool loadWav(const std::string& path, ClipData& out, std::string& error);
+// The same from bytes in memory; `path` only names them in errors.
+bool decodeWav(const uint8_t* bytes, size_t size, const std::string& path, ClipData& out, std::string& error);
 
 }  // namespace rt

@@ -2,9 +2,8 @@
 // mono floats at the mixer's rate.
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <iterator>
-
+#include <span>
+#include "platform/bounded_file.h"
 #include "platform/mixer.h"
 
 namespace rt {
@@ -14,6 +13,9 @@ namespace {
 constexpr uint16_t kFormatPcm = 1;
 constexpr uint16_t kFormatFloat = 3;
 constexpr uint16_t kFormatExtensible = 0xFFFE;
+constexpr uint32_t kMinRate = 1000, kMaxRate = 384000;
+// The longest clip we would ship is a few minutes of music.
+constexpr size_t kMaxWavBytes = size_t{256} << 20;
 
 uint16_t u16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 uint32_t u32(const uint8_t* p) {
@@ -48,10 +50,17 @@ std::vector<float> resample(const std::vector<float>& in, uint32_t rate) {
 }  // namespace
 
 bool loadWav(const std::string& path, ClipData& out, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return fail(error, path, std::string("cannot open (") + std::strerror(errno) + ")");
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return fail(error, path, "read error");
+  std::string text, why;
+  switch (readBoundedFile(path, kMaxWavBytes, text, why)) {
+    case FileRead::Ok: break;
+    case FileRead::Missing: return fail(error, path, "cannot open (no such file)");
+    case FileRead::Failed: return fail(error, path, why);
+  }
+  return decodeWav(reinterpret_cast<const uint8_t*>(text.data()), text.size(), path, out, error);
+}
+
+bool decodeWav(const uint8_t* bytesIn, size_t byteCount, const std::string& path, ClipData& out, std::string& error) {
+  const std::span<const uint8_t> bytes(bytesIn, byteCount);
   if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
     return fail(error, path, "not a RIFF/WAVE file");
 
@@ -94,7 +103,10 @@ bool loadWav(const std::string& path, ClipData& out, std::string& error) {
   if (!data) return fail(error, path, "no data chunk");
   if (channels != 1 && channels != 2)
     return fail(error, path, std::to_string(channels) + " channels; only mono or stereo is supported");
-  if (rate == 0) return fail(error, path, "sample rate 0");
+  // A rate far below any audio would turn a small file into gigabytes of resampled samples.
+  if (rate < kMinRate || rate > kMaxRate)
+    return fail(error, path, "sample rate " + std::to_string(rate) + "; only " + std::to_string(kMinRate) + " to " +
+                                 std::to_string(kMaxRate) + " Hz is supported");
   const bool pcm16 = format == kFormatPcm && bits == 16;
   const bool float32 = format == kFormatFloat && bits == 32;
   if (!pcm16 && !float32)

@@ -164,6 +164,9 @@ TEST(LoadWav, BadFilesFailWithAnErrorNamingTheFile) {
       {"pcm24", wavBytes({1, 1, 44100, 24}, {0.0f}), "16-bit"},
       {"three channels", wavBytes({1, 3, 44100, 16}, {0.0f, 0.0f, 0.0f}), "channels"},
       {"rate zero", wavBytes({1, 1, 0, 16}, {0.0f}), "rate"},
+      // A rate of 1 Hz would resample one second of bytes into hours of samples.
+      {"rate far below audio", wavBytes({1, 1, 1, 16}, constant(0.1f, 20000)), "rate 1;"},
+      {"rate far above audio", wavBytes({1, 1, 4000000000u, 16}, {0.0f}), "rate"},
       {"truncated", truncated, "past the end"},
       {"no data", noData, "data"},
   };

@@ -5,12 +5,18 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
+#include "platform/bounded_file.h"
 #include "platform/raster/pixel_ops.h"
 
 namespace rt::raster {
 
 namespace {
+
+// Far above any art we draw for a 1080-pixel screen; far below what would exhaust memory.
+constexpr int kMaxSide = 8192;
+constexpr size_t kMaxPngBytes = size_t{64} << 20;
 
 uint32_t premultiply(const unsigned char* p) {
   const uint32_t a = p[3];
@@ -119,11 +125,32 @@ Image makeImage(unsigned char* rgba, int w, int h, float scale) {
 }
 
 bool decodePng(const std::string& path, float scale, Image& out, std::string& error) {
+  std::string bytes, why;
+  if (readBoundedFile(path, kMaxPngBytes, bytes, why) != FileRead::Ok) {
+    error = "cannot load image '" + path + "': " + (why.empty() ? "no such file" : why);
+    return false;
+  }
+  return decodePngBytes(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), path, scale, out, error);
+}
+
+bool decodePngBytes(const unsigned char* bytes, size_t size, const std::string& label, float scale, Image& out,
+                    std::string& error) {
   int w = 0, h = 0, channels = 0;
-  unsigned char* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
+  if (size > static_cast<size_t>(std::numeric_limits<int>::max())) {
+    error = "cannot load image '" + label + "': too large a file";
+    return false;
+  }
+  const int n = static_cast<int>(size);
+  // The header is read first: a small file may claim a picture that would take gigabytes.
+  if (stbi_info_from_memory(bytes, n, &w, &h, &channels) && (w > kMaxSide || h > kMaxSide)) {
+    error = "cannot load image '" + label + "': " + std::to_string(w) + "x" + std::to_string(h) +
+            " pixels is too large; at most " + std::to_string(kMaxSide) + " a side";
+    return false;
+  }
+  unsigned char* data = stbi_load_from_memory(bytes, n, &w, &h, &channels, 4);
   if (!data) {
     const char* why = stbi_failure_reason();
-    error = "cannot load image '" + path + "': " + (why ? why : "unknown error");
+    error = "cannot load image '" + label + "': " + (why ? why : "unknown error");
     return false;
   }
   out = makeImage(data, w, h, scale);

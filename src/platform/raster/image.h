@@ -1,6 +1,7 @@
 // Raster image: decoded art as premultiplied 0xAARRGGBB with a one-pixel border copied from its
 // edge, so bilinear sampling needs no per-pixel clamping and never pulls in a dark fringe.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -19,6 +20,10 @@ struct Image {
 
 // Decode a PNG and shrink it by `scale` (at most 1). False with `error` naming the file.
 bool decodePng(const std::string& path, float scale, Image& out, std::string& error);
+// The same from bytes in memory; `label` names them in errors. Art larger than 8192 pixels a
+// side is turned away before it is decoded.
+bool decodePngBytes(const unsigned char* bytes, size_t size, const std::string& label, float scale, Image& out,
+                    std::string& error);
 
 // Straight-alpha RGBA8 bytes -> an image, shrunk by `scale` (at most 1). The bytes are used as
 // scratch space (a decoded image is large; a second copy would only cost memory).

@@ -1,0 +1,49 @@
+// Decoding art from outside: a header that claims a giant picture is turned away before any
+// pixel is decoded, and damaged bytes are an error, never a crash.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/raster/image.h"
+
+namespace rt::raster {
+namespace {
+
+void put32be(std::string& s, uint32_t v) {
+  for (int shift = 24; shift >= 0; shift -= 8) s += static_cast<char>((v >> shift) & 0xFF);
+}
+
+// A PNG signature and header chunk for a w x h RGBA picture, with no pixel data after it.
+std::string pngHeader(uint32_t w, uint32_t h) {
+  std::string s = "\x89PNG\r\n\x1a\n";
+  put32be(s, 13);
+  s += "IHDR";
+  put32be(s, w);
+  put32be(s, h);
+  s += std::string("\x08\x06\x00\x00\x00", 5);
+  put32be(s, 0);  // checksum, not checked by the reader
+  return s;
+}
+
+TEST(DecodePng, GiantOrDamagedPicturesFailWithAReason) {
+  struct Case { const char* what; std::string bytes; const char* says; };
+  const Case cases[] = {
+      {"giant", pngHeader(100000, 100000), "too large"},
+      {"wide", pngHeader(70000, 1), "too large; at most 8192"},
+      {"header only", pngHeader(4, 4), "cannot load image"},
+      {"empty", "", "cannot load image"},
+      {"text", "not a picture", "cannot load image"},
+  };
+  for (const Case& c : cases) {
+    Image img;
+    std::string error;
+    EXPECT_FALSE(decodePngBytes(reinterpret_cast<const unsigned char*>(c.bytes.data()), c.bytes.size(), "x.png", 1,
+                                img, error))
+        << c.what;
+    EXPECT_NE(error.find("x.png"), std::string::npos) << error;
+    EXPECT_NE(error.find(c.says), std::string::npos) << c.what << ": " << error;
+  }
+}
+
+}  // namespace
+}  // namespace rt::raster
