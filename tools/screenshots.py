@@ -47,9 +47,9 @@ def unlocked_data():
     return d
 
 
-def bot_moments():
+def bot_moments(scene):
     d = tempfile.mkdtemp()
-    out = subprocess.run([GAME, "--headless", "--scene", "2", "--autoplay", "--data-dir", d,
+    out = subprocess.run([GAME, "--headless", "--scene", str(scene), "--autoplay", "--data-dir", d,
                           "--trace", "-"], check=True, env=ENV, capture_output=True, text=True)
     calls = {}
     for line in out.stdout.splitlines():
@@ -69,7 +69,7 @@ def main():
     shot("selection", 11, "--offline", "--script", script([agree, {"t": 4.5, "tap": "mainmenu.play"}]))
     shot("selection_unlocked", 1.2, "--scene", "1", data=unlocked_data())
 
-    m = bot_moments()
+    m = bot_moments(2)
     moments = {
         "empanadas_filling": m["seq1completed"] - 30,
         "empanadas_stir": m["seq1completed"] - 4,
@@ -81,6 +81,18 @@ def main():
     }
     for name, at in moments.items():
         shot(name, round(at, 2), "--scene", "2", "--autoplay")
+
+    m = bot_moments(3)
+    moments = {
+        "honeychilli_cutting": m["OnCutting"] + 1.3,
+        "honeychilli_frying": m["onbtnstove"] + 1.0,
+        "honeychilli_serving": m["onfried1"] + 0.6,
+        "honeychilli_sauce": m["AddHoney"] + 1.8,
+        "honeychilli_stir": m["OnMixing1"] + 2.5,
+        "honeychilli_finale": m["final"] + 0.9,
+    }
+    for name, at in moments.items():
+        shot(name, round(at, 2), "--scene", "3", "--autoplay")
 
 
 if __name__ == "__main__":

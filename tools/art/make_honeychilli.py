@@ -9,6 +9,7 @@ import math
 import random
 
 import make_empanadas as em
+import make_kitchen as mk
 from svgkit import *  # noqa: F401,F403 - the drawing vocabulary
 from dishes import dish_honeychilli
 from make_empanadas import (PCX, PCY, PH, PW, at, blob_path, gloss, in_dome, in_ellipse, leaf, onion_bit,
@@ -210,6 +211,10 @@ def fried_on_plate():
 def dish():
     w, h = 480, 260
     put("dish_honeychilli", w, h, group(dish_honeychilli(), "translate(240,150) scale(1.45)"))
+    # A bite out of the glazed chicken: sticky rim, white meat, the sauce under it, red crumbs.
+    mk.K = H
+    mk.bite_mark("hc_bite_mark", ("#7E220C", "#C7401F", "#FBE6D4", "#D98B3A", "#EFA54C",
+                                  "#D9512B", "#8E2C12"))
 
 
 if __name__ == "__main__":

@@ -219,9 +219,16 @@ def hints():
     put("hint_drag_trail_l", svg(w, h, group(trail, f"translate({w},0) scale(-1,1)")))
 
 
-def bite_mark():
+# Bite colours, outside in: rim, crust, the food's inside, shade under the edge, what shows
+# through; then the crumbs' fill and outline.
+PASTRY_BITE = ("#8E4F17", "#C9802F", "#F7E2B0", "#E4DCCF", "#F4F0E9", "#E8B15E", "#9A5A1C")
+
+
+def bite_mark(name="bite_mark", colours=PASTRY_BITE):
     """A bite out of golden pastry: the plate shows through a scalloped hole whose edge is the
-    pale inside of the dough under a dark crust rim, with a few crumbs around it."""
+    pale inside of the dough under a dark crust rim, with a few crumbs around it. Other foods
+    give their own colours."""
+    rim, crust, inside, under, through, crumb_fill, crumb_line = colours
     w, h = 200, 200
     cx, cy, rx, ry = 100, 102, 58, 48
     teeth = 11
@@ -246,14 +253,14 @@ def bite_mark():
         s = rnd.uniform(3.5, 6.5)
         crumbs += poly([(x - s, y - s * 0.5), (x + s * 0.2, y - s), (x + s, y - s * 0.1),
                         (x + s * 0.3, y + s * 0.8), (x - s * 0.8, y + s * 0.6)],
-                       "#E8B15E", "#9A5A1C", 2)
-    body = (scallop(9, "#8E4F17") +          # dark crust rim
-            scallop(5, "#C9802F") +          # golden-brown crust
-            scallop(0, "#F7E2B0") +          # pale inside of the dough
-            scallop(-7, "#E4DCCF") +         # the plate, shaded under the edge
-            ellipse(cx, cy + 7, rx - 6, ry - 9, "#F4F0E9") +  # the plate
+                       crumb_fill, crumb_line, 2)
+    body = (scallop(9, rim) +          # dark crust rim
+            scallop(5, crust) +        # golden-brown crust
+            scallop(0, inside) +       # pale inside of the dough
+            scallop(-7, under) +       # the plate, shaded under the edge
+            ellipse(cx, cy + 7, rx - 6, ry - 9, through) +  # the plate
             crumbs)
-    put("bite_mark", svg(w, h, body))
+    put(name, svg(w, h, body))
 
 
 def particles():

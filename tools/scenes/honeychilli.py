@@ -266,7 +266,7 @@ def build():
     col1, seq1 = stage1()
     col2, seq2 = stage2()
     world = [r.kitchen(), stove_prop(), seq1, seq2, col1, col2] + \
-        r.finale(DISH, "dish_honeychilli", (480, 260), DISH_POS, rim=None)
+        r.finale(DISH, "dish_honeychilli", (480, 260), DISH_POS, bite_image="hc_bite_mark", rim=None)
     seq = s.component("honneychillimain", {
         "img": "img", "next": "SettingsCanvas/next_btn", "taptext": DISH + "/taptext",
         "bite": "bite", "parti": "parti",
