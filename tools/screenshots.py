@@ -94,6 +94,16 @@ def main():
     for name, at in moments.items():
         shot(name, round(at, 2), "--scene", "3", "--autoplay")
 
+    m = bot_moments(5)
+    moments = {
+        "meat_bowl": m["AddEgg1"] + 1.5,
+        "meat_base": m["OnMixing1"] + 2,
+        "meat_glaze": m["AddMustard"] + 1.8,
+        "meat_finale": m["Eat"] + 0.9,
+    }
+    for name, at in moments.items():
+        shot(name, round(at, 2), "--scene", "5", "--autoplay")
+
 
 if __name__ == "__main__":
     main()

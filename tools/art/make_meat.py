@@ -11,6 +11,7 @@ import random
 
 from svgkit import *  # noqa: F401,F403 - the drawing vocabulary
 from dishes import dish_meat as loaf_on_plate
+import make_kitchen as mk
 from make_empanadas import (BCX, BCY, BH, BW, PCX, PCY, PH, PW, at, blob_path, crumb, gloss,
                             in_dome, in_ellipse, leaf, onion_bit, op, shade, swirl)
 
@@ -23,7 +24,7 @@ BEEF_BITS = ("#E07A7E", "#C4545C", "#EB9A98", "#B04852")
 GINGER = ("#F2D68A", "#B8923A")
 KETCHUP = ("#D8322A", "#8C1A14")
 MUSTARD_Y = ("#F4C430", "#B38712")
-MASALA = ("#C46A2B", "#7E3E14")
+MASALA = ("#D9822E", "#9A5214")
 PAPRIKA = ("#D9482B", "#8E2A14")
 GARLIC = ("#FBF4E2", "#C9B994")
 MILK = ("#FFFFFF", "#C9D3DC")
@@ -72,13 +73,15 @@ def heap(name, piece, seed, n, rx=92, ry=50, top=""):
 
 
 def powder_heap(name, fill, seed, top_fill):
+    """A heap of ground spice: a low, grainy mound flecked with the spices in it."""
     rnd = random.Random(seed)
-    d = "M22,88 C30,40 80,22 120,22 C160,22 210,40 218,88 Q120,100 22,88 Z"
-    body = (shade(120, 92, 104, 8, 0.15) + path(d, fill[0], fill[1], 5) +
-            path("M56,52 Q100,28 150,34", "none", top_fill, 10, op(0.7)) +
-            "".join(circle(*in_dome(rnd, 120, 84, 84, 52), rnd.uniform(1.8, 3.2), fill[1], extra=op(0.6))
-                    for _ in range(30)) +
-            path("M70,48 Q100,30 130,30", "none", WHITE, 6, op(0.45)))
+    d = "M18,88 C34,50 80,34 120,34 C160,34 206,50 222,88 Q120,98 18,88 Z"
+    flecks = ("#8E2A14", "#F2C14E", "#5E2F15", top_fill)
+    body = (shade(120, 92, 104, 8, 0.15) + path(d, fill[0], fill[1], 4) +
+            path("M50,62 Q100,40 160,46", "none", top_fill, 12, op(0.6)) +
+            "".join(circle(*in_dome(rnd, 120, 86, 92, 46), rnd.uniform(1.4, 2.8), rnd.choice(flecks),
+                           extra=op(0.85)) for _ in range(90)) +
+            path("M66,56 Q100,42 134,42", "none", WHITE, 5, op(0.4)))
     put(name, 240, 100, body)
 
 
@@ -351,10 +354,15 @@ def pan_glaze_done():
 # ---------------------------------------------------------------- the dish
 
 def dish_meat():
-    w, h = 560, 300
-    body = (at(loaf_on_plate(), 280, 170, 0, 1.6) +
-            "".join(circle(x, y, 3, WHITE, extra=op(0.9)) for x, y in ((80, 120), (470, 210), (230, 70))))
+    w, h = 640, 330
+    body = (at(loaf_on_plate(), 320, 200, 0, 1.85) +
+            "".join(circle(x, y, 3, WHITE, extra=op(0.9)) for x, y in ((70, 150), (560, 250), (250, 70))))
     put("dish_meat", w, h, body)
+
+
+def bite_meat():
+    """A bite out of the glazed loaf: glaze over the browned outside, the meat inside."""
+    mk.bite_mark("bite_meat", (GLAZE[1], "#9A5630", "#C97B62", "#E4DCCF", "#F4F0E9", "#B0603A", "#5E2F15"))
 
 
 def bowl_stage():
@@ -406,3 +414,4 @@ if __name__ == "__main__":
     bowl_stage()
     pan_stage()
     dish_meat()
+    bite_meat()

@@ -275,7 +275,7 @@ DISH = (0, -1.55)  # over the bite rectangle -1.5 < x < 1.5, -2.3 < y < -1.0
 
 def build():
     world = ([r.kitchen(), bowl_prop(), stove_prop(), stage1(), stage2(), stage3()] +
-             r.finale(SEQ4, "dish_meat", (560, 300), DISH, rim=None))
+             r.finale(SEQ4, "dish_meat", (640, 330), DISH, bite_image="bite_meat", rim=None))
     seq = s.component("meatmain", {
         "img": "img", "next": "SettingsCanvas/next_btn", "taptext": SEQ4 + "/taptext",
         "bite": "bite", "parti": "parti",
