@@ -175,10 +175,15 @@ def egg_frame(frame):
 
 # ---------------------------------------------------------------- bowl layers
 
-def bowl_scatter(name, seed, n, piece, rx=150, ry=46, cy=BCY + 6):
+def scatter(name, w, h, cx, cy, rx, ry, seed, n, piece):
+    """n pieces strewn over an ellipse, the nearer ones drawn last."""
     rnd = random.Random(seed)
-    spots = sorted((in_ellipse(rnd, BCX, cy, rx, ry) for _ in range(n)), key=lambda p: p[1])
-    put(name, BW, BH, "".join(at(piece(rnd), x, y, rnd.uniform(0, 360)) for x, y in spots))
+    spots = sorted((in_ellipse(rnd, cx, cy, rx, ry) for _ in range(n)), key=lambda p: p[1])
+    put(name, w, h, "".join(at(piece(rnd), x, y, rnd.uniform(0, 360)) for x, y in spots))
+
+
+def bowl_scatter(name, seed, n, piece, rx=150, ry=46):
+    scatter(name, BW, BH, BCX, BCY + 6, rx, ry, seed, n, piece)
 
 
 def bowl_pool(name, colour, seed, rx=168, ry=54, alpha=0.92, shine=WHITE):
@@ -207,16 +212,23 @@ def bowl_specks(name, seed, n, fill, stroke, size, rx=140, ry=42):
     put(name, BW, BH, body)
 
 
-def bowl_drizzle(name, colour, seed):
-    rnd = random.Random(seed)
+def squiggles(rnd, cx, cy, rows, gap, x0, step, n, amp, colour, widths, shine=False):
+    """Rows of wavy lines of a sauce squeezed or drizzled over the food, centred on (cx, cy)."""
     body = ""
-    for k in range(3):
-        y = BCY - 14 + k * 18
-        d = f"M{BCX - 110 + k * 10},{y}"
-        for i in range(1, 7):
-            d += f" Q{BCX - 110 + i * 36 - 18},{y + rnd.uniform(-16, 16)} {BCX - 110 + i * 36},{y}"
-        body += path(d, "none", colour[1], 11) + path(d, "none", colour[0], 7)
-    put(name, BW, BH, body)
+    for k in range(rows):
+        y = cy + k * gap
+        start = cx - x0 + (k * 10 if not shine else (k % 2) * 20)
+        d = f"M{start},{y}"
+        for i in range(1, n + 1):
+            d += f" Q{cx - x0 + i * step - step / 2:g},{y + rnd.uniform(-amp, amp)} {cx - x0 + i * step},{y}"
+        body += path(d, "none", colour[1], widths[0]) + path(d, "none", colour[0], widths[1])
+        if shine:
+            body += path(d, "none", WHITE, 2, op(0.4))
+    return body
+
+
+def bowl_drizzle(name, colour, seed):
+    put(name, BW, BH, squiggles(random.Random(seed), BCX, BCY - 14, 3, 18, 110, 36, 6, 16, colour, (11, 7)))
 
 
 def meat_mixture(rnd, ph, n=90):
@@ -265,9 +277,7 @@ def bowl_meat_final():
 # ---------------------------------------------------------------- pan layers
 
 def pan_scatter(name, seed, n, piece, rx=160, ry=82):
-    rnd = random.Random(seed)
-    spots = sorted((in_ellipse(rnd, PCX, PCY, rx, ry) for _ in range(n)), key=lambda p: p[1])
-    put(name, PW, PH, "".join(at(piece(rnd), x, y, rnd.uniform(0, 360)) for x, y in spots))
+    scatter(name, PW, PH, PCX, PCY, rx, ry, seed, n, piece)
 
 
 def pan_specks(name, seed, n, colour, size):
@@ -280,15 +290,8 @@ def pan_specks(name, seed, n, colour, size):
 
 
 def pan_squiggle(name, colour, seed):
-    rnd = random.Random(seed)
-    body = ""
-    for k in range(4):
-        y = PCY - 42 + k * 28
-        d = f"M{PCX - 130 + (k % 2) * 20},{y}"
-        for i in range(1, 8):
-            d += f" Q{PCX - 130 + i * 34 - 17},{y + rnd.uniform(-18, 18)} {PCX - 130 + i * 34},{y}"
-        body += path(d, "none", colour[1], 13) + path(d, "none", colour[0], 8) + path(d, "none", WHITE, 2, op(0.4))
-    put(name, PW, PH, body)
+    put(name, PW, PH, squiggles(random.Random(seed), PCX, PCY - 42, 4, 28, 130, 34, 7, 18, colour, (13, 8),
+                                shine=True))
 
 
 def pan_powder(name, colour, seed):
