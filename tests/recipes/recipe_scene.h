@@ -49,6 +49,7 @@ class RecipeScene : public shelltest::Shell {
   // with the tap look (the ring) whose fingertip rests on the control's shape. What is wrong
   // goes to `hintFaults`.
   bool watchHints = false;
+  bool watchFingertips = false;  // also: a drag hint's fingertip rests on the item's shape
   std::vector<std::string> hintFaults;
   rt::Obj childNamed(rt::Obj o, const std::string& name) {
     for (int i = 0; i < o.childCount(); ++i)
@@ -65,15 +66,21 @@ class RecipeScene : public shelltest::Shell {
       hintFaults.push_back(item + ": no hint shown");
     else if (!childNamed(hint, "trail").valid() || childNamed(hint, "ring").valid())
       hintFaults.push_back(item + ": " + hint.path() + " does not look like a drag hint");
+    else if (watchFingertips && !fingertipOn(hint, o))
+      hintFaults.push_back(item + ": the fingertip of " + hint.path() + " is not on it");
+  }
+  // Whether the hint's fingertip (its child "tip") lies on the object's shape.
+  bool fingertipOn(rt::Obj hint, rt::Obj o) {
+    if (!o.shape()) return true;
+    const rt::Vec3 tip = childNamed(hint, "tip").position();
+    return rt::outlineContains(rt::shapeOutline(*o.shape(), o.worldMatrix()), {tip.x, tip.y});
   }
   void checkTapHint(const std::string& control) {
     rt::Obj c = obj(control);
     if (!c.shape()) return;
-    const auto outline = rt::shapeOutline(*c.shape(), c.worldMatrix());
     for (rt::Obj o : world().all()) {
       if (!o.activeInHierarchy() || !childNamed(o, "ring").valid()) continue;
-      const rt::Vec3 tip = childNamed(o, "tip").position();
-      if (rt::outlineContains(outline, {tip.x, tip.y})) return;
+      if (fingertipOn(o, c)) return;
     }
     hintFaults.push_back(control + ": no tap hint rests on it");
   }

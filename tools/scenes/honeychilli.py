@@ -160,15 +160,15 @@ def stage1():
 # name, food on the plate (None: the bottle), home, start side, entry method, hint, layer art,
 # pour colour, pour kind, where the pour falls from. In pour order.
 SAUCE = [
-    ("oil", None, (-4.75, 0.45), -12, "AddOil", "indication1", "layer_oil",
+    ("oil", None, (-4.75, 0.75), -12, "AddOil", "indication1", "layer_oil",
      (1, 0.85, 0.3, 1), "liquid", r.SPOUT_BOTTLE),
-    ("chilli", "hc_food_chilli", (-4.45, -0.75), -12, "AddChilli", "indication1", "hc_layer_chilli",
+    ("chilli", "hc_food_chilli", (-4.45, -0.55), -12, "AddChilli", "indication1", "hc_layer_chilli",
      (0.88, 0.2, 0.15, 1), "bits", r.SPOUT_LEFT),
     ("garlic", "hc_food_garlic", (3.45, 0.3), 12, "AddGarlic", "indication2", "hc_layer_garlic",
      (0.98, 0.95, 0.88, 1), "bits", r.SPOUT_RIGHT),
-    ("ginger", "hc_food_ginger", (3.45, -0.75), 12, "AddGinger", "indication2", "hc_layer_ginger",
+    ("ginger", "hc_food_ginger", (3.45, -0.65), 12, "AddGinger", "indication2", "hc_layer_ginger",
      (0.92, 0.78, 0.5, 1), "bits", r.SPOUT_RIGHT),
-    ("onion", "hc_food_onion", (3.2, 0.85), 12, "AddOnion", "indication2", "hc_layer_onion",
+    ("onion", "hc_food_onion", (3.2, 0.95), 12, "AddOnion", "indication2", "hc_layer_onion",
      (0.96, 0.92, 0.9, 1), "bits", r.SPOUT_RIGHT),
     ("sauce", "hc_food_chillisauce", (-4.55, -0.05), -12, "AddChillis", "indication1",
      "hc_layer_chillisauce", (0.8, 0.2, 0.1, 1), "liquid", r.SPOUT_LEFT),
@@ -176,11 +176,11 @@ SAUCE = [
      (0.97, 0.7, 0.17, 1), "liquid", r.SPOUT_RIGHT),
     ("lemon", "hc_food_lemon", (-3.55, 0.75), -12, "AddLemon", "indication1", "hc_layer_lemon",
      (1, 0.9, 0.35, 1), "liquid", r.SPOUT_LEFT),
-    ("soya", "hc_food_soya", (3.3, -1.4), 12, "AddSoya", "indication2", "hc_layer_soya",
+    ("soya", "hc_food_soya", (3.3, -1.3), 12, "AddSoya", "indication2", "hc_layer_soya",
      (0.3, 0.15, 0.08, 1), "liquid", r.SPOUT_RIGHT),
 ]
 PLATE_HOME = (3.8, 0.35)
-SPRING_HOME = (3.85, -0.65)
+SPRING_HOME = (3.85, -0.55)
 
 
 def stove_prop():
@@ -232,7 +232,7 @@ def stage2():
                   speed=(0.1, 0.5), gravity=0, size=(0.25, 0.05), rate=14, area=(2.0, 0.8),
                   order=40, active=False),
         # The oil's hint at its neck; the later places come from the entries' timers.
-        drag_hint("indication1", (-4.6, 1.25)),
+        drag_hint("indication1", (-4.6, 1.55)),
         drag_hint("indication2", (3.7, 0.65)),
         target_hint("panhint", (PAN_IN[0], 1.0)),
         tap_hint("indistove", KNOB),

@@ -368,6 +368,7 @@ TEST(HoneyChilliSauce, ThePlateOnlyAfterStoveOffAndTheSpringOnionsOnlyAfterThePl
 TEST(HoneyChilliPlaythrough, CookEatAndUnlockTheEggRoll) {
   Wok w;
   w.watchHints = true;
+  w.watchFingertips = true;
   w.playStage1();
   ASSERT_FALSE(testing::Test::HasFatalFailure());
   w.playToStoveOff();
@@ -394,5 +395,5 @@ TEST(HoneyChilliPlaythrough, CookEatAndUnlockTheEggRoll) {
   EXPECT_FALSE(w.obj("SettingsCanvas/set_btn_main").activeSelf());
   EXPECT_FALSE(w.obj("served/taptext").activeSelf());
   EXPECT_EQ(w.engine.settings().getInt("sprout"), 1);
-  EXPECT_TRUE(w.hintFaults.empty()) << testing::PrintToString(w.hintFaults);
+  EXPECT_EQ(w.hintFaults, std::vector<std::string>{});
 }
