@@ -69,40 +69,25 @@ def main():
     shot("selection", 11, "--offline", "--script", script([agree, {"t": 4.5, "tap": "mainmenu.play"}]))
     shot("selection_unlocked", 1.2, "--scene", "1", data=unlocked_data())
 
-    m = bot_moments(2)
-    moments = {
-        "empanadas_filling": m["seq1completed"] - 30,
-        "empanadas_stir": m["seq1completed"] - 4,
-        "empanadas_transition": m["seq1completed"] + 0.6,
-        "empanadas_dough": (m["seq2start"] + m["seq2completed"]) / 2,
-        "empanadas_shaping": (m["seq3start"] + m["seq3completed"]) / 2,
-        "empanadas_frying": m["fryingdone"] - 2,
-        "empanadas_finale": m["Eat"] + 0.9,
+    # Each recipe's stage shots, at moments after the bot's calls: {shot: (call, seconds after)}.
+    recipes = {
+        2: {"empanadas_filling": ("seq1completed", -30), "empanadas_stir": ("seq1completed", -4),
+            "empanadas_transition": ("seq1completed", 0.6),
+            "empanadas_dough": (("seq2start", "seq2completed"), 0),
+            "empanadas_shaping": (("seq3start", "seq3completed"), 0),
+            "empanadas_frying": ("fryingdone", -2), "empanadas_finale": ("Eat", 0.9)},
+        3: {"honeychilli_cutting": ("OnCutting", 1.3), "honeychilli_frying": ("onbtnstove", 1.0),
+            "honeychilli_serving": ("onfried1", 0.6), "honeychilli_sauce": ("AddHoney", 1.8),
+            "honeychilli_stir": ("OnMixing1", 2.5), "honeychilli_finale": ("final", 0.9)},
+        5: {"meat_bowl": ("AddEgg1", 1.5), "meat_base": ("OnMixing1", 2),
+            "meat_glaze": ("AddMustard", 1.8), "meat_finale": ("Eat", 0.9)},
     }
-    for name, at in moments.items():
-        shot(name, round(at, 2), "--scene", "2", "--autoplay")
-
-    m = bot_moments(3)
-    moments = {
-        "honeychilli_cutting": m["OnCutting"] + 1.3,
-        "honeychilli_frying": m["onbtnstove"] + 1.0,
-        "honeychilli_serving": m["onfried1"] + 0.6,
-        "honeychilli_sauce": m["AddHoney"] + 1.8,
-        "honeychilli_stir": m["OnMixing1"] + 2.5,
-        "honeychilli_finale": m["final"] + 0.9,
-    }
-    for name, at in moments.items():
-        shot(name, round(at, 2), "--scene", "3", "--autoplay")
-
-    m = bot_moments(5)
-    moments = {
-        "meat_bowl": m["AddEgg1"] + 1.5,
-        "meat_base": m["OnMixing1"] + 2,
-        "meat_glaze": m["AddMustard"] + 1.8,
-        "meat_finale": m["Eat"] + 0.9,
-    }
-    for name, at in moments.items():
-        shot(name, round(at, 2), "--scene", "5", "--autoplay")
+    for scene, moments in recipes.items():
+        m = bot_moments(scene)
+        for name, (call, after) in moments.items():
+            # A pair of calls: halfway between them.
+            at = (m[call[0]] + m[call[1]]) / 2 if isinstance(call, tuple) else m[call]
+            shot(name, round(at + after, 2), "--scene", str(scene), "--autoplay")
 
 
 if __name__ == "__main__":
