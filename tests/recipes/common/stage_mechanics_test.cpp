@@ -17,6 +17,7 @@ class FixtureStage : public StageBase {
  public:
   rt::Obj item, nextItem, hint2;
   bool cont = false;
+  bool shortChain = false;  // no branches: the settle is the stage's own
 
   static void describe(rt::TypeBuilder<FixtureStage>& b) {
     describeStage(b);
@@ -24,10 +25,21 @@ class FixtureStage : public StageBase {
         .field("nextItem", &FixtureStage::nextItem)
         .field("hint2", &FixtureStage::hint2)
         .field("cont", &FixtureStage::cont)
+        .field("shortChain", &FixtureStage::shortChain)
         .method("AddA", &FixtureStage::AddA)
+        .method("Tip", &FixtureStage::Tip)
         .method("part1Start", &FixtureStage::part1Start);
   }
-  void part1Start() { slideIn(item, indication1, {nextItem}); }
+  void part1Start() {
+    pourStyle.branches = !shortChain;
+    slideIn(item, indication1, {nextItem});
+  }
+  void Tip() {
+    tipChain({.obj = item, .pos = {1, 1, 0}, .hold = 1.5,
+              .arrived = [] { hookLog().push_back("arrived"); },
+              .tipped = [] { hookLog().push_back("tipped"); },
+              .home = [] { hookLog().push_back("home"); }});
+  }
   void AddA() {
     entry({.pour = {.obj = item, .rot1 = {0, 0, -120}, .pos1 = {-2, 1, 0}, .obj2 = nextItem,
                     .cont = cont, .indi = indication1, .plate = true},
@@ -38,9 +50,12 @@ class FixtureStage : public StageBase {
  protected:
   void swapBranch(const PourChain&) override { hookLog().push_back("swap"); }
   void finishBranch(const PourChain&) override { hookLog().push_back("finish"); }
+  void settleFlags(const PourChain&) override {
+    if (shortChain) hookLog().push_back("own settle");
+  }
 };
 
-std::string stageScene(int layers, int c, bool cont) {
+std::string stageScene(int layers, int c, bool cont, bool shortChain = false) {
   std::string list;
   std::string objs;
   for (int i = 0; i < layers; ++i) {
@@ -60,14 +75,15 @@ std::string stageScene(int layers, int c, bool cont) {
     {"name": "Stage", "components": [{"type": "FixtureStage", "fields": {
        "particles": ["Fx0"], "layer3": [)" + list + R"(], "indication1": "Hint", "indisound": "Timer",
        "item": "Item", "nextItem": "Next", "hint2": "Hint2", "c": )" + std::to_string(c) +
-                         R"(, "cont": )" + (cont ? "true" : "false") + "}}]}");
+                         R"(, "cont": )" + (cont ? "true" : "false") +
+                         R"(, "shortChain": )" + (shortChain ? "true" : "false") + "}}]}");
 }
 
 struct Chain {
   GameEngine e;
-  explicit Chain(int layers = 3, int c = 0, bool cont = false) {
+  explicit Chain(int layers = 3, int c = 0, bool cont = false, bool shortChain = false) {
     e->registry().add<FixtureStage>("FixtureStage");
-    EXPECT_TRUE(e.loadJson(stageScene(layers, c, cont))) << (e.errors.empty() ? "" : e.errors[0].text());
+    EXPECT_TRUE(e.loadJson(stageScene(layers, c, cont, shortChain))) << (e.errors.empty() ? "" : e.errors[0].text());
     e.step();
     e.world().sendMessage(e.obj("Stage"), "part1Start");
     e.stepFor(1.6);
@@ -135,17 +151,21 @@ TEST(StageMechanics, PourChainTimings) {
 }
 
 TEST(StageMechanics, SettleBranchByContAndCounter) {
-  struct Row { bool cont; int c; int layers; const char* branch; };
+  struct Row { bool cont; int c; int layers; const char* branch; bool shortChain = false; };
   const Row rows[] = {
       {true, 0, 3, "swap"},    // cont wins
       {true, 2, 3, "swap"},    // even on the last pour
       {false, 2, 3, "finish"}, // the pour brings c to the layer count
       {false, 0, 3, "next"},
       {false, 1, 3, "next"},
+      // The short chain takes no branch, whatever cont and the counter say.
+      {true, 0, 3, "own settle", true},
+      {false, 2, 3, "own settle", true},
+      {false, 0, 0, "own settle", true},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(std::string(r.branch) + " c=" + std::to_string(r.c));
-    Chain ch(r.layers, r.c, r.cont);
+    Chain ch(r.layers, r.c, r.cont, r.shortChain);
     hookLog().clear();
     ch.e.world().sendMessage(ch.e.obj("Stage"), "AddA");
     ch.e.stepFor(4.3);
@@ -154,6 +174,27 @@ TEST(StageMechanics, SettleBranchByContAndCounter) {
     EXPECT_EQ(got, r.branch);
     EXPECT_EQ(GameManager::Instance().ForDrag, got != "next");
   }
+}
+
+TEST(StageMechanics, TipChainArrivesHoldsAndComesHomeWithTheLockHeld) {
+  Chain ch;
+  GameEngine& e = ch.e;
+  hookLog().clear();
+  e.world().sendMessage(e.obj("Stage"), "Tip");
+  EXPECT_TRUE(GameManager::Instance().ForDrag);
+  struct Mark { double at; std::vector<std::string> log; };
+  const Mark marks[] = {{0.95, {}}, {1.05, {"arrived"}}, {2.45, {"arrived"}},
+                        {2.55, {"arrived", "tipped"}}, {3.45, {"arrived", "tipped"}},
+                        {3.55, {"arrived", "tipped", "home"}}};
+  const double t0 = e.now();
+  for (const Mark& m : marks) {
+    e.stepFor(m.at - (e.now() - t0));
+    EXPECT_EQ(hookLog(), m.log) << m.at;
+  }
+  EXPECT_EQ(e.obj("Item").position(), (rt::Vec3{0, 0, 0}));
+  EXPECT_EQ(e.obj("Item").rotation(), 0.0f);
+  EXPECT_NE(e.obj("Item").get<dragmain>(), nullptr);  // the stage's steps decide
+  EXPECT_TRUE(GameManager::Instance().ForDrag);       // and clear the lock
 }
 
 TEST(StageMechanics, FrozenTimeHoldsTheChainAndItEndsOnTimeAfter) {
