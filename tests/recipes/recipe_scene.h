@@ -84,11 +84,13 @@ class RecipeScene : public shelltest::Shell {
     }
     hintFaults.push_back(control + ": no tap hint rests on it");
   }
-  // Steps until `done` holds; false after `seconds`.
+  // Steps until `done` holds; false after `seconds`. `onWait` runs after each of its frames.
+  std::function<void()> onWait;
   bool waitFor(const std::function<bool()>& done, double seconds = 15) {
     for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
       if (done()) return true;
       step();
+      if (onWait) onWait();
     }
     return done();
   }

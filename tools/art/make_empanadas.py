@@ -236,7 +236,8 @@ def empanada(cx, cy, w, rot=0, golden=True, shine=True):
         if golden:
             body += circle(r * 0.5, -ry * 0.42, 4 * s, WHITE, extra=op(0.75))
     body += path(f"M{f2(-r * 0.95)},{f2(3 * s)} Q0,{f2(12 * s)} {f2(r * 0.95)},{f2(3 * s)}", "none", dark, 3.5 * s)
-    return at(body, cx, cy, rot)
+    # Marked, so a check can count the empanadas each picture shows.
+    return group(at(body, cx, cy, rot), extra='class="empanada"')
 
 
 # ---------------------------------------------------------------- filling stage: items
@@ -824,6 +825,7 @@ def press_tool():
 
 
 def emp_open():
+    """The cut disc laid out to be filled: bare dough; the filling is its own sprite on it."""
     w, h = 240, 240
     rnd = random.Random(200)
     body = (circle(123, 127, 108, "#000000", extra=op(0.12)) +
@@ -831,8 +833,7 @@ def emp_open():
             circle(120, 120, 108, DOUGH[0], DOUGH[1], 5) +
             circle(116, 116, 86, "#FBEFD6") +
             path("M40,90 A84,84 0 0 1 100,36", "none", WHITE, 7, op(0.7)) +
-            shade(120, 150, 60, 10, 0.12) +
-            filling_heap(120, 148, 60, 52, rnd, 50, 0.9))
+            specks_in(rnd, 120, 120, 70, 70, 9, WHITE, 0.9))
     put("emp_open", w, h, body)
 
 
@@ -957,10 +958,55 @@ def dish_empanadas():
     body = (at(dish_plate(228, 82), 240, 166) +
             at(dip, 388, 128) +
             parsley(78, 150, 1.1, -42) +
-            empanada(112, 140, 158, -10) + empanada(252, 126, 158, 6) +
-            empanada(168, 206, 168, -4) + empanada(318, 204, 164, 9) +
+            # The three that were fried.
+            empanada(134, 138, 162, -10) + empanada(282, 130, 162, 7) +
+            empanada(206, 202, 172, -3) +
             "".join(circle(x, y, 3, WHITE, extra=op(0.9)) for x, y in ((70, 110), (410, 200), (200, 86))))
     put("dish_empanadas", w, h, body)
+
+
+def bite_empanada():
+    """A bite out of a fried empanada: round tooth marks through the golden crust, the pale
+    dough under it and the dark filling inside, with a few crumbs of crust around."""
+    w, h = 200, 200
+    cx, cy, rx, ry = 100, 102, 56, 46
+    teeth = 10
+    rnd = random.Random(6)
+    wobble = [rnd.uniform(-3, 3) for _ in range(teeth)]
+
+    def scallop(grow, fill, extra=""):
+        out = ellipse(cx, cy, rx + grow, ry + grow, fill, extra=extra)
+        for k in range(teeth):
+            a = 2 * math.pi * k / teeth
+            out += circle(cx + (rx - 6) * math.cos(a), cy + (ry - 6) * math.sin(a),
+                          16 + wobble[k] * 0.5 + grow, fill, extra=extra)
+        return out
+
+    inside = ""
+    for _ in range(16):
+        x, y = in_ellipse(rnd, cx, cy + 4, rx - 10, ry - 12)
+        inside += at(crumb(rnd, rnd.uniform(5, 8)), x, y, rnd.uniform(0, 180))
+    for _ in range(3):
+        x, y = in_ellipse(rnd, cx, cy, rx - 16, ry - 16)
+        inside += at(leaf(0.4), x, y, rnd.uniform(-60, 60))
+    crumbs = ""
+    for _ in range(7):
+        a = rnd.uniform(0, 2 * math.pi)
+        d = rnd.uniform(1.25, 1.45)
+        x, y = cx + d * rx * math.cos(a), cy + d * ry * math.sin(a)
+        r = rnd.uniform(3.5, 6)
+        crumbs += poly([(x - r, y - r * 0.5), (x + r * 0.2, y - r), (x + r, y - r * 0.1),
+                        (x + r * 0.3, y + r * 0.8), (x - r * 0.8, y + r * 0.6)], GOLD[0], GOLD[1], 2)
+    body = (scallop(9, GOLD[1]) +            # the crust's dark edge
+            scallop(5, GOLD[0]) +            # golden crust
+            scallop(0, DOUGH[0]) +           # the pale dough under it
+            ellipse(cx, cy + 2, rx - 2, ry - 4, FILL[1]) +  # shadow of the hollow
+            ellipse(cx, cy + 5, rx - 7, ry - 9, FILL[0]) +
+            inside +
+            path(f"M{cx - 30},{cy - 18} Q{cx - 10},{cy - 30} {cx + 18},{cy - 26}", "none", WHITE, 4,
+                 op(0.45)) +
+            crumbs)
+    put("bite_empanada", w, h, body)
 
 
 def frying_stage():
@@ -973,6 +1019,7 @@ def frying_stage():
     empanada_single()
     mask_pan()
     dish_empanadas()
+    bite_empanada()
 
 
 if __name__ == "__main__":

@@ -104,7 +104,7 @@ LEFT_SPOUT = (-1.35, 0.2)
 SHAKER_SPOUT = (0.5, -0.05)
 FILLING = [
     ("oil", "bottle_oil", (-4.75, 0.45), -12, "AddOil", "indication1", (1, 0.85, 0.3, 1),
-     (-1.9, 0.35)),
+     (-1.8, 0.42)),
     ("onion", "food_onion", (3.2, -0.8), 12, "AddOnion", "indication2", (0.96, 0.92, 0.82, 1),
      RIGHT_SPOUT),
     ("verm", "food_verm", (3.0, 0.35), 12, "AddVermi", "indication2", (0.96, 0.86, 0.55, 1),
@@ -123,6 +123,12 @@ FILLING = [
      (0.15, 0.15, 0.15, 1), SHAKER_SPOUT),
 ]
 SPOON_ROT = 200  # bowl of the spoon down and towards the pan
+# Pours end where they meet what is already in the pan or bowl.
+PAN_SURFACE = PAN_IN[1] + 0.05
+BOWL_SURFACE = BOWL_IN[1] + 0.05
+# The oil bottle pours at -120 degrees from the pan's left: its stream leaves along the neck and
+# arcs in over the rim.
+OIL_STREAM = {"angle": -20, "speed": (1.2, 1.6)}
 
 
 def stage1():
@@ -139,7 +145,8 @@ def stage1():
         else:
             items.append(item(name, image, 110, 220, home, start, entry, st, indi1, indi2))
             kind = "specks"
-        fx.append(pour_fx("fx_" + name, spout, color, kind))
+        aim = OIL_STREAM if name == "oil" else {}
+        fx.append(pour_fx("fx_" + name, spout, color, kind, land=PAN_SURFACE, **aim))
     spoon = item("spoon", "spoon", 104, 352, (-3.75, 0.05), -12, "OnMixing1", st,
                  col + "/indication1", col + "/panhint", rotation=SPOON_ROT)
     knob = s.obj("btnon", position=KNOB, sprite=spr("stove_knob", 75, 75, "Default", 30),
@@ -188,9 +195,11 @@ def stage2():
     h1, h2, ph = col + "/indication1", col + "/indication2", col + "/panhint"
     flour = item("flour", "bag_flour", 240, 300, (4.25, 0.35), 12, "AddFlour", st, h2, ph)
     salt = item("salt", "shaker_salt", 110, 220, (3.0, -0.6), 12, "AddSalt", st, h2, ph)
-    # The piece rides on its dish; it never slides in, so its pos2 is only used locally.
+    # The piece rides on its dish; it never slides in, so its pos2 is only used locally. Its
+    # shape covers the whole dish, so wherever the player takes hold of the dish it is the piece
+    # that comes away: the dish itself is never dragged onto the bowl's rim.
     piece = s.obj("butter2", position=(0, 0.25), sprite=spr("butter_piece", 120, 80, order=22),
-                  shape=box(0.7, 0.45), components=[
+                  shape=box(1.65, 0.95, offset=(0, -0.22)), components=[
                       s.component("dragmain", {"indi1": h1, "indi2": ph, "pos2": [0, 0.25, 0]}),
                       s.component("forcol", {"sequnce": st, "function": "AddButter"})])
     butter = item("butter", "butter_dish", 260, 140, (-3.9, -0.2), -12, None, st, h1, ph,
@@ -198,10 +207,10 @@ def stage2():
     water = item("water", "jug_water", 220, 280, (-4.75, 1.4), -12, "AddOil", st, h1, ph)
     spoon = item("spoon", "spoon", 104, 352, (-3.45, -0.05), -12, "OnMixing1", st, h1, ph,
                  rotation=SPOON_ROT)
-    fx = [pour_fx("fx_flour", (0.35, 0.05), (1, 1, 1, 0.9), "flour"),
-          pour_fx("fx_salt", SHAKER_SPOUT, (1, 1, 1, 1), "specks"),
-          pour_fx("fx_butter", (-0.5, 0), (1, 0.95, 0.6, 1), "bits"),
-          pour_fx("fx_water", (-1.15, 0.4), (0.7, 0.85, 1, 1), "liquid")]
+    fx = [pour_fx("fx_flour", (0.35, 0.05), (1, 1, 1, 0.9), "flour", land=BOWL_SURFACE),
+          pour_fx("fx_salt", SHAKER_SPOUT, (1, 1, 1, 1), "specks", land=BOWL_SURFACE),
+          pour_fx("fx_butter", (-0.5, 0), (1, 0.95, 0.6, 1), "bits", land=BOWL_SURFACE),
+          pour_fx("fx_water", (-1.15, 0.4), (0.7, 0.85, 1, 1), "liquid", land=BOWL_SURFACE)]
     cloud = s.obj("ata", position=(BOWL_IN[0], BOWL_IN[1] + 0.5),
                   sprite=spr("flour_cloud", 360, 240, order=30, color=[1, 1, 1, 0]),
                   animator={"enabled": False, "clip": 0, "clips": [{
@@ -377,7 +386,7 @@ DISH = (0, -1.6)  # over the bite rectangle -1.5 < x < 1.5, -2.3 < y < -1.0
 
 
 def finale():
-    return r.finale(SEQ5, "dish_empanadas", (576, 312), DISH)
+    return r.finale(SEQ5, "dish_empanadas", (576, 312), DISH, bite_image="bite_empanada")
 
 
 def build():

@@ -11,6 +11,8 @@ between a drag and a tap.
 Keyframe tracks are absolute local values, so an animator never keys the position or rotation
 of an object that tweens move: items pulse by scale or colour, indicators bob on a child.
 """
+import math
+
 import scenelib as s
 
 PPU = 160.0  # art pixels per world unit
@@ -196,21 +198,46 @@ def shimmer_animator(alpha=0.45, period=0.6):
         "color": [[0, 1, 1, 1, 0.0], [period / 2, 1, 1, 1, alpha], [period, 1, 1, 1, 0.0]]}]}
 
 
-def pour_fx(name, spout, color, kind):
-    if kind == "liquid":
-        return particles(name, spout, "particle_drop", color, angle=-80, spread=12,
-                         speed=(0.3, 0.8), gravity=5, size=(0.16, 0.1), rate=40)
-    if kind == "specks":
-        return particles(name, spout, "particle_dot", color, angle=240, spread=25,
-                         speed=(0.4, 1.0), gravity=3, size=(0.07, 0.04), rate=45,
-                         area=(0.15, 0.05))
-    if kind == "flour":
-        return particles(name, spout, "particle_steam", color, angle=-100, spread=50,
-                         speed=(0.2, 0.7), gravity=0.6, size=(0.5, 0.9), rate=18,
-                         lifetime=1.2)
-    angle = 200 if spout[0] > -1 else -25
-    return particles(name, spout, "particle_crumb", color, angle=angle, spread=30,
-                     speed=(0.5, 1.2), gravity=4, size=(0.16, 0.08), rate=30)
+# How each kind of pour falls: image, direction, cone, speeds, gravity, size, rate, emitter area.
+POUR_KINDS = {
+    "liquid": dict(image="particle_drop", angle=-80, spread=12, speed=(0.3, 0.8), gravity=5,
+                   size=(0.16, 0.1), rate=40),
+    "specks": dict(image="particle_dot", angle=240, spread=25, speed=(0.4, 1.0), gravity=3,
+                   size=(0.07, 0.04), rate=45, area=(0.15, 0.05)),
+    "flour": dict(image="particle_steam", angle=-100, spread=50, speed=(0.2, 0.7), gravity=0.6,
+                  size=(0.5, 0.9), rate=18, lifetime=1.2),
+    "bits": dict(image="particle_crumb", spread=30, speed=(0.5, 1.2), gravity=4,
+                 size=(0.16, 0.08), rate=30),
+}
+
+
+def fall_time(y0, land, angle, spread, speed, gravity):
+    """Seconds until the fastest, steepest drop of a cone falls from y0 to the level `land`."""
+    steps = 12
+    vy = min(speed[1] * math.sin(math.radians(angle - spread / 2 + spread * k / steps))
+             for k in range(steps + 1))
+    drop = y0 - land
+    if gravity <= 0:
+        return drop / -vy if vy < 0 else 1.0
+    return (vy + math.sqrt(vy * vy + 2 * gravity * drop)) / gravity
+
+
+def pour_fx(name, spout, color, kind, land=None, angle=None, speed=None):
+    """A pour effect at the spout. With `land` (the world y of what the pour falls onto) each
+    drop ends where it meets the contents, so none falls through the pan or bowl; `angle` and
+    `speed` aim a stream (a tilted bottle throws it along its neck)."""
+    k = dict(POUR_KINDS[kind])
+    if angle is not None:
+        k["angle"] = angle
+    elif kind == "bits":
+        k["angle"] = 200 if spout[0] > -1 else -25
+    if speed is not None:
+        k["speed"] = speed
+    if land is not None:
+        k["lifetime"] = round(fall_time(spout[1], land, k["angle"], k["spread"], k["speed"],
+                                        k["gravity"]), 3)
+    image = k.pop("image")
+    return particles(name, spout, image, color, **k)
 
 
 def finale(seq5, dish_image, dish_px, dish_pos=(0, -1.6), bite_image="bite_mark",

@@ -239,3 +239,23 @@ TEST(EmpanadasFinale, ARimPressAfterTheMealCountsNothing) {
   EXPECT_EQ(k.sounds("effect", "play", "bite"), bites);
   EXPECT_EQ(k.sounds("effect", "play", "lvlwin"), 1u);
 }
+
+// Wherever the player takes hold of the butter dish, the piece comes away and goes in; the
+// dish stays home.
+TEST(EmpanadasDough, TakingTheButterDishAnywhereDropsOnlyThePiece) {
+  for (const float dy : {0.25f, -0.2f, -0.38f}) {  // the piece, the lower block, the plate
+    SCOPED_TRACE(dy);
+    Kitchen k;
+    k.reach(2);
+    ASSERT_TRUE(k.waitFor([&] { return k.armed("col2/flour") && k.lockFree(); }));
+    k.pour("col2/flour", "bowl", "col2/salt");
+    k.pour("col2/salt", "bowl", "col2/butter/butter2");
+    rt::Obj dish = k.obj("col2/butter");
+    const rt::Vec3 home = dish.position();
+    k.dragPoints(k.at(home.x, home.y + dy), k.point(k.obj("bowl")));
+    EXPECT_EQ(k.calls("AddButter"), 1u);
+    ASSERT_TRUE(k.waitFor([&] { return k.armed("col2/water"); }, 3));
+    EXPECT_NEAR(dish.position().x, home.x, 1e-3);
+    EXPECT_NEAR(dish.position().y, home.y, 1e-3);
+  }
+}

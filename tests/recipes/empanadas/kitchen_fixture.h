@@ -46,6 +46,16 @@ struct Kitchen : recipetest::RecipeScene {
     drag("col2/spoon", "bowl");
   }
   void playShaping() {
+    cutDisc();
+    if (HasFatalFailure()) return;
+    drag("col3/masala1", "seq3/board");
+    ASSERT_TRUE(waitFor([&] { return armed("seq3/empshape/pressrig/pressemp"); }));
+    tapOn("seq3/empshape/pressrig/pressemp");
+    ASSERT_TRUE(waitFor([&] { return armed("seq3/shapecollider"); }));
+    tapOn("seq3/shapecollider");
+  }
+  // Rolling, two cuts and the pick-up, up to the filling armed over the laid-out disc.
+  void cutDisc() {
     ASSERT_TRUE(waitFor([&] { return armed("col3/bailan") && lockFree(); }));
     pour("col3/bailan", "seq3/board", "col3/ring");
     pour("col3/ring", "seq3/board", "col3/ring");
@@ -53,11 +63,6 @@ struct Kitchen : recipetest::RecipeScene {
     ASSERT_TRUE(waitFor([&] { return armed("seq3/empanadas1"); }));
     tapOn("seq3/empanadas1");
     ASSERT_TRUE(waitFor([&] { return armed("col3/masala1") && lockFree(); }));
-    drag("col3/masala1", "seq3/board");
-    ASSERT_TRUE(waitFor([&] { return armed("seq3/empshape/pressrig/pressemp"); }));
-    tapOn("seq3/empshape/pressrig/pressemp");
-    ASSERT_TRUE(waitFor([&] { return armed("seq3/shapecollider"); }));
-    tapOn("seq3/shapecollider");
   }
   void playFrying() {
     brushPan();
