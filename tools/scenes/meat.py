@@ -35,14 +35,20 @@ MASALA_SPOUT = (-1.9, 0.5)     # the masala plate at (-2.9, 1)
 
 
 def hints(st, left, right, held):
-    """The two side hints of a stage and the arrow shown while an item is held."""
-    return [hint("indication1", (-4.4, 1.0), tip=HAND_TIP, follow=[st + "/" + n for n in left]),
-            hint("indication2", (3.6, 1.0), tip=HAND_TIP, follow=[st + "/" + n for n in right]),
+    """The two side hints of a stage, each kept on its side's next item by a follower, and the
+    arrow shown while an item is held."""
+    def follower(name, hint_name, items):
+        return s.obj(name, components=[s.component("meathint", {
+            "hint": st + "/" + hint_name, "items": [st + "/" + n for n in items],
+            "tip": [HAND_TIP[0], HAND_TIP[1], 0]})])
+    return [hint("indication1", (-4.4, 1.0), toward=1), hint("indication2", (3.6, 1.0), toward=-1),
+            follower("follow1", "indication1", left), follower("follow2", "indication2", right),
             hint("panhint", held, image="hint_arrow")]
 
 
-def stage_items(st, rows):
-    """Items from rows (name, kind, art, home, entry, side, fx colour, fx kind, spout)."""
+def stage_items(st, rows, land):
+    """Items from rows (name, kind, art, home, entry, side, fx colour, fx kind, spout); their
+    pours end at the level `land` of what they fall onto."""
     items, fx = [], []
     for name, kind, art, home, entry, side, color, fx_kind, spout in rows:
         indi1, indi2 = st + "/" + ("indication1" if side == "left" else "indication2"), st + "/panhint"
@@ -57,7 +63,7 @@ def stage_items(st, rows):
             items.append(item(name, art, 180, 300, home, start, entry, st, indi1, indi2))
         else:
             items.append(item(name, art, 140, 360, home, start, entry, st, indi1, indi2))
-        fx.append(pour_fx("fx_" + name, spout, color, fx_kind))
+        fx.append(pour_fx("fx_" + name, spout, color, fx_kind, land=land))
     return items, fx
 
 
@@ -167,7 +173,7 @@ def egg(st, name, entry):
 
 def stage3():
     st = SEQ3
-    items, fx = stage_items(st, MIXTURE)
+    items, fx = stage_items(st, MIXTURE, BOWL_IN[1])
     by_name = {i["name"]: i for i in items}
     fx_by = {f["name"]: f for f in fx}
     egg_fx = [r.particles("fx_egg1", (EGG_POSE[0] + 0.3, EGG_POSE[1] - 0.4), "particle_drop",
@@ -215,7 +221,7 @@ BASE = [
 
 def stage1():
     st = SEQ1
-    items, fx = stage_items(st, BASE)
+    items, fx = stage_items(st, BASE, PAN_IN[1])
     children = items + fx + [spoon(st, "OnMixing1")] + hints(
         st, ["oil", "spoon"], ["onion", "ginger"], (PAN_IN[0], 1.0))
     fill = "stove/pan/fill/"
@@ -249,7 +255,7 @@ GLAZE = [
 
 def stage2():
     st = SEQ2
-    items, fx = stage_items(st, GLAZE)
+    items, fx = stage_items(st, GLAZE, PAN_IN[1])
     # The spoon rests lower here: the jars take the left side's top.
     sp = item("spoon", "spoon", 104, 352, (-3.6, -1.0), -12, "OnMixing2", st, st + "/indication1",
               st + "/panhint", rotation=SPOON_ROT)

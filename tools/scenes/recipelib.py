@@ -123,20 +123,10 @@ def target_hint(name, pos, active=False):
         s.obj("look", sprite=spr("hint_arrow", 120, 150, "Front", 40), animator=bob_animator())])
 
 
-def hint(name, pos, active=False, image="hint_hand", tip=(0, 0), kind=None, toward=None,
-         follow=None):
+def hint(name, pos, active=False, image="hint_hand", tip=(0, 0), kind=None, toward=None):
     """A hint indicator of one of the three kinds, "drag", "tap" or "target"; without a kind,
-    an arrow image makes a target hint and anything else a drag hint.
-
-    With `follow` (item paths) a drag hint serves a whole side of the counter: the stage only
-    shows and hides it, and it keeps itself on whichever of those items is armed, its fingertip
-    at `tip` from the item."""
+    an arrow image makes a target hint and anything else a drag hint."""
     kind = kind or ("target" if image == "hint_arrow" else "drag")
-    if follow:
-        h = drag_hint(name, pos, active, (0, 0), toward)
-        h["components"] = [s.component("meathint", {"items": list(follow),
-                                                    "tip": [tip[0], tip[1], 0]})]
-        return h
     if kind == "tap":
         return tap_hint(name, pos, active, tip)
     if kind == "target":

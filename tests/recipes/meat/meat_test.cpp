@@ -324,6 +324,7 @@ TEST(MeatGlaze, MasalaHidesTheBaseAtOnceOnlyItEndsWithBackAndTheStirLastsSeven) 
 TEST(MeatPlaythrough, BowlPanPlateWithTheLockClearWheneverSomethingIsArmed) {
   Meat k;
   k.watchHints = true;
+  k.watchFingertips = true;
   int unfree = 0, unhinted = 0;
   auto watch = [&] {
     for (const std::string& p : k.responsive()) {
