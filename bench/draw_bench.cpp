@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -96,9 +97,9 @@ double coverage(const rt::RenderList& l) {
   return sum;
 }
 
-// The busiest moment of the game's busiest recipe scene: the bot plays it through and the
-// frame covering the most pixels (a transition overlay over a full counter) is kept.
-constexpr int kBusyScene = 2;
+// The busiest moment of a recipe scene: the bot plays it through and the frame covering the
+// most pixels (a transition overlay over a full counter) is kept. Benchmarked for the empanadas
+// and the honey chilli.
 constexpr int kFps = 60;
 constexpr int kMaxFrames = kFps * 240;
 
@@ -109,14 +110,15 @@ struct Busiest {
   long frame = -1;
 };
 
-Busiest& busiestScene() {
-  static Busiest best;
+Busiest& busiestScene(int scene) {
+  static std::map<int, Busiest> cache;
+  Busiest& best = cache[scene];
   if (best.session) return best;
   const fs::path data = fs::temp_directory_path() / "cookgame_draw_bench_data";
   fs::remove_all(data);  // a fresh player, so the scene starts as it does the first time
   auto s = std::make_unique<app::Session>();
   app::Options opt;
-  opt.scene = kBusyScene;
+  opt.scene = scene;
   opt.offline = true;
   opt.dataDir = data.string();
   std::string error;
@@ -129,7 +131,7 @@ Busiest& busiestScene() {
     rt::InputFrame in;
     bot.step(in);
     s->engine().frame(1.0 / kFps, in);
-    if (s->engine().quitRequested() || s->engine().activeScene() != kBusyScene) break;
+    if (s->engine().quitRequested() || s->engine().activeScene() != scene) break;
     const double c = coverage(s->engine().renderList());
     if (c > best.coverage) {
       best.coverage = c;
@@ -141,13 +143,15 @@ Busiest& busiestScene() {
   return best;
 }
 
+// Arguments: width, height, scene.
 void BM_DrawBusiestScene(benchmark::State& state) {
-  Busiest& b = busiestScene();
+  const int scene = static_cast<int>(state.range(2));
+  Busiest& b = busiestScene(scene);
   if (!b.session) {
     state.SkipWithError("the busy scene does not load");
     return;
   }
-  state.SetLabel("scene " + std::to_string(kBusyScene) + " frame " + std::to_string(b.frame));
+  state.SetLabel("scene " + std::to_string(scene) + " frame " + std::to_string(b.frame));
   state.counters["screens"] = b.coverage / (1920.0 * 1080.0);
   drawList(state, b.session->engine().assets(), b.list);
 }
@@ -155,6 +159,9 @@ void BM_DrawBusiestScene(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_DrawSynthetic)->Args({1280, 720})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DrawBusiestScene)->Args({1280, 720})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawBusiestScene)
+    ->ArgsProduct({{1280}, {720}, {2, 3}})
+    ->ArgsProduct({{1920}, {1080}, {2, 3}})
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
