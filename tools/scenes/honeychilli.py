@@ -118,7 +118,8 @@ def stage1():
               animator=pulse_animator("color", 0.2))])
     group = s.obj(col, children=[
         knife, oil, eggplate, serving, colide, bowl,
-        pour_fx("partioil", r.SPOUT_BOTTLE, (1, 0.85, 0.3, 1), "liquid"),
+        # The bottle tips at (-1.9, 0.85), over the pan's rim: the oil drops straight in.
+        pour_fx("partioil", (-0.95, 0.3), (1, 0.85, 0.3, 1), "liquid", land=r.PAN_SURFACE),
         pour_fx("partiegg", (0.9, 0.1), (0.85, 0.5, 0.2, 1), "bits"),
         # The knife rests at x = -3.2; the oil's hint comes to (-4.25, 2) and the plate's to
         # (3.4, 0), so their fingertips sit down and left of the parent.
@@ -209,8 +210,9 @@ def stage2():
             items.append(plate_item(name, food, home, start, entry, st, indi1, ph))
         else:
             items.append(item(name, "bottle_oil", 140, 360, home, start, entry, st, indi1, ph))
-        fx.append(pour_fx("fx_" + name, spout, color, kind))
-    fx.append(pour_fx("fx_spring", r.SPOUT_RIGHT, (0.48, 0.8, 0.31, 1), "bits"))
+        aim = r.BOTTLE_STREAM if name == "oil" else {}
+        fx.append(pour_fx("fx_" + name, spout, color, kind, land=r.PAN_SURFACE, **aim))
+    fx.append(pour_fx("fx_spring", r.SPOUT_RIGHT, (0.48, 0.8, 0.31, 1), "bits", land=r.PAN_SURFACE))
     # The lemon stands behind the chilli sauce.
     for o in items:
         if o["name"] == "lemon":
