@@ -4,13 +4,16 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "app/targets.h"
 #include "interaction/dragmain.h"
 #include "interaction/knifedrag.h"
+#include "platform/particles.h"
 #include "platform/shape.h"
 #include "shell/shell_fixture.h"
 
@@ -137,6 +140,24 @@ class RecipeScene : public shelltest::Shell {
   void pour(const std::string& item, const std::string& target, const std::string& next) {
     drag(item, target);
     ASSERT_TRUE(waitFor([&] { return armed(next) && lockFree(); })) << item << " then " << next;
+  }
+  // The pour effects ("fx_..." children of `group`) with a live drop that misses `target`: below
+  // its shape's top edge but beside it, or below its bottom edge (fallen through).
+  void collectPourFaults(const std::string& group, const std::string& target, std::set<std::string>& faults) {
+    rt::Obj t = obj(target);
+    const auto outline = rt::shapeOutline(*t.shape(), t.worldMatrix());
+    float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
+    for (rt::Vec2 p : outline) {
+      x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+      y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+    }
+    rt::Obj g = obj(group);
+    for (int i = 0; i < g.childCount(); ++i) {
+      rt::Obj fx = g.child(i);
+      if (!fx.particles() || fx.name().rfind("fx_", 0) != 0) continue;
+      for (const rt::Particle& p : fx.particles()->live)
+        if ((p.pos.y < y1 && (p.pos.x < x0 || p.pos.x > x1)) || p.pos.y < y0) faults.insert(fx.path());
+    }
   }
   // Six taps on the dish inside the bite rectangle around (0, y).
   void eat(float y) {

@@ -119,8 +119,8 @@ def stage1():
     group = s.obj(col, children=[
         knife, oil, eggplate, serving, colide, bowl,
         # The bottle tips at (-1.9, 0.85), over the pan's rim: the oil drops straight in.
-        pour_fx("partioil", (-0.95, 0.3), (1, 0.85, 0.3, 1), "liquid", land=r.PAN_SURFACE),
-        pour_fx("partiegg", (0.9, 0.1), (0.85, 0.5, 0.2, 1), "bits"),
+        pour_fx("fx_oil", (-0.95, 0.3), (1, 0.85, 0.3, 1), "liquid", land=r.PAN_SURFACE),
+        pour_fx("fx_fried", (0.9, 0.1), (0.85, 0.5, 0.2, 1), "bits"),
         # The knife rests at x = -3.2; the oil's hint comes to (-4.25, 2) and the plate's to
         # (3.4, 0), so their fingertips sit down and left of the parent.
         drag_hint("indication1", (-2.7, 0.5), tip=(-0.5, -0.7)),
@@ -134,7 +134,7 @@ def stage1():
     ])
     stage = s.obj(st, children=[s.obj("indisound"), stage1_board(), stage1_stove()],
                   components=[s.component("hepart1", {
-                      "partioil": col + "/partioil", "partiegg": col + "/partiegg",
+                      "partioil": col + "/fx_oil", "partiegg": col + "/fx_fried",
                       "pos1": [[c + 0.44, KNIFE_UP, 0] for c in CUTS],
                       "xpos": [to for _, _, _, to in PIECES],
                       "egg": [st + "/board/" + name for name, _, _, _ in PIECES],

@@ -280,7 +280,7 @@ PAN_IN = (-0.5, -0.6)      # centre of the pan's inner ellipse
 KNOB = (-1.33, -2.45)
 SPOUT_RIGHT = (0.2, -0.05)  # where a plate tipped at (1.16, 0.35) by +25 lets its food go
 SPOUT_LEFT = (-1.35, 0.2)   # the same for a plate tipped at (-2.3, 0.65) by -25
-SPOUT_BOTTLE = (-1.9, 0.35)  # a bottle held at (-2.9, 1) by -120
+SPOUT_BOTTLE = (-1.8, 0.42)  # the neck of a bottle held at (-2.9, 1) by -120
 PAN_SURFACE = PAN_IN[1] + 0.05  # where pours meet what is already in the pan
 # That bottle's stream leaves along the neck and arcs in over the rim.
 BOTTLE_STREAM = {"angle": -20, "speed": (1.2, 1.6)}

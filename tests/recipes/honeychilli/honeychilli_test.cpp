@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 
 #include "interaction/knifedrag.h"
 #include "platform/audio_source.h"
@@ -363,6 +364,26 @@ TEST(HoneyChilliSauce, ThePlateOnlyAfterStoveOffAndTheSpringOnionsOnlyAfterThePl
   EXPECT_EQ(w.sounds("effect", "play", "back"), backs);  // no settle sound
   EXPECT_NEAR(w.obj("stove2/pan/fill/l_spring").localScale().x, 0.98f, 1e-3);
   EXPECT_TRUE(w.obj("img").activeSelf());
+}
+
+// Every drop of every pour falls into the pan and none falls through it.
+TEST(HoneyChilliLooks, EveryPourLandsInThePan) {
+  Wok w;
+  std::set<std::string> faults;
+  w.onWait = [&] {
+    if (w.obj("seq1/stove").activeInHierarchy()) w.collectPourFaults("col1", "seq1/stove/pan", faults);
+    if (w.obj("col2").activeSelf()) w.collectPourFaults("col2", "stove2/pan", faults);
+  };
+  w.playStage1();
+  ASSERT_FALSE(testing::Test::HasFatalFailure());
+  w.playToStoveOff();
+  ASSERT_FALSE(testing::Test::HasFatalFailure());
+  w.tapOn("col2/btn2");
+  ASSERT_TRUE(w.waitFor([&] { return w.armed("col2/plate") && w.lockFree(); }, 2));
+  w.pour("col2/plate", "stove2/pan", "col2/springOnions");
+  w.drag("col2/springOnions", "stove2/pan");
+  ASSERT_TRUE(w.waitFor([&] { return w.calls("seq2completed") == 1; }, 5));
+  EXPECT_EQ(faults, std::set<std::string>{});
 }
 
 TEST(HoneyChilliPlaythrough, CookEatAndUnlockTheEggRoll) {
