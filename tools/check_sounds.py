@@ -10,7 +10,8 @@ LOOPS = {"pouring", "salt", "bailan", "mix", "powder", "boiling", "butter", "bow
          "gasloop", "flour", "music"}
 SLOTS = ["buttonClick", "pouring", "salt", "bailan", "mix", "powder", "boiling", "bite", "cut",
          "eggcrack", "fall", "lvlwin", "select", "doughcut", "butter", "back", "back2", "mov",
-         "bread", "bowlpour", "gas1", "gasloop", "flour", "thingbread", "music"]
+         "bread", "bowlpour", "gas1", "gasloop", "flour", "thingbread", "locked", "unlocked",
+         "music"]
 
 
 def main():

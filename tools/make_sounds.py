@@ -369,6 +369,27 @@ def c_select(r):
     return oneshot(x, -3.0, 1.0, 30)
 
 
+def c_locked(r):
+    """A dull wooden double knock with a muted rattle: the card will not open yet."""
+    n = ns(0.32)
+    x = silence(n)
+    for t, f, a in ((0.0, 210, 1.0), (0.13, 180, 0.8)):
+        mix_into(x, sweep(f, f * 0.7, 0.09, 0.025, a), ns(t))
+        mix_into(x, scale(lowpass(burst(r, 0.012, 0.004), 1400), 0.45 * a), ns(t))
+    return oneshot(lowpass(x, 2400), -4.0, 0.5, 20)
+
+
+def c_unlocked(r):
+    """A bright rising chime with a sparkle: a new recipe card."""
+    n = ns(0.9)
+    x = silence(n)
+    for k, m in enumerate((79, 83, 86, 91)):
+        mix_into(x, bell(midi(m), 0.7 - k * 0.08, 0.2, 0.55), ns(k * 0.07))
+    for _ in range(12):
+        mix_into(x, damped(r.uniform(3000, 5600), 0.06, 0.012, 0.1), ns(r.uniform(0.25, 0.7)))
+    return oneshot(x, -3.0, 1.0, 40)
+
+
 def c_doughcut(r):
     n = ns(0.2)
     x = silence(n)
@@ -631,7 +652,8 @@ CLIPS = {
     "eggcrack": c_eggcrack, "fall": c_fall, "lvlwin": c_lvlwin, "select": c_select,
     "doughcut": c_doughcut, "butter": c_butter, "back": c_back, "back2": c_back2, "mov": c_mov,
     "bread": c_bread, "bowlpour": c_bowlpour, "gas1": c_gas1, "gasloop": c_gasloop,
-    "flour": c_flour, "thingbread": c_thingbread, "music": c_music,
+    "flour": c_flour, "thingbread": c_thingbread, "locked": c_locked, "unlocked": c_unlocked,
+    "music": c_music,
 }
 
 

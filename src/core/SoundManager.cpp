@@ -68,7 +68,9 @@ void SoundManager::describe(rt::TypeBuilder<SoundManager>& b) {
       .field("gas1", &SoundManager::gas1)
       .field("gasloop", &SoundManager::gasloop)
       .field("flour", &SoundManager::flour)
-      .field("thingbread", &SoundManager::thingbread);
+      .field("thingbread", &SoundManager::thingbread)
+      .field("locked", &SoundManager::locked)
+      .field("unlocked", &SoundManager::unlocked);
   b.method("StopLoop", &SoundManager::StopLoop).method("StopLoop2", &SoundManager::StopLoop2);
 }
 

@@ -15,6 +15,8 @@ class SoundManager : public rt::Component {
   rt::ClipRef buttonClick, pouring, salt, bailan, mix, powder, boiling, bite, cut, eggcrack,
       fall, lvlwin, select, doughcut, butter, back, back2, mov, bread, bowlpour, gas1, gasloop,
       flour, thingbread;
+  // The recipe selection's own: a tap on a locked card, a card just unlocked.
+  rt::ClipRef locked, unlocked;
 
   ~SoundManager() override;
   void onCreate() override;

@@ -1,5 +1,7 @@
 #include "shell/selectionmain.h"
 
+#include <iterator>
+
 #include "core/GameManager.h"
 #include "core/SoundManager.h"
 #include "platform/engine.h"
@@ -9,15 +11,19 @@
 namespace {
 constexpr int kLoadingScene = 6;
 constexpr double kPickSeconds = 1.0;
+// The shake of a locked card: sideways offsets in design pixels, one every kShakeStep s.
+constexpr float kShake[] = {24, -20, 14, -8, 0};
+constexpr double kShakeStep = 0.05;
 }  // namespace
 
 void selectionmain::onStart() {
   // Leaving without a pick goes back to the main menu.
   GameManager::Instance().loading = 0;
+  for (const rt::Obj& b : select) homes_.push_back(b.localPosition());
   rt::SettingsStore& s = engine().settings();
-  if (s.getInt("honey") == 1) unlock(1, btn2);
+  if (s.getInt("honey") == 1 && unlock(1, btn2)) markNew(new2, "honeySeen");
   if (s.getInt("sprout") == 1) {
-    unlock(2, btn3);
+    if (unlock(2, btn3)) markNew(new3, "sproutSeen");
     engine().ratePrompt().showIfConditionsAllow();
     engine().ratePrompt().countEvent();
   }
@@ -34,16 +40,43 @@ void selectionmain::selection(int x) {
 
 void selectionmain::load() { engine().loadScene(kLoadingScene); }
 
-void selectionmain::unlock(size_t entry, rt::Obj lock) {
+bool selectionmain::unlock(size_t entry, rt::Obj lock) {
   if (entry < select.size()) {
     const rt::Obj& b = select[entry];
-    // A recipe whose scene is not shipped yet stays dead, unlocked or not: a tap would go
-    // through the loading screen to nothing.
-    if (targetInBuild(b)) b.setInteractable(true);
+    // A recipe whose scene is not shipped yet stays locked, unlocked or not: a tap would go
+    // through the loading screen to nothing. Its lock still answers a tap.
+    if (!targetInBuild(b)) return false;
+    b.setInteractable(true);
     b.setActive(true);
   }
   lock.setActive(false);
   parti.playParticles();
+  return true;
+}
+
+void selectionmain::markNew(rt::Obj mark, const char* seenKey) {
+  rt::SettingsStore& s = engine().settings();
+  if (!mark.valid() || s.getInt(seenKey) == 1) return;
+  s.setInt(seenKey, 1);
+  mark.setActive(true);  // its own animator makes it throb
+  playEffect(&SoundManager::unlocked);
+}
+
+void selectionmain::shakeCard(int entry) {
+  if (entry < 0 || static_cast<size_t>(entry) >= select.size()) return;
+  playEffect(&SoundManager::locked);
+  // The lock is the card's child, so it shakes with it. A second tap starts the shake again.
+  const rt::Obj card = select[entry];
+  const rt::Vec3 home = homes_[entry];
+  tweens().kill(card);
+  card.setLocalPosition(home);
+  shakeStep(card, home, 0);
+}
+
+void selectionmain::shakeStep(rt::Obj card, rt::Vec3 home, size_t i) {
+  if (i == std::size(kShake)) return;
+  tweens().moveLocal(card, {home.x + kShake[i], home.y, home.z}, kShakeStep)
+      .onComplete(this, [this, card, home, i] { shakeStep(card, home, i + 1); });
 }
 
 bool selectionmain::targetInBuild(rt::Obj button) const {
@@ -58,6 +91,10 @@ void selectionmain::describe(rt::TypeBuilder<selectionmain>& b) {
   b.field("select", &selectionmain::select, rt::Needs::Button)
       .field("parti", &selectionmain::parti, rt::Needs::Particles)
       .field("btn2", &selectionmain::btn2)
-      .field("btn3", &selectionmain::btn3);
-  b.method("selection", &selectionmain::selection).method("load", &selectionmain::load);
+      .field("btn3", &selectionmain::btn3)
+      .field("new2", &selectionmain::new2)
+      .field("new3", &selectionmain::new3);
+  b.method("selection", &selectionmain::selection)
+      .method("load", &selectionmain::load)
+      .method("shakeCard", &selectionmain::shakeCard);
 }

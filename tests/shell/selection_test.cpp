@@ -38,7 +38,8 @@ TEST(Selection, UnlocksFollowTheStoredKeys) {
   const Case cases[] = {
       {0, 0, true, true, false, 0},
       {1, 0, false, true, true, 0},
-      {1, 1, false, false, true, 1},
+      // The egg roll's scene does not ship yet: its lock stays, and still answers a tap.
+      {1, 1, false, true, true, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "honey " << c.honey << " sprout " << c.sprout);
@@ -111,4 +112,45 @@ TEST(Selection, APickGoesThroughThePlainLoadingScreen) {
   g.step();
   EXPECT_EQ(g.obj("Loading").sprite()->image, "label_loading");
   EXPECT_EQ(g.count(m, "ads", "op", "isLoaded"), 0);
+}
+
+TEST(Selection, ATapOnALockShakesTheCardWithAKnockAndOpensNothing) {
+  Shell g;
+  g.open(kSelection);
+  const rt::Vec3 home = g.obj(kHoney).localPosition();
+  const size_t m = g.mark();
+  g.click(std::string(kHoney) + "/btn2");
+  EXPECT_EQ(g.count(m, "sound", "clip", "locked"), 1);
+  g.stepFor(0.07);
+  EXPECT_GT(std::abs(g.obj(kHoney).localPosition().x - home.x), 5.0f);
+  g.click(std::string(kHoney) + "/btn2");  // again mid-shake: it starts over from home
+  EXPECT_EQ(g.count(m, "sound", "clip", "locked"), 2);
+  g.stepFor(0.4);
+  EXPECT_NEAR(g.obj(kHoney).localPosition().x, home.x, 1e-3);
+  EXPECT_EQ(g.count(m, "sound", "clip", "select"), 0);
+  EXPECT_EQ(GameManager::Instance().loading, 0);
+  g.stepFor(1.0);
+  EXPECT_EQ(g->activeScene(), kSelection);
+}
+
+TEST(Selection, ARecipeJustOpenedIsMarkedNewTheFirstTimeOnly) {
+  const std::string data = freshDataDir(), assets = assetsWithAllRecipes();
+  {
+    Shell g{data, assets};
+    g.open(kSelection);  // nothing open yet: no mark
+    EXPECT_FALSE(g.active("new2"));
+    g.setSetting("honey", 1);
+    g.open(kSelection);
+    EXPECT_TRUE(g.active("new2"));
+    EXPECT_FALSE(g.active("new3"));
+    EXPECT_EQ(g.count(0, "sound", "clip", "unlocked"), 1);
+  }
+  Shell g{data, assets};  // the next run remembers it was seen
+  g.setSetting("sprout", 1);
+  g.open(kSelection);
+  EXPECT_FALSE(g.active("new2"));
+  EXPECT_TRUE(g.active("new3"));
+  g.open(kSelection);
+  EXPECT_FALSE(g.active("new3"));
+  EXPECT_EQ(g.count(0, "sound", "clip", "unlocked"), 1);
 }

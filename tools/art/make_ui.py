@@ -332,6 +332,25 @@ def recipe_cards():
     body = (rrect(8, 8, w - 16, h - 22, 36, "#2A1A10", extra='opacity="0.62"') + padlock(w / 2, 230, 90))
     put("lock", svg(w, h, body))
 
+    # "New!": a tomato starburst with a white ring, for a card just unlocked.
+    w = h = 170
+    burst = star_points(85, 87, 80, 64, n=14)
+    badge = (poly([(x, y + 5) for x, y in burst], "#000000", extra='opacity="0.18"') +
+             poly(burst, TOMATO[0], TOMATO[1], 5) +
+             circle(85, 85, 54, "none", WHITE, 5, 'opacity="0.85"') +
+             shadow_text(85, 100, 44, "New!", WHITE, TOMATO[1], 7, 3))
+    put("badge_new", svg(w, h, group(badge, "rotate(-12 85 85)")))
+
+    # "Yummy!": the win's badge over the eaten dish, a cream ribbon with a star each side.
+    w, h = 420, 190
+    ribbon = (rrect(20, 46, 380, 112, 56, "#000000", extra='opacity="0.18"') +
+              rrect(16, 36, 388, 112, 56, CREAM[0], TOMATO[1], 7) +
+              rrect(40, 46, 340, 22, 11, WHITE, extra='opacity="0.5"') +
+              shadow_text(210, 118, 72, "Yummy!", TOMATO[0], TOMATO[1], 0, 4) +
+              rounded_star(34, 40, 34, 15, MUSTARD[0], MUSTARD[1], 5) +
+              rounded_star(388, 150, 30, 13, MUSTARD[0], MUSTARD[1], 5))
+    put("badge_yummy", svg(w, h, ribbon))
+
 
 # ---------------------------------------------------------------- loading bar and adverts
 

@@ -397,8 +397,7 @@ def build():
              stove_prop(), bowl_prop(), seq1, seq2, seq3, stage4(), col1, col2, col3] + finale()
     ui = [r.transition_overlay()]
     seq = s.component("empanadasmain", {
-        "img": "img", "next": "SettingsCanvas/next_btn", "taptext": SEQ5 + "/taptext",
-        "bite": "bite", "parti": "parti",
+        "img": "img", **r.finale_fields(SEQ5),
         "seq1": SEQ1, "seq2": SEQ2, "seq3": SEQ3, "seq4": SEQ4, "seq5": SEQ5,
         "col1": COL1, "col2": COL2, "col3": COL3,
         "stove": "stove", "bowl": "bowl",

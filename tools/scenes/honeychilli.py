@@ -270,8 +270,7 @@ def build():
     world = [r.kitchen(), stove_prop(), seq1, seq2, col1, col2] + \
         r.finale(DISH, "dish_honeychilli", (480, 260), DISH_POS, bite_image="hc_bite_mark", rim=None)
     seq = s.component("honneychillimain", {
-        "img": "img", "next": "SettingsCanvas/next_btn", "taptext": DISH + "/taptext",
-        "bite": "bite", "parti": "parti",
+        "img": "img", **r.finale_fields(DISH),
         "seq1": SEQ1, "seq2": SEQ2, "col1": COL1, "col2": COL2,
         "stove": STOVE2, "bowl": COL1 + "/bowl",
         "mixture": STOVE2 + "/pan/fill", "plate": DISH,

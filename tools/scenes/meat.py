@@ -283,8 +283,7 @@ def build():
     world = ([r.kitchen(), bowl_prop(), stove_prop(), stage1(), stage2(), stage3()] +
              r.finale(SEQ4, "dish_meat", (640, 330), DISH, bite_image="bite_meat", rim=None))
     seq = s.component("meatmain", {
-        "img": "img", "next": "SettingsCanvas/next_btn", "taptext": SEQ4 + "/taptext",
-        "bite": "bite", "parti": "parti",
+        "img": "img", **r.finale_fields(SEQ4),
         "seq1": SEQ1, "seq2": SEQ2, "seq3": SEQ3, "seq4": SEQ4,
         "stove": "stove", "bowl": "bowl",
     })

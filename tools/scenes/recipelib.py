@@ -232,11 +232,12 @@ def pour_fx(name, spout, color, kind, land=None, angle=None, speed=None):
 
 def finale(seq5, dish_image, dish_px, dish_pos=(0, -1.6), bite_image="bite_mark",
            rim=(0, -2.525), rim_size=(3.2, 0.4)):
-    """The dish over its bite rectangle, the "Tap to eat" prompt, the bite template and the win
-    particles; rim=None leaves out the rim's tap area. Returns [dish group, bite template,
-    confetti]."""
+    """The dish over its bite rectangle, the "Tap to eat" prompt, the cheer of the win, the bite
+    template and the win particles; rim=None leaves out the rim's tap area. Returns [dish group,
+    bite template, confetti]; finale_fields() wires them into the sequencer."""
     dish = s.obj(seq5, active=False, children=[
         s.obj("dish", position=dish_pos, sprite=spr(dish_image, dish_px[0], dish_px[1], order=5)),
+        cheer(dish_pos, dish_px),
         # The prompt holds the rim's tap area: the last bite hides the prompt, so taps after the
         # meal count nothing.
         s.obj("taptext", children=[
@@ -260,6 +261,31 @@ def finale(seq5, dish_image, dish_px, dish_pos=(0, -1.6), bite_image="bite_mark"
         "size": [0.32, 0.2], "colorStart": [1, 0.86, 0.3, 1], "colorEnd": [1, 0.5, 0.4, 0.7],
         "area": [11, 0.3], "layer": "Front", "order": 80, "playOnAwake": False})
     return [dish, bite, confetti]
+
+
+def cheer(dish_pos, dish_px):
+    """What celebrates the win on the dish: a "Yummy!" badge that pops up over it and a burst
+    of sparkles from it. Hidden until the sequencer shows it."""
+    top = dish_pos[1] + dish_px[1] / PPU / 2
+    pop = {"enabled": False, "clip": 0, "clips": [{
+        "name": "pop", "length": 0.45, "loop": False,
+        "scale": [[0, 0.2], [0.25, 1.15], [0.45, 1.0]],
+        "position": [[0, dish_pos[0], top - 0.3, 0], [0.25, dish_pos[0], top + 0.45, 0],
+                     [0.45, dish_pos[0], top + 0.35, 0]]}]}
+    return s.obj("cheer", position=(dish_pos[0], top + 0.35), active=False,
+                 sprite=spr("badge_yummy", 420, 190, "Front", 70), animator=pop, particles={
+                     "image": "particle_sparkle", "rate": 0, "burst": 36, "duration": 1.0,
+                     "loop": False, "lifetime": 1.1, "speed": [1.2, 2.6], "angle": 90,
+                     "spread": 360, "gravity": 0.8, "size": [0.34, 0.08],
+                     "colorStart": [1, 0.93, 0.45, 1], "colorEnd": [1, 1, 1, 0],
+                     "area": [dish_px[0] / PPU * 0.6, 0.3], "layer": "Front", "order": 75,
+                     "playOnAwake": False})
+
+
+def finale_fields(seq5):
+    """The sequencer fields that wire the finale() objects."""
+    return {"next": "SettingsCanvas/next_btn", "taptext": seq5 + "/taptext", "bite": "bite",
+            "parti": "parti", "dish": seq5 + "/dish", "cheer": seq5 + "/cheer"}
 
 
 def transition_overlay():

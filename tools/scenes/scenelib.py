@@ -32,7 +32,8 @@ LOADING_SCENE = 6
 # Every clip slot of the sound service, wired to the clip of the same name.
 CLIP_SLOTS = ["buttonClick", "pouring", "salt", "bailan", "mix", "powder", "boiling", "bite",
               "cut", "eggcrack", "fall", "lvlwin", "select", "doughcut", "butter", "back",
-              "back2", "mov", "bread", "bowlpour", "gas1", "gasloop", "flour", "thingbread"]
+              "back2", "mov", "bread", "bowlpour", "gas1", "gasloop", "flour", "thingbread",
+              "locked", "unlocked"]
 
 
 # ---- objects ---------------------------------------------------------------------------

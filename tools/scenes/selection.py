@@ -1,5 +1,5 @@
-"""Scene 1, the recipe selection: one card per recipe, locks over the recipes still to earn,
-stars for a fresh unlock."""
+"""Scene 1, the recipe selection: one card per recipe, locks over the recipes still to earn
+(a tap shakes the card), stars for a fresh unlock and a "New!" mark the first time."""
 import scenelib as s
 
 INDEX = 1
@@ -19,15 +19,27 @@ CARD_X = [-690, -230, 230, 690]
 CARD_Y = -60
 
 
+# Each locked card carries its lock and its "New!" mark: (card, lock, mark, entry in select).
+LOCKS = [("honeychilli", "btn2", "new2", 1), ("eggroll", "btn3", "new3", 2)]
+
+
+def new_mark(name):
+    """The "New!" badge on a card's corner, shown once when the recipe is first found open."""
+    return s.obj(name, position=(150, 215), active=False, ui=s.ui((170, 170), "badge_new",
+                                                                  raycast=False),
+                 animator={"enabled": True, "clip": 0, "clips": [{
+                     "name": "throb", "length": 0.9, "loop": True,
+                     "scale": [[0, 1], [0.45, 1.12], [0.9, 1]]}]})
+
+
 def build():
+    extras = {card: [
+        # A tap on the lock shakes the card: locked, not broken.
+        s.button_obj(lock, "lock", (0, 0), CARD_SIZE, [s.click(SELECTION, "shakeCard", entry)]),
+        new_mark(mark)] for card, lock, mark, entry in LOCKS}
     cards = [s.button_obj(name, card, (x, 0), CARD_SIZE, [s.click(SELECTION, "selection", index)],
-                          interactable=on)
+                          interactable=on, children=extras.get(name))
              for (name, card, index, on), x in zip(RECIPES, CARD_X)]
-    locks = [s.ui_obj(name, "lock", (CARD_X[i], CARD_Y), CARD_SIZE)
-             for name, i in (("btn2", 1), ("btn3", 2))]
-    # Locks only show; a press on one reaches nothing.
-    for lock in locks:
-        lock["ui"]["raycastTarget"] = False
     world = [
         s.sprite_obj("bg_selection", "bg_selection", size=s.FULL_SCREEN, layer="Background"),
         s.sprite_obj("title_select", "title_select", position=(0, 2.55), size=(5.375, 1.0)),
@@ -39,12 +51,14 @@ def build():
         s.obj(SELECTION, components=[s.component("selectionmain", {
             "select": ["SelectCanvas/select/" + name for name, _, _, _ in RECIPES],
             "parti": "parti",
-            "btn2": "btn2",
-            "btn3": "btn3",
+            "btn2": "SelectCanvas/select/honeychilli/btn2",
+            "btn3": "SelectCanvas/select/eggroll/btn3",
+            "new2": "SelectCanvas/select/honeychilli/new2",
+            "new3": "SelectCanvas/select/eggroll/new3",
         })]),
     ]
     ui = [s.canvas("SelectCanvas", [s.obj("select", position=(0, CARD_Y),
-                                          ui=s.ui((1, 1), raycast=False), children=cards)] + locks)]
+                                          ui=s.ui((1, 1), raycast=False), children=cards)])]
     return s.make_scene(world=world, ui=ui)
 
 

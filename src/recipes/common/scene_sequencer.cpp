@@ -53,5 +53,26 @@ void SceneSequencer::biting() {
   playEffect(&SoundManager::lvlwin);
   parti.playParticles();
   eating_ = false;
+  celebrate();
   mealOver();
+}
+
+namespace {
+constexpr float kHop = 1.12f;                       // the dish's scale at the top of its hop
+constexpr double kHopUp = 0.15, kHopDown = 0.25;
+}  // namespace
+
+void SceneSequencer::celebrate() {
+  if (dish.valid()) {
+    const float rest = dish.localScale().x;
+    tweens().scale(dish, rest * kHop, kHopUp).onComplete(this, [this, rest] {
+      tweens().scale(dish, rest, kHopDown);
+    });
+  }
+  if (cheer.valid()) {
+    cheer.setActive(true);
+    cheer.resetAnimator();
+    cheer.setAnimatorEnabled(true);
+    cheer.playParticles();
+  }
 }

@@ -20,6 +20,7 @@ class SceneSequencer : public rt::Component {
   rt::Obj col1, col2, col3;              // stage groups
   rt::Obj img;                           // transition overlay
   rt::Obj next, taptext, bite, parti;    // end screen, prompt, bite template, win particles
+  rt::Obj dish, cheer;                   // the dish, and what celebrates on it at the win
 
   void onUpdate() override;
   // One bite; the sixth ends the meal.
@@ -47,6 +48,8 @@ class SceneSequencer : public rt::Component {
   virtual void mealOver() {}
   // Hide the settings button of the main camera's settings component.
   void hideSettingsButton();
+  // The win's moment on the dish: it hops, and the cheer pops up over it with its sparkles.
+  void celebrate();
 
   // Fields every sequencer wires; call first from the recipe's describe().
   template <class T>
@@ -56,6 +59,8 @@ class SceneSequencer : public rt::Component {
         .field("taptext", &T::taptext)
         .field("bite", &T::bite)
         .field("parti", &T::parti, rt::Needs::Particles)
+        .field("dish", &T::dish)
+        .field("cheer", &T::cheer, rt::Needs::Animator)
         .method("biting", &T::biting);
   }
 

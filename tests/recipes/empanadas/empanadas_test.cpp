@@ -1,5 +1,7 @@
 // The empanadas recipe through the engine with the real scene: each stage's turns, locks and
 // sounds, and a whole playthrough by drags and taps.
+#include "platform/animator.h"
+#include "platform/particles.h"
 #include "recipes/empanadas/kitchen_fixture.h"
 
 using empanadastest::Kitchen;
@@ -199,6 +201,14 @@ TEST(EmpanadasPlaythrough, CookEatAndUnlockTheNextRecipe) {
   }
   EXPECT_EQ(k.sounds("effect", "play", "bite"), bites + 5);
   EXPECT_EQ(k.sounds("effect", "play", "lvlwin"), 1u);
+  // The win's moment on the dish: it hops and the cheer pops up over it with sparkles.
+  rt::Obj cheer = k.obj("seq5/cheer");
+  EXPECT_TRUE(cheer.activeSelf());
+  EXPECT_TRUE(cheer.animator()->enabled);
+  EXPECT_TRUE(cheer.particles()->playing);
+  EXPECT_GT(k.obj("seq5/dish").localScale().x, 1.01f);
+  k.stepFor(0.5);
+  EXPECT_NEAR(k.obj("seq5/dish").localScale().x, 1.0f, 1e-4);
   EXPECT_TRUE(k.obj("SettingsCanvas/next_btn").activeSelf());
   EXPECT_FALSE(k.obj("seq5/taptext").activeSelf());
   EXPECT_EQ(k.engine.settings().getInt("honey"), 1);
