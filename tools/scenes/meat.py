@@ -30,8 +30,8 @@ RIGHT_SPOUT = (0.2, -0.05)     # a plate tipped at (0.93, 0.65) or (1.16, 0.35)
 LEFT_SPOUT = (-1.35, 0.2)      # a plate tipped at (-2.3, 0.65)
 BOTTLE_RIGHT = (0.4, -0.1)     # a bottle or jar upside down at (0.93, 0.65) or (1.16, 0.35)
 BOTTLE_LEFT = (-1.55, 0.0)     # upside down at (-2.3, 0.65)
-OIL_SPOUT = (-1.9, 0.35)       # the oil at (-2.9, 1)
-MASALA_SPOUT = (-1.9, 0.5)     # the masala plate at (-2.9, 1)
+OIL_SPOUT = (-1.7, 0.38)       # the oil at (-2.9, 1): its stream arcs in over the rim
+MASALA_SPOUT = (-1.6, 0.45)    # the masala plate at (-2.9, 1)
 
 
 def hints(st, left, right, held):
@@ -44,6 +44,16 @@ def hints(st, left, right, held):
     return [hint("indication1", (-4.4, 1.0), toward=1), hint("indication2", (3.6, 1.0), toward=-1),
             follower("follow1", "indication1", left), follower("follow2", "indication2", right),
             hint("panhint", held, image="hint_arrow")]
+
+
+def aim(kind, fx_kind, side):
+    """Where a pour is thrown: the oil's stream arcs in along the bottle's neck, spice from the
+    left falls in towards the middle rather than away from it."""
+    if kind == "oil":
+        return dict(r.BOTTLE_STREAM)
+    if fx_kind == "specks" and side == "left":
+        return {"angle": -70}
+    return {}
 
 
 def stage_items(st, rows, land):
@@ -63,7 +73,7 @@ def stage_items(st, rows, land):
             items.append(item(name, art, 180, 300, home, start, entry, st, indi1, indi2))
         else:
             items.append(item(name, art, 140, 360, home, start, entry, st, indi1, indi2))
-        fx.append(pour_fx("fx_" + name, spout, color, fx_kind, land=land))
+        fx.append(pour_fx("fx_" + name, spout, color, fx_kind, land=land, **aim(kind, fx_kind, side)))
     return items, fx
 
 
@@ -154,6 +164,7 @@ MIXTURE = [
 ]
 EGG_HOMES = {"egg1": (-3.5, -1.25), "egg": (-4.75, -1.25)}
 EGG_POSE = (-2.14, 0)
+EGG_DRIP = (-1.6, -0.3)  # under the egg's open shell, inside the bowl's rim
 
 
 def egg(st, name, entry):
@@ -173,15 +184,15 @@ def egg(st, name, entry):
 
 def stage3():
     st = SEQ3
-    items, fx = stage_items(st, MIXTURE, BOWL_IN[1])
+    items, fx = stage_items(st, MIXTURE, BOWL_IN[1] + 0.05)
     by_name = {i["name"]: i for i in items}
     fx_by = {f["name"]: f for f in fx}
-    egg_fx = [r.particles("fx_egg1", (EGG_POSE[0] + 0.3, EGG_POSE[1] - 0.4), "particle_drop",
-                          (1, 0.85, 0.3, 1), angle=-90, spread=30, speed=(0.3, 0.9), gravity=4,
-                          size=(0.16, 0.08), rate=0, burst=14, loop=False),
-              r.particles("fx_egg", (EGG_POSE[0] + 0.3, EGG_POSE[1] - 0.4), "particle_drop",
-                          (1, 0.85, 0.3, 1), angle=-90, spread=30, speed=(0.3, 0.9), gravity=4,
-                          size=(0.16, 0.08), rate=0, burst=14, loop=False)]
+    # The cracked egg drips into the bowl once; its drops end on the bowl's contents.
+    egg_fx = [r.particles(n, EGG_DRIP, "particle_drop", (1, 0.85, 0.3, 1), angle=-80, spread=14,
+                          speed=(0.3, 0.7), gravity=4, size=(0.16, 0.08), rate=0, burst=14,
+                          loop=False, lifetime=round(r.fall_time(EGG_DRIP[1], BOWL_IN[1], -80, 14,
+                                                                 (0.3, 0.7), 4), 3))
+              for n in ("fx_egg1", "fx_egg")]
     order = ["bread", "milk", "beef", "egg1", "egg", "coriander", "worce", "sauce", "salt", "pepper"]
     fx_paths = [st + "/" + ("fx_" + n) for n in order]
     left = ["milk", "egg1", "egg", "coriander", "sauce", "spoon"]
@@ -221,7 +232,7 @@ BASE = [
 
 def stage1():
     st = SEQ1
-    items, fx = stage_items(st, BASE, PAN_IN[1])
+    items, fx = stage_items(st, BASE, r.PAN_SURFACE)
     children = items + fx + [spoon(st, "OnMixing1")] + hints(
         st, ["oil", "spoon"], ["onion", "ginger"], (PAN_IN[0], 1.0))
     fill = "stove/pan/fill/"
@@ -255,7 +266,7 @@ GLAZE = [
 
 def stage2():
     st = SEQ2
-    items, fx = stage_items(st, GLAZE, PAN_IN[1])
+    items, fx = stage_items(st, GLAZE, r.PAN_SURFACE)
     # The spoon rests lower here: the jars take the left side's top.
     sp = item("spoon", "spoon", 104, 352, (-3.6, -1.0), -12, "OnMixing2", st, st + "/indication1",
               st + "/panhint", rotation=SPOON_ROT)

@@ -3,6 +3,8 @@
 // dish from the bowl to the last bite.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "game_support/game_engine.h"
 #include "interaction/dragmain.h"
 #include "platform/animator.h"
@@ -317,6 +319,24 @@ TEST(MeatGlaze, MasalaHidesTheBaseAtOnceOnlyItEndsWithBackAndTheStirLastsSeven) 
   EXPECT_NEAR(k.now() - dropped, 8.0, 2 * kDt);  // arrival at 1 s, then 7 s of stirring
   EXPECT_FALSE(k.obj("stove/pan/fill/base").activeSelf());
   EXPECT_NEAR(k.waitCall("seq2completed", 3) - dropped, 10.0, 1e-3);
+}
+
+// Every drop of every pour falls into the bowl or the pan and none falls through it.
+TEST(MeatLooks, EveryPourLandsInTheBowlOrThePan) {
+  Meat k;
+  std::set<std::string> faults;
+  k.onWait = [&] {
+    if (k.obj("seq3").activeSelf()) k.collectPourFaults("seq3", "bowl", faults);
+    if (k.obj("seq1").activeSelf()) k.collectPourFaults("seq1", "stove/pan", faults);
+    if (k.obj("seq2").activeSelf()) k.collectPourFaults("seq2", "stove/pan", faults);
+  };
+  k.playBowl();
+  ASSERT_FALSE(testing::Test::HasFatalFailure());
+  k.playBase();
+  ASSERT_FALSE(testing::Test::HasFatalFailure());
+  k.playGlazeTo("spoon");
+  ASSERT_FALSE(testing::Test::HasFatalFailure());
+  EXPECT_EQ(faults, std::set<std::string>{});
 }
 
 // The whole dish: the stages in the order bowl, base, glaze, each once; whenever a draggable
