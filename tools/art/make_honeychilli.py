@@ -211,9 +211,10 @@ def fried_on_plate():
 def dish():
     w, h = 480, 260
     put("dish_honeychilli", w, h, group(dish_honeychilli(), "translate(240,150) scale(1.45)"))
-    # A bite out of the glazed chicken: sticky rim, white meat, the sauce under it, red crumbs.
+    # A bite out of the glazed chicken: the sticky glaze round the edge, the white meat inside,
+    # a few red crumbs of glaze.
     mk.K = H
-    mk.bite_mark("hc_bite_mark", ("#7E220C", "#C7401F", "#FBE6D4", "#D98B3A", "#EFA54C",
+    mk.bite_mark("hc_bite_mark", ("#7E220C", "#C7401F", "#FFF3E6", "#EBCDB2", "#FBE4D0",
                                   "#D9512B", "#8E2C12"))
 
 
