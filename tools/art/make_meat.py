@@ -364,8 +364,9 @@ def dish_meat():
 
 
 def bite_meat():
-    """A bite out of the glazed loaf: glaze over the browned outside, the meat inside."""
-    mk.bite_mark("bite_meat", (GLAZE[1], "#9A5630", "#C97B62", "#E4DCCF", "#F4F0E9", "#B0603A", "#5E2F15"))
+    """A bite out of the glazed loaf: the glaze, the browned crust, then the loaf's inside (a
+    loaf is too deep for the plate to show through)."""
+    mk.bite_mark("bite_meat", (GLAZE[1], GLAZE[0], "#8A4A28", "#B86A4E", "#CF8A6C", "#B0603A", "#5E2F15"))
 
 
 def bowl_stage():
