@@ -53,6 +53,10 @@ const char* usageText() {
          "  --at SECONDS          time of the screenshot\n"
          "  --size WxH            screenshot size (default 1920x1080)\n"
          "  --autoplay            let the player bot play\n"
+         "  --present MODE        how the window draws: auto (default; or the environment's\n"
+         "                        COOKGAME_PRESENT), gpu (SDL's renderer) or software (our own\n"
+         "                        rasterizer into the window, without GL)\n"
+         "  --verbose             say how the window draws, once at start\n"
          "  --help                print this text\n";
 }
 
@@ -67,10 +71,11 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
       error = "unexpected argument '" + a + "' (see --help)";
       return false;
     }
-    static const std::set<std::string> flags = {"--headless", "--offline", "--list", "--autoplay", "--help"};
+    static const std::set<std::string> flags = {"--headless", "--offline", "--list", "--autoplay", "--verbose",
+                                                "--help"};
     static const std::set<std::string> valued = {"--fps",    "--until",  "--data-dir",   "--scene",
                                                  "--assets", "--script", "--trace",      "--screenshot",
-                                                 "--at",     "--size"};
+                                                 "--at",     "--size",   "--present"};
     const bool isFlag = flags.count(a) != 0;
     if (!isFlag && valued.count(a) == 0) {
       error = "unknown option '" + a + "' (see --help)";
@@ -85,6 +90,7 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
       else if (a == "--offline") out.offline = true;
       else if (a == "--list") out.list = true;
       else if (a == "--autoplay") out.autoplay = true;
+      else if (a == "--verbose") out.verbose = true;
       else out.help = true;
       continue;
     }
@@ -113,6 +119,9 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
     } else if (a == "--size") {
       if (!parseSize(v, out.width, out.height)) return bad("a size WxH from 1x1 to 8192x8192");
       sizeGiven = true;
+    } else if (a == "--present") {
+      if (v != "auto" && v != "gpu" && v != "software") return bad("auto, gpu or software");
+      out.present = v;
     } else {
       if (v.empty()) return bad("a path");
       if (a == "--data-dir") out.dataDir = v;
@@ -138,6 +147,10 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
   }
   if (out.autoplay && !out.scriptPath.empty()) {
     error = "--autoplay cannot be combined with --script";
+    return false;
+  }
+  if (!out.present.empty() && (out.headless || screenshot || out.list)) {
+    error = "--present needs a window (not --headless, --screenshot or --list)";
     return false;
   }
   if (!out.headless && !screenshot && !out.list && (fpsGiven || out.until)) {

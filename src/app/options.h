@@ -26,6 +26,8 @@ struct Options {
   std::optional<double> screenshotAt;
   int width = 1920, height = 1080;      // screenshot size
   bool autoplay = false;
+  std::string present;                  // "auto", "gpu", "software"; empty: COOKGAME_PRESENT or auto
+  bool verbose = false;
   bool help = false;
 };
 

@@ -1,4 +1,6 @@
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "app/autoplay.h"
 #include "app/runners.h"
@@ -15,8 +17,34 @@ void tellFocusLost(rt::Engine& engine) {
   if (rt::Obj cam = w.mainCamera()) w.sendMessage(cam, "focusLost");
 }
 
-int runInWindow(Session& session, const Options& /*options*/, ScriptPlayer* script, Autoplay* bot) {
+namespace {
+
+// The present path from --present, else from COOKGAME_PRESENT, else found by looking at the
+// machine, and why.
+rt::PresentPath choosePresentPath(const Options& options, std::string& reason) {
+  rt::PresentPath path = rt::PresentPath::Auto;
+  if (!options.present.empty()) {
+    rt::parsePresentPath(options.present, path);  // the parser let only known names through
+    reason = "asked for by --present";
+  } else if (const char* env = std::getenv("COOKGAME_PRESENT"); env && *env) {
+    if (rt::parsePresentPath(env, path)) {
+      reason = "asked for by COOKGAME_PRESENT";
+    } else {
+      std::fprintf(stderr, "COOKGAME_PRESENT='%s' is not auto, gpu or software; choosing by the machine\n", env);
+    }
+  }
+  if (path == rt::PresentPath::Auto) path = rt::probePresentPath(reason);
+  return path;
+}
+
+}  // namespace
+
+int runInWindow(Session& session, const Options& options, ScriptPlayer* script, Autoplay* bot) {
   rt::Engine& engine = session.engine();
+  rt::WindowOptions window;
+  // Before the sounds' loading threads start: the look at the machine forks.
+  window.present = choosePresentPath(options, window.presentReason);
+  window.verbose = options.verbose;
   // Sounds load while the window opens and the first frame draws.
   rt::Mixer mixer(engine.assets());
   mixer.startLoadingAll();
@@ -25,7 +53,6 @@ int runInWindow(Session& session, const Options& /*options*/, ScriptPlayer* scri
 
   bool scriptFailed = false;
   double elapsed = 0;  // unscaled start time of the coming frame, as in a headless run
-  rt::WindowOptions window;
   window.beforeFrame = [&](double realDt, rt::InputFrame& in) {
     rt::InputFrame own;
     own.pointer = in.pointer;

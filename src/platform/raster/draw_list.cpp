@@ -8,7 +8,7 @@
 #include "platform/raster/quad.h"
 #include "platform/raster/row_workers.h"
 #include "platform/render_list.h"
-#include "platform/ui_element.h"
+#include "platform/render_view.h"
 
 namespace rt::raster {
 
@@ -23,15 +23,23 @@ void fillRect(Framebuffer& fb, const PixelRect& r, uint32_t color) {
   for (int y = r.y0; y < r.y1; ++y) std::fill(fb.row(y) + r.x0, fb.row(y) + r.x1, color);
 }
 
-// One item ready to draw: its image resolved (the cache is not touched from the bands).
+PixelRect intersect(const PixelRect& a, const PixelRect& b) {
+  return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
+}
+
+bool overlap(const PixelRect& a, const PixelRect& b) { return !intersect(a, b).empty(); }
+
+// One item ready to draw: its image resolved (the cache is not touched from the bands), and
+// the pixels it may touch, so a small region skips what lies elsewhere.
 struct Quad {
   const Image* image;
   Affine toPixels;
   Color color;
+  PixelRect bounds;
 };
 
 void collect(std::vector<Quad>& out, const std::vector<DrawItem>& items, const Affine& toPixels,
-             ImageCache& images) {
+             const PixelRect& view, ImageCache& images) {
   for (const DrawItem& item : items) {
     if (item.color.a <= 0) continue;
     const Image* img = nullptr;
@@ -39,23 +47,32 @@ void collect(std::vector<Quad>& out, const std::vector<DrawItem>& items, const A
       img = images.image(item.image);
       if (!img) continue;
     }
-    out.push_back({img, toPixels * item.xf, item.color});
+    const Affine m = toPixels * item.xf;
+    const PixelRect bounds = pixelBounds(m, view);
+    if (!bounds.empty()) out.push_back({img, m, item.color, bounds});
   }
 }
 
 // Rows per band: small enough that threads share the work evenly.
 constexpr int kBandRows = 32;
+// Regions smaller than this are drawn on the calling thread: waking the others costs more.
+constexpr int64_t kThreadedPixels = 128 * 1024;
 
 }  // namespace
 
 void drawRenderList(Framebuffer& fb, const RenderList& list, ImageCache& images, const Letterbox& box,
                     RowWorkers* workers) {
+  drawRenderList(fb, list, images, box, {PixelRect{0, 0, fb.width, fb.height}}, workers);
+}
+
+void drawRenderList(Framebuffer& fb, const RenderList& list, ImageCache& images, const Letterbox& box,
+                    const std::vector<PixelRect>& regions, RowWorkers* workers) {
   const uint32_t bar = opaqueColor(kLetterboxBarColor);
-  const ViewportRect& vp = box.viewport();
-  const PixelRect view{std::max(vp.x, 0), std::max(vp.y, 0), std::min(vp.x + vp.w, fb.width),
-                       std::min(vp.y + vp.h, fb.height)};
-  if (vp.w <= 0 || vp.h <= 0 || view.empty()) {
-    fillRect(fb, {0, 0, fb.width, fb.height}, bar);
+  const PixelRect whole{0, 0, fb.width, fb.height};
+  const RenderView rv = renderView(list, box);
+  const PixelRect view = intersect(rv.clip, whole);
+  if (view.empty()) {
+    for (const PixelRect& r : regions) fillRect(fb, intersect(r, whole), bar);
     return;
   }
   images.setScale(box.scale());
@@ -63,35 +80,35 @@ void drawRenderList(Framebuffer& fb, const RenderList& list, ImageCache& images,
   // The screen is opaque whatever alpha the scene's camera colour has.
   const uint32_t clear = opaqueColor(list.clear);
 
-  // Design pixels (origin top-left, y down) -> drawable pixels.
-  const float sx = vp.w / kDesignWidth, sy = vp.h / kDesignHeight;
-  const Affine designToPixels{sx, 0, 0, sy, static_cast<float>(vp.x), static_cast<float>(vp.y)};
-
-  // World: 1080 design pixels are 2 * cameraSize world units, y up, centred on the camera.
-  const float k = list.cameraSize > 0 ? (kDesignHeight / 2) / list.cameraSize : 0;
-  const Affine worldToDesign{k, 0, 0, -k, kDesignWidth / 2 - list.cameraPos.x * k,
-                             kDesignHeight / 2 + list.cameraPos.y * k};
-  // UI: design pixels with the origin at the centre, y up, above the world.
-  const Affine uiToDesign{1, 0, 0, -1, kDesignWidth / 2, kDesignHeight / 2};
+  // The UI lies above the world.
   std::vector<Quad> quads;
   quads.reserve(list.world.size() + list.ui.size());
-  collect(quads, list.world, designToPixels * worldToDesign, images);
-  collect(quads, list.ui, designToPixels * uiToDesign, images);
+  collect(quads, list.world, rv.world, view, images);
+  collect(quads, list.ui, rv.ui, view, images);
 
-  // Every band draws all quads in order, clipped to its rows.
+  // Bands of rows of each region; every band draws, in order, the quads that reach it.
+  std::vector<PixelRect> bands;
+  int64_t pixels = 0;
+  for (const PixelRect& region : regions) {
+    const PixelRect r = intersect(region, whole);
+    if (r.empty()) continue;
+    pixels += int64_t{r.x1 - r.x0} * (r.y1 - r.y0);
+    for (int y = r.y0; y < r.y1; y += kBandRows) bands.push_back({r.x0, y, r.x1, std::min(r.y1, y + kBandRows)});
+  }
   auto band = [&](int i) {
-    const PixelRect rows{0, i * kBandRows, fb.width, std::min(fb.height, (i + 1) * kBandRows)};
+    const PixelRect& rows = bands[static_cast<size_t>(i)];
     fillRect(fb, rows, bar);
-    const PixelRect clip{view.x0, std::max(view.y0, rows.y0), view.x1, std::min(view.y1, rows.y1)};
+    const PixelRect clip = intersect(view, rows);
     if (clip.empty()) return;
     fillRect(fb, clip, clear);
-    for (const Quad& q : quads) drawQuad(fb, clip, q.image, q.toPixels, q.color);
+    for (const Quad& q : quads)
+      if (overlap(q.bounds, clip)) drawQuad(fb, clip, q.image, q.toPixels, q.color);
   };
-  const int bands = (fb.height + kBandRows - 1) / kBandRows;
-  if (workers) {
-    workers->run(bands, band);
+  const int count = static_cast<int>(bands.size());
+  if (workers && pixels >= kThreadedPixels) {
+    workers->run(count, band);
   } else {
-    for (int i = 0; i < bands; ++i) band(i);
+    for (int i = 0; i < count; ++i) band(i);
   }
 }
 

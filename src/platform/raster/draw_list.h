@@ -1,6 +1,9 @@
 // Drawing a render list in software: the picture every software target shows (the offscreen
 // screenshot, and a window without a GPU), so both are the same pixels.
 #pragma once
+#include <vector>
+
+#include "platform/raster/framebuffer.h"
 
 namespace rt {
 struct RenderList;
@@ -18,5 +21,9 @@ class RowWorkers;
 // rows are shared out over `workers` when given.
 void drawRenderList(Framebuffer& fb, const RenderList& list, ImageCache& images, const Letterbox& box,
                     RowWorkers* workers = nullptr);
+// The same, only inside `regions` (disjoint rectangles of `fb`); every pixel there comes out
+// as the whole drawing would make it, and no pixel outside changes.
+void drawRenderList(Framebuffer& fb, const RenderList& list, ImageCache& images, const Letterbox& box,
+                    const std::vector<PixelRect>& regions, RowWorkers* workers = nullptr);
 
 }  // namespace rt::raster

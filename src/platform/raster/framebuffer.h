@@ -1,6 +1,7 @@
 // Framebuffer: the pixels the software rasterizer draws into, 32-bit 0xAARRGGBB words (the
 // byte order SDL calls ARGB8888), rows packed with no padding.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -13,10 +14,10 @@ struct Framebuffer {
   void resize(int w, int h) {
     width = w;
     height = h;
-    pixels.assign(static_cast<size_t>(w) * h, 0xFF000000u);
+    pixels.assign(static_cast<std::size_t>(w) * h, 0xFF000000u);
   }
-  uint32_t* row(int y) { return pixels.data() + static_cast<size_t>(y) * width; }
-  const uint32_t* row(int y) const { return pixels.data() + static_cast<size_t>(y) * width; }
+  uint32_t* row(int y) { return pixels.data() + static_cast<std::size_t>(y) * width; }
+  const uint32_t* row(int y) const { return pixels.data() + static_cast<std::size_t>(y) * width; }
 };
 
 // A pixel rectangle [x0,x1) x [y0,y1).

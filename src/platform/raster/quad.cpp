@@ -64,15 +64,20 @@ void solveSpan(double v0, double dv, double limit, double& lo, double& hi) {
   hi = std::max(p, q);
 }
 
+// Where a row samples is reckoned from the start of its whole span, not from where the clip
+// cuts it, so a pixel gets the same value whichever rectangle it is redrawn in.
 struct Row {
   int y, x0, x1;     // pixels [x0, x1) of row y
-  double s, t;       // texel coordinates at the centre of pixel x0
+  int xa;            // the first pixel of the row's span before clipping
+  double s, t;       // texel coordinates at the centre of pixel xa
 };
 
 struct Setup {
   double ga, gb, gc, gd, gtx, gty;  // pixel centre -> texel coordinates
   double w, h;
 };
+
+constexpr double kFarPixels = 1 << 20;
 
 // Visit every row of the quad inside `clip` with its span.
 template <class F>
@@ -93,12 +98,15 @@ void forEachRow(const Setup& g, const Affine& m, const PixelRect& clip, F&& f) {
     double slo, shi, tlo, thi;
     solveSpan(s0, g.ga, g.w, slo, shi);
     solveSpan(t0, g.gb, g.h, tlo, thi);
-    const double lo = std::max({slo, tlo, static_cast<double>(clip.x0)});
+    const double spanLo = std::max(slo, tlo);
+    const double lo = std::max(spanLo, static_cast<double>(clip.x0));
     const double hi = std::min({shi, thi, static_cast<double>(clip.x1)});
     if (!(lo < hi)) continue;
     const int x0 = static_cast<int>(std::ceil(lo)), x1 = static_cast<int>(std::ceil(hi));
     if (x0 >= x1) continue;
-    f(Row{y, x0, x1, s0 + g.ga * x0, t0 + g.gb * x0});
+    // Bounded, for spans that run almost along a texel edge far off the target.
+    const int xa = static_cast<int>(std::ceil(std::clamp(spanLo, -kFarPixels, kFarPixels)));
+    f(Row{y, x0, x1, xa, s0 + g.ga * xa, t0 + g.gb * xa});
   }
 }
 
@@ -115,15 +123,22 @@ void fillSolid(Framebuffer& fb, const Row& r, uint32_t src) {
 // Texel for texel: `step` is +1 or -1 along the row.
 template <bool Opaque, Tint::Kind K>
 void copyRow(Framebuffer& fb, const Row& r, const Image& img, int step, const Tint& tint) {
-  const int n = r.x1 - r.x0;
   const int ty = std::clamp(static_cast<int>(std::floor(r.t)), -1, img.height);
-  int tx = static_cast<int>(std::floor(r.s));
-  // Rounding may put an end a texel outside; the border holds one texel each side.
-  tx = std::clamp(tx, -1, img.width);
-  const int last = std::clamp(tx + step * (n - 1), -1, img.width);
-  const int count = std::min(n, std::abs(last - tx) + 1);
-  const uint32_t* src = img.at(tx, ty);
-  uint32_t* d = fb.row(r.y) + r.x0;
+  // Pixel x shows texel ta + step * (x - xa). Rounding may put an end a texel outside the
+  // art; the border holds one texel each side, and pixels beyond it are left alone.
+  const int ta = static_cast<int>(std::floor(r.s));
+  int x0 = r.x0, x1 = r.x1;
+  if (step == 1) {
+    x0 = std::max(x0, r.xa - 1 - ta);
+    x1 = std::min(x1, r.xa + img.width - ta + 1);
+  } else {
+    x0 = std::max(x0, r.xa + ta - img.width);
+    x1 = std::min(x1, r.xa + ta + 2);
+  }
+  if (x0 >= x1) return;
+  const int count = x1 - x0;
+  const uint32_t* src = img.at(ta + step * (x0 - r.xa), ty);
+  uint32_t* d = fb.row(r.y) + x0;
   if constexpr (Opaque && K == Tint::Kind::None) {
     if (step == 1) {
       std::memcpy(d, src, static_cast<size_t>(count) * 4);
@@ -139,18 +154,20 @@ void sampleRow(Framebuffer& fb, const Row& r, const Image& img, const Setup& g, 
   // Sample positions are texel centres: shift by half a texel, then 16.16 fixed point.
   const int32_t ds = static_cast<int32_t>(std::lround(g.ga * kOne));
   const int32_t dt = static_cast<int32_t>(std::lround(g.gb * kOne));
-  int32_t s = static_cast<int32_t>(std::lround((r.s - 0.5) * kOne));
-  int32_t t = static_cast<int32_t>(std::lround((r.t - 0.5) * kOne));
+  const int64_t sa = std::llround((r.s - 0.5) * kOne), ta = std::llround((r.t - 0.5) * kOne);
   int x0 = r.x0, x1 = r.x1;
   // Keep both ends (and so, the span being straight, every pixel) on texels or the border.
-  const int32_t sMin = -65536, sMax = img.width * 65536 - 1;
-  const int32_t tMin = -65536, tMax = img.height * 65536 - 1;
-  auto inside = [&](int k) {
-    const int64_t ss = s + int64_t{ds} * k, tt = t + int64_t{dt} * k;
+  const int64_t sMin = -65536, sMax = int64_t{img.width} * 65536 - 1;
+  const int64_t tMin = -65536, tMax = int64_t{img.height} * 65536 - 1;
+  auto inside = [&](int x) {
+    const int64_t ss = sa + int64_t{ds} * (x - r.xa), tt = ta + int64_t{dt} * (x - r.xa);
     return ss >= sMin && ss <= sMax && tt >= tMin && tt <= tMax;
   };
-  while (x0 < x1 && !inside(0)) ++x0, s += ds, t += dt;
-  while (x1 > x0 && !inside(x1 - 1 - x0)) --x1;
+  while (x0 < x1 && !inside(x0)) ++x0;
+  while (x1 > x0 && !inside(x1 - 1)) --x1;
+  if (x0 >= x1) return;
+  int32_t s = static_cast<int32_t>(sa + int64_t{ds} * (x0 - r.xa));
+  int32_t t = static_cast<int32_t>(ta + int64_t{dt} * (x0 - r.xa));
   uint32_t* d = fb.row(r.y);
   const int stride = img.stride();
   const uint32_t* base = img.at(0, 0);

@@ -1,6 +1,7 @@
 // The SDL back end: the only code that includes SDL. It provides a window with a renderer,
 // input events, an audio device fed by the runtime's mixer, and offscreen drawing to PNG.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -12,9 +13,27 @@ struct RenderList;
 class AssetCatalog;
 struct InputFrame;
 
+// How a window puts its frames on the screen.
+enum class PresentPath {
+  Auto,      // by what the machine has: Gpu where GL runs on a real GPU, Software otherwise
+  Gpu,       // SDL's accelerated renderer; a frame that changed anything is redrawn whole
+  Software,  // the runtime's rasterizer into the window's own surface, redrawing and
+             // presenting only the changed rectangles; GL is never loaded
+};
+const char* presentPathName(PresentPath path);  // "auto", "gpu", "software"
+bool parsePresentPath(const std::string& name, PresentPath& out);
+
+// Auto made concrete: Gpu when GL here is a real GPU, Software when it is a software
+// rasteriser or there is none. GL is looked at in a short-lived child process, so this one
+// never loads it; call this before the process starts threads. `why` says what was seen.
+PresentPath probePresentPath(std::string& why);
+
 struct WindowOptions {
   int width = 1280, height = 720;
   bool fullscreen = false;
+  PresentPath present = PresentPath::Auto;
+  std::string presentReason;  // why that path (for the verbose line); Auto finds its own
+  bool verbose = false;       // say on stderr, once at start, how frames are presented
   // Called once per frame before the engine's frame, so the app can inject script input or
   // let the bot act; may modify the input the window produced.
   std::function<void(double realDt, InputFrame& input)> beforeFrame;
@@ -23,6 +42,9 @@ struct WindowOptions {
   // Called once when the window loses focus, is minimised or goes to the background (the
   // audio device is paused at the same moment and resumes when focus returns).
   std::function<void()> onFocusLost;
+  // Called after each present with the number of pixels it put on screen; a frame that
+  // changed nothing presents nothing and is not told.
+  std::function<void(int64_t pixels)> onPresent;
 };
 
 // Run the game in a window until quit or window close. Returns the process exit code.

@@ -6,8 +6,8 @@
 
 #include "platform/letterbox.h"
 #include "platform/render_list.h"
+#include "platform/render_view.h"
 #include "platform/sdl/texture_cache.h"
-#include "platform/ui_element.h"
 
 namespace rt {
 
@@ -70,19 +70,10 @@ void drawRenderList(SDL_Renderer* r, const RenderList& list, TextureCache& textu
   SDL_RenderSetClipRect(r, &rect);
   SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
 
-  // Design pixels (origin top-left, y down) -> drawable pixels.
-  const float sx = vp.w / kDesignWidth, sy = vp.h / kDesignHeight;
-  const Affine designToPixels{sx, 0, 0, sy, static_cast<float>(vp.x), static_cast<float>(vp.y)};
-
-  // World: 1080 design pixels are 2 * cameraSize world units, y up, centred on the camera.
-  const float k = list.cameraSize > 0 ? (kDesignHeight / 2) / list.cameraSize : 0;
-  const Affine worldToDesign{k, 0, 0, -k, kDesignWidth / 2 - list.cameraPos.x * k,
-                             kDesignHeight / 2 + list.cameraPos.y * k};
-  drawItems(r, list.world, designToPixels * worldToDesign, textures);
-
-  // UI: design pixels with the origin at the centre, y up.
-  const Affine uiToDesign{1, 0, 0, -1, kDesignWidth / 2, kDesignHeight / 2};
-  drawItems(r, list.ui, designToPixels * uiToDesign, textures);
+  // The UI lies above the world.
+  const RenderView view = renderView(list, box);
+  drawItems(r, list.world, view.world, textures);
+  drawItems(r, list.ui, view.ui, textures);
 
   SDL_RenderSetClipRect(r, nullptr);
 }

@@ -22,7 +22,11 @@ void translateEvent(const SDL_Event& e, PointerMapper& pointer, WindowSignals& o
         case SDL_WINDOWEVENT_FOCUS_LOST: out.lostFocus = true; break;
         case SDL_WINDOWEVENT_FOCUS_GAINED: out.gainedFocus = true; break;
         case SDL_WINDOWEVENT_MINIMIZED: out.lostFocus = out.minimized = true; break;
-        case SDL_WINDOWEVENT_RESTORED: out.restored = true; break;
+        case SDL_WINDOWEVENT_RESTORED: out.restored = out.redraw = true; break;
+        case SDL_WINDOWEVENT_HIDDEN: out.hidden = true; break;
+        case SDL_WINDOWEVENT_SHOWN: out.shown = out.redraw = true; break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED: out.redraw = true; break;
         case SDL_WINDOWEVENT_CLOSE: out.quit = true; break;
         default: break;
       }

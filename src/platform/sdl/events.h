@@ -1,5 +1,5 @@
 // Event translation: SDL events to the pointer mapper, and the window-level happenings the
-// frame loop acts on (close, fullscreen toggle, focus and background).
+// frame loop acts on (close, fullscreen toggle, focus and background, exposure).
 #pragma once
 
 union SDL_Event;
@@ -15,6 +15,9 @@ struct WindowSignals {
   bool gainedFocus = false;   // focus back, restored or back in the foreground
   bool minimized = false;     // stop drawing until restored
   bool restored = false;
+  bool hidden = false;        // stop drawing until shown
+  bool shown = false;
+  bool redraw = false;        // exposed or resized: the screen needs every pixel again
 };
 
 void translateEvent(const SDL_Event& e, PointerMapper& pointer, WindowSignals& out);

@@ -1,4 +1,6 @@
-// The window's frame loop: events in, one engine frame on the real clock, sound, drawing.
+// The window's frame loop: events in, one engine frame on the real clock, sound, and a present
+// of what the frame changed. Logic steps at 60 Hz whatever is drawn; a frame that changed
+// nothing presents nothing, and the loop sleeps between frames.
 #include <SDL.h>
 
 #include <algorithm>
@@ -6,92 +8,77 @@
 #include <memory>
 
 #include "platform/engine.h"
-#include "platform/letterbox.h"
 #include "platform/mixer.h"
 #include "platform/pointer_mapper.h"
-#include "platform/raster/draw_list.h"
-#include "platform/raster/framebuffer.h"
-#include "platform/raster/image_cache.h"
-#include "platform/raster/row_workers.h"
 #include "platform/sdl/audio_device.h"
 #include "platform/sdl/backend.h"
-#include "platform/sdl/draw.h"
 #include "platform/sdl/events.h"
-#include "platform/sdl/texture_cache.h"
+#include "platform/sdl/renderer_presenter.h"
+#include "platform/sdl/surface_presenter.h"
 
 namespace rt {
 
 namespace {
 
 constexpr double kMaxFrameDt = 0.1;         // after a stall the game steps at most this far
-// Frames never run faster than this. Vsync usually paces us already; where it is claimed but
-// does not wait (virtual displays, some drivers) or the machine is too busy to tell, the cap
-// keeps an idle game from spinning a core.
-constexpr double kCappedFrame = 1.0 / 60;
+// Frames start at most this often. Vsync cannot pace us: a frame that changed nothing is not
+// presented, and where vsync is claimed it does not always wait (virtual displays).
+constexpr double kFramePeriod = 1.0 / 60;
+// While nothing is seen, or the game sits paused without focus, the loop waits for events,
+// looking up this often.
+constexpr int kIdleWaitMs = 250;
 
 double seconds() {
   return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
-SDL_Renderer* createRenderer(SDL_Window* window) {
+SDL_Renderer* createAcceleratedRenderer(SDL_Window* window) {
   SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
-  if (!r) r = SDL_CreateRenderer(window, -1, 0);
+  if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
   return r;
 }
 
-Letterbox currentLetterbox(SDL_Window* window, SDL_Renderer* renderer) {
-  int dw = 0, dh = 0, ww = 0, wh = 0;
-  SDL_GetRendererOutputSize(renderer, &dw, &dh);
-  SDL_GetWindowSize(window, &ww, &wh);
-  return Letterbox(dw, dh, ww, wh);
-}
+// The window's screen: its renderer (GPU path only) and presenter.
+struct Screen {
+  SDL_Renderer* renderer = nullptr;
+  std::unique_ptr<Presenter> presenter;
 
-// A renderer without a GPU shows the runtime's software drawing (the screenshot's pixels)
-// through one streaming texture; SDL's own software quads are several times slower.
-class SoftwareView {
- public:
-  explicit SoftwareView(const AssetCatalog& assets) : images_(assets) {}
-  ~SoftwareView() {
-    if (texture_) SDL_DestroyTexture(texture_);
+  ~Screen() {
+    presenter.reset();  // its textures go before their renderer
+    if (renderer) SDL_DestroyRenderer(renderer);
   }
-  SoftwareView(const SoftwareView&) = delete;
-  SoftwareView& operator=(const SoftwareView&) = delete;
-
-  void draw(SDL_Renderer* r, const RenderList& list, const Letterbox& box) {
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(r, &w, &h);
-    if (w <= 0 || h <= 0) return;
-    if (!texture_ || w != frame_.width || h != frame_.height) {
-      if (texture_) SDL_DestroyTexture(texture_);
-      texture_ = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
-      if (!texture_) {
-        std::fprintf(stderr, "window: cannot make a %dx%d frame texture (%s)\n", w, h, SDL_GetError());
-        return;
-      }
-      SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
-      frame_.resize(w, h);
-    }
-    raster::drawRenderList(frame_, list, images_, box, &workers_);
-    SDL_UpdateTexture(texture_, nullptr, frame_.pixels.data(), w * 4);
-    SDL_RenderCopy(r, texture_, nullptr, nullptr);
-  }
-
- private:
-  raster::Framebuffer frame_;
-  raster::ImageCache images_;
-  raster::RowWorkers workers_{raster::RowWorkers::defaultThreads()};
-  SDL_Texture* texture_ = nullptr;
 };
 
-bool isSoftware(SDL_Renderer* r) {
-  SDL_RendererInfo info{};
-  return SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+// The presenter for `path` (made concrete); the GPU path falls back to software when there
+// is no accelerated renderer after all. False with a message when there is neither.
+bool openScreen(SDL_Window* window, const AssetCatalog& assets, PresentPath& path, std::string& reason,
+                Screen& out) {
+  if (path == PresentPath::Gpu) {
+    out.renderer = createAcceleratedRenderer(window);
+    if (out.renderer) {
+      out.presenter = std::make_unique<RendererPresenter>(window, out.renderer, assets);
+      return true;
+    }
+    reason += std::string("; no accelerated renderer (") + SDL_GetError() + ")";
+    path = PresentPath::Software;
+  }
+  auto surface = std::make_unique<SurfacePresenter>(window, assets);
+  std::string error;
+  if (!surface->ready(error)) {
+    std::fprintf(stderr, "window: cannot draw into the window (%s)\n", error.c_str());
+    return false;
+  }
+  out.presenter = std::move(surface);
+  return true;
 }
 
 }  // namespace
 
 int runWindow(Engine& engine, Mixer* mixer, const WindowOptions& options) {
+  PresentPath path = options.present;
+  std::string reason = options.presentReason.empty() ? "as asked" : options.presentReason;
+  if (path == PresentPath::Auto) path = probePresentPath(reason);
+
   // One touch must not arrive twice, as a finger and as a mouse.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -108,20 +95,22 @@ int runWindow(Engine& engine, Mixer* mixer, const WindowOptions& options) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return 1;
   }
-  SDL_Renderer* renderer = createRenderer(window);
-  if (!renderer) {
-    std::fprintf(stderr, "window: cannot make a renderer (%s)\n", SDL_GetError());
-    SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    return 1;
-  }
 
   int exitCode = 0;
   {
-    std::unique_ptr<SoftwareView> software;
-    std::unique_ptr<TextureCache> textures;
-    if (isSoftware(renderer)) software = std::make_unique<SoftwareView>(engine.assets());
-    else textures = std::make_unique<TextureCache>(renderer, engine.assets());
+    Screen screen;
+    if (!openScreen(window, engine.assets(), path, reason, screen)) {
+      SDL_DestroyWindow(window);
+      SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+      return 1;
+    }
+    Presenter& presenter = *screen.presenter;
+    if (options.verbose) {
+      std::fprintf(stderr, "window: presenting on the %s path, %s (%s)\n", presentPathName(path),
+                   path == PresentPath::Gpu ? "SDL's accelerated renderer"
+                                            : "our rasterizer into the window surface, changed rectangles only",
+                   reason.c_str());
+    }
     AudioDevice audio;
     if (mixer) audio.open(*mixer);
     // The mixer takes the sources' commands from inside the frame: the frame spends them at
@@ -137,9 +126,10 @@ int runWindow(Engine& engine, Mixer* mixer, const WindowOptions& options) {
       });
     }
     PointerMapper pointer;
-    bool focused = true, minimized = false;
+    bool focused = true, minimized = false, hidden = false;
     bool screenSleep = true;
     double last = seconds();
+    double nextFrame = last;
 
     for (;;) {
       const double frameStart = seconds();
@@ -148,19 +138,23 @@ int runWindow(Engine& engine, Mixer* mixer, const WindowOptions& options) {
       // losses). The letterbox is refreshed on resize so what follows maps through the new one.
       bool quit = false;
       SDL_Event e;
-      pointer.setLetterbox(currentLetterbox(window, renderer));
+      pointer.setLetterbox(presenter.letterbox());
       while (SDL_PollEvent(&e)) {
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-          pointer.setLetterbox(currentLetterbox(window, renderer));
+          pointer.setLetterbox(presenter.letterbox());
         WindowSignals sig;
         translateEvent(e, pointer, sig);
         quit = quit || sig.quit;
         if (sig.toggleFullscreen) {
           const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
           SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+          presenter.invalidate();
         }
+        if (sig.redraw) presenter.invalidate();
         if (sig.minimized) minimized = true;
         if (sig.restored) minimized = false;
+        if (sig.hidden) hidden = true;
+        if (sig.shown) hidden = false;
         if (sig.lostFocus && focused) {
           focused = false;
           audio.setPaused(true);
@@ -173,22 +167,23 @@ int runWindow(Engine& engine, Mixer* mixer, const WindowOptions& options) {
         }
       }
       if (quit) break;
-      if (minimized) {
-        // Nothing is seen: wait for the window to come back instead of spinning.
-        SDL_WaitEventTimeout(nullptr, 100);
+      // Nothing is seen, or the game waits paused for the player to come back: nothing can
+      // change until an event arrives, so wait for one instead of stepping frames.
+      if (minimized || hidden || (!focused && engine.timeScale() == 0)) {
+        SDL_WaitEventTimeout(nullptr, kIdleWaitMs);
+        nextFrame = seconds();
         continue;
       }
 
       // One frame of the game, stepping the real time since the last one (a stall or a spell
-      // minimised counts, up to the clamp).
+      // away counts, up to the clamp).
       const double realDt = std::min(frameStart - last, kMaxFrameDt);
       last = frameStart;
       InputFrame input = pointer.takeFrame();
       if (options.beforeFrame) options.beforeFrame(realDt, input);
       engine.frame(realDt, input);
-      if (software) software->draw(renderer, engine.renderList(), currentLetterbox(window, renderer));
-      else drawRenderList(renderer, engine.renderList(), *textures, currentLetterbox(window, renderer));
-      SDL_RenderPresent(renderer);
+      if (const int64_t pixels = presenter.present(engine.renderList()); pixels > 0 && options.onPresent)
+        options.onPresent(pixels);
 
       if (engine.system().screenSleep() != screenSleep) {
         screenSleep = engine.system().screenSleep();
@@ -197,14 +192,16 @@ int runWindow(Engine& engine, Mixer* mixer, const WindowOptions& options) {
       if (options.afterFrame && !options.afterFrame()) break;
       if (engine.quitRequested()) break;
 
-      const double spent = seconds() - frameStart;
-      if (spent < kCappedFrame)
-        SDL_Delay(static_cast<Uint32>((kCappedFrame - spent) * 1000.0));
+      // Sleep to the next frame's start. Frames keep to the 60 Hz grid; one that ran more than
+      // a whole frame late starts a new grid instead of hurrying to catch up.
+      nextFrame += kFramePeriod;
+      const double now = seconds();
+      if (nextFrame < now - kFramePeriod) nextFrame = now;
+      if (nextFrame > now) SDL_Delay(static_cast<Uint32>((nextFrame - now) * 1000.0));
     }
     sound->mixer = nullptr;
     audio.close();
   }
-  SDL_DestroyRenderer(renderer);
   SDL_DestroyWindow(window);
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   return exitCode;

@@ -1,0 +1,142 @@
+#!/usr/bin/env python3
+"""What the game costs in a real window: CPU and peak memory under Xvfb at 1280x720.
+
+Usage: bench/window_bench.py [--build DIR] [--display :N] [--warmup S] [--measure S]
+                             [--runs N] [--state NAME] [--shots DIR] [-- EXTRA GAME ARGS]
+
+Starts its own Xvfb (1280x720x24) on the display given (default :95), and for each state
+starts the game in a window, lets it run the warm-up, then reads the game process's own CPU
+time (user + system, every thread) from /proc/PID/stat over the measured spell, and its peak
+resident memory (VmHWM) from /proc/PID/status at the end. CPU time, not wall-clock time, so
+other work on the machine changes the figures little; with --runs N each state runs N times
+and the median is printed beside the spread.
+
+States:
+  menu      the main menu after consent was given (a settings store that already holds it)
+  panel     the settings panel open over the empanadas (tapped open, so the game is paused)
+  cooking   the bot cooking the empanadas (--autoplay)
+
+Extra arguments after -- go to the game (for instance --present software). Environment
+variables such as COOKGAME_PRESENT pass through.
+"""
+import argparse
+import json
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+TICKS = os.sysconf("SC_CLK_TCK")
+
+
+def consented_store():
+    d = tempfile.mkdtemp(prefix="cookbench-")
+    with open(os.path.join(d, "settings.json"), "w") as f:
+        json.dump({"IsFirstTime": 1, "Music": 1, "Volume": 1, "PolicyOff": 100, "ConsentSet": 1}, f)
+    return d
+
+
+def script_file(lines):
+    f = tempfile.NamedTemporaryFile("w", prefix="cookbench-", suffix=".jsonl", delete=False)
+    for line in lines:
+        f.write(json.dumps(line) + "\n")
+    f.close()
+    return f.name
+
+
+def state_args(name):
+    if name == "menu":
+        return []
+    if name == "panel":
+        return ["--scene", "2", "--script", script_file([{"t": 2, "tap": "SettingPopup.set_btn_main"}])]
+    if name == "cooking":
+        return ["--scene", "2", "--autoplay"]
+    raise SystemExit("unknown state " + name)
+
+
+def cpu_seconds(pid):
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    # Fields 14 and 15 (utime, stime) are the 12th and 13th after the command name.
+    return (int(fields[11]) + int(fields[12])) / TICKS
+
+
+def peak_mb(pid):
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1]) / 1024
+    return float("nan")
+
+
+def measure(game, display, name, warmup, spell, extra, shots):
+    env = dict(os.environ, DISPLAY=display)
+    env.setdefault("SDL_AUDIODRIVER", "dummy")  # Xvfb has no sound card; the mixer still runs
+    data = consented_store()
+    args = [game, "--data-dir", data, *state_args(name), *extra]
+    proc = subprocess.Popen(args, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    try:
+        time.sleep(warmup)
+        if proc.poll() is not None:
+            raise SystemExit(f"{name}: the game ended early ({proc.returncode}): {proc.stderr.read()}")
+        c0, t0 = cpu_seconds(proc.pid), time.monotonic()
+        time.sleep(spell)
+        c1, t1 = cpu_seconds(proc.pid), time.monotonic()
+        if proc.poll() is not None:
+            raise SystemExit(f"{name}: the game ended while measured ({proc.returncode})")
+        peak = peak_mb(proc.pid)
+        if shots:
+            subprocess.run(["import", "-display", display, "-window", "root",
+                            os.path.join(shots, name + ".png")], check=False)
+    finally:
+        proc.terminate()
+        try:
+            proc.wait(5)
+        except subprocess.TimeoutExpired:
+            proc.kill()
+            proc.wait()
+        shutil.rmtree(data, ignore_errors=True)
+    return 100 * (c1 - c0) / (t1 - t0), peak
+
+
+def main():
+    p = argparse.ArgumentParser()
+    p.add_argument("--build", default=os.path.join(ROOT, "build", "default"))
+    p.add_argument("--display", default=":95")
+    p.add_argument("--warmup", type=float, default=5)
+    p.add_argument("--measure", type=float, default=10)
+    p.add_argument("--runs", type=int, default=1)
+    p.add_argument("--state", action="append", choices=["menu", "panel", "cooking"])
+    p.add_argument("--shots", help="folder for a capture of the screen at the end of each state")
+    p.add_argument("extra", nargs="*")
+    o = p.parse_args()
+    game = os.path.join(o.build, "cookgame")
+    if not os.access(game, os.X_OK):
+        raise SystemExit(f"no game at {game}: build it first")
+
+    xvfb = subprocess.Popen(["Xvfb", o.display, "-screen", "0", "1280x720x24", "-nolisten", "tcp"],
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        time.sleep(1)
+        if xvfb.poll() is not None:
+            raise SystemExit(f"Xvfb could not start on {o.display} (is the display taken?)")
+        print(f"{'state':8} {'cpu % of a core':>16} {'spread':>14} {'peak MB':>8}")
+        for name in o.state or ["menu", "panel", "cooking"]:
+            cpu, peak = [], []
+            for _ in range(o.runs):
+                c, m = measure(game, o.display, name, o.warmup, o.measure, o.extra, o.shots)
+                cpu.append(c)
+                peak.append(m)
+            spread = f"{min(cpu):.1f}-{max(cpu):.1f}" if o.runs > 1 else ""
+            print(f"{name:8} {statistics.median(cpu):16.1f} {spread:>14} {max(peak):8.1f}", flush=True)
+    finally:
+        xvfb.terminate()
+        xvfb.wait()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
