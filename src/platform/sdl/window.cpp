@@ -62,6 +62,8 @@ bool openScreen(SDL_Window* window, const AssetCatalog& assets, PresentPath& pat
     reason += std::string("; no accelerated renderer (") + SDL_GetError() + ")";
     path = PresentPath::Software;
   }
+  // SDL would otherwise back the window surface with a renderer texture, loading GL after all.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   auto surface = std::make_unique<SurfacePresenter>(window, assets);
   std::string error;
   if (!surface->ready(error)) {
