@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "platform/raster/framebuffer.h"
@@ -122,6 +123,35 @@ TEST(Quad, ShrunkArtWithClearSurroundsHasNoDarkFringeAndTintsMultiply) {
   fb.resize(8, 8);
   drawQuad(fb, {0, 0, 8, 8}, &img, rect(0, 0, 8, 8), {1, 0.5f, 0, 1});
   EXPECT_EQ(fb.row(4)[4], 0xFFFF7F00u);
+}
+
+// A redraw of damaged rectangles must give the pixels the whole drawing gives, so where a row
+// samples cannot depend on where the clip cuts it.
+TEST(Quad, APixelComesOutTheSameWhicheverClipItIsDrawnIn) {
+  const Image art = image(13, 9, [](int x, int y, unsigned char* p) {
+    p[0] = static_cast<unsigned char>(x * 19), p[1] = static_cast<unsigned char>(y * 27),
+    p[2] = static_cast<unsigned char>((x * y * 7) & 255), p[3] = static_cast<unsigned char>(128 + x * 9);
+  });
+  struct Case { const char* what; Affine m; Color tint; };
+  const Case cases[] = {
+      {"shrunk and turned", Affine::trs({20.3f, 17.7f}, 23, {9.3f, 6.1f}), {}},
+      {"enlarged, tinted", Affine::trs({24.6f, 15.2f}, -71, {31.7f, 19.9f}), {1, 0.5f, 0.25f, 0.8f}},
+      // Nearly the art's own size: copied texel for texel, one step a pixel.
+      {"copied", Affine{13.004f, 0, 0, -9.003f, 21.37f, 14.81f}, {}},
+      {"copied, flipped", Affine{-13.004f, 0, 0, -9.003f, 30.61f, 12.2f}, {1, 1, 1, 0.6f}},
+      {"solid", Affine::trs({11.1f, 9.9f}, 37, {14.2f, 5.3f}), {0.2f, 0.9f, 0.4f, 0.7f}},
+  };
+  for (const Case& c : cases) {
+    Framebuffer whole, tiled;
+    whole.resize(48, 32);
+    tiled.resize(48, 32);
+    const Image* img = std::string(c.what) == "solid" ? nullptr : &art;
+    drawQuad(whole, {0, 0, 48, 32}, img, c.m, c.tint);
+    for (int y = 0; y < 32; y += 5)
+      for (int x = 0; x < 48; x += 7) drawQuad(tiled, {x, y, x + 7, y + 5}, img, c.m, c.tint);
+    for (int y = 0; y < 32; ++y)
+      for (int x = 0; x < 48; ++x) ASSERT_EQ(whole.row(y)[x], tiled.row(y)[x]) << c.what << " at " << x << "," << y;
+  }
 }
 
 TEST(RowWorkers, EveryBandRunsOnceOnWhicheverThread) {

@@ -13,6 +13,7 @@
 #include "platform/engine.h"
 #include "platform/mixer.h"
 #include "platform/sdl/backend.h"
+#include "platform/world.h"
 
 namespace rt {
 namespace {
@@ -128,6 +129,40 @@ TEST_F(Window, FocusLossPausesMinimisedWindowsWaitAndClosingEndsTheLoop) {
   // A quarter second away, yet the game steps at most 0.1 s.
   EXPECT_GT(firstDtAfterReturn, 0.099);
   EXPECT_LE(firstDtAfterReturn, 0.1);
+}
+
+// Logic runs every frame; only what changed is put on screen, and a frame that changed
+// nothing presents nothing.
+TEST_F(Window, OnlyFramesThatChangeSomethingPresentAndOnlyWhatChanged) {
+  Obj cam = engine.world().create("Main Camera");
+  engine.world().get(cam.id())->tag = "MainCamera";
+  engine.world().get(cam.id())->camera = Camera{};
+  Obj dot = engine.world().create("dot");
+  Sprite s;
+  s.image = "white";
+  s.size = {0.5f, 0.5f};
+  engine.world().get(dot.id())->sprite = s;
+
+  for (PresentPath path : {PresentPath::Software, PresentPath::Auto}) {
+    WindowOptions opt;
+    opt.present = path;
+    int frames = 0;
+    std::vector<std::pair<int, int64_t>> presents;  // frame, pixels
+    opt.beforeFrame = [&](double, InputFrame&) {
+      if (++frames == 10) dot.setPosition({1, 0.5f, 0});
+    };
+    opt.onPresent = [&](int64_t pixels) { presents.emplace_back(frames, pixels); };
+    opt.afterFrame = [&] { return frames < 20; };
+    ASSERT_EQ(runWindow(engine, nullptr, opt), 0);
+    EXPECT_EQ(frames, 20);
+    // The first frame whole; then only the frame that moved the dot, its old and new place:
+    // two squares of 0.5 world units, 53 1/3 pixels at 1280x720, each taken to whole pixels
+    // with a pixel of margin: 56 a side.
+    ASSERT_EQ(presents.size(), 2u) << presentPathName(path);
+    EXPECT_EQ(presents[0], std::make_pair(1, int64_t{1280} * 720));
+    EXPECT_EQ(presents[1], std::make_pair(10, int64_t{2} * 56 * 56));
+    dot.setPosition({0, 0, 0});
+  }
 }
 
 // A sound asked for during a frame, and one asked for before the first (a scene's play on
