@@ -34,6 +34,8 @@ TEST(Options, RejectsBadCommandLinesWithAReason) {
       {{"--until", "3"}, "--until needs --headless"},
       {{"--list", "--autoplay"}, "--list"},
       {{"--headless", "--autoplay", "--script", "s.txt"}, "--autoplay"},
+      {{"--present", "opengl"}, "auto, gpu or software"},
+      {{"--headless", "--present", "software"}, "--present needs a window"},
   };
   for (const BadCase& c : cases) {
     app::Options o;
@@ -62,8 +64,10 @@ TEST(Options, ReadsEveryOption) {
   EXPECT_EQ(o.assetDir, "a");
   EXPECT_EQ(o.scriptPath, "s");
   EXPECT_EQ(o.tracePath, "-");
-  ASSERT_TRUE(app::parseOptions({"--autoplay"}, o, error)) << error;
+  ASSERT_TRUE(app::parseOptions({"--autoplay", "--present", "software", "--verbose"}, o, error)) << error;
   EXPECT_TRUE(o.autoplay);
+  EXPECT_EQ(o.present, "software");
+  EXPECT_TRUE(o.verbose);
 
   ASSERT_TRUE(app::parseOptions({"--screenshot", "x.png", "--at", "3", "--size", "640x360"}, o, error)) << error;
   EXPECT_EQ(o.screenshotPath, "x.png");
@@ -73,6 +77,8 @@ TEST(Options, ReadsEveryOption) {
   EXPECT_FALSE(o.headless);  // a screenshot run is headless by itself
 
   ASSERT_TRUE(app::parseOptions({}, o, error));
+  EXPECT_EQ(o.present, "");  // the environment's, else chosen by the machine
+  EXPECT_FALSE(o.verbose);
   EXPECT_EQ(o.fps, 60);
   EXPECT_EQ(o.scene, 0);
   EXPECT_EQ(o.width, 1920);
