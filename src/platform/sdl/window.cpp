@@ -24,9 +24,9 @@ constexpr double kMaxFrameDt = 0.1;         // after a stall the game steps at m
 // Frames start at most this often. Vsync cannot pace us: a frame that changed nothing is not
 // presented, and where vsync is claimed it does not always wait (virtual displays).
 constexpr double kFramePeriod = 1.0 / 60;
-// While nothing is seen, or the game sits paused without focus, the loop waits for events,
-// looking up this often.
-constexpr int kIdleWaitMs = 250;
+// While nothing is seen the loop waits for events, looking up this often; while the game sits
+// paused without focus, frames run on each event and at least this often.
+constexpr int kIdleWaitMs = 100;
 
 double seconds() {
   return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
@@ -169,9 +169,8 @@ int runWindow(Engine& engine, Mixer* mixer, const WindowOptions& options) {
         }
       }
       if (quit) break;
-      // Nothing is seen, or the game waits paused for the player to come back: nothing can
-      // change until an event arrives, so wait for one instead of stepping frames.
-      if (minimized || hidden || (!focused && engine.timeScale() == 0)) {
+      // Nothing is seen: wait for the window to come back instead of stepping frames.
+      if (minimized || hidden) {
         SDL_WaitEventTimeout(nullptr, kIdleWaitMs);
         nextFrame = seconds();
         continue;
@@ -194,6 +193,13 @@ int runWindow(Engine& engine, Mixer* mixer, const WindowOptions& options) {
       if (options.afterFrame && !options.afterFrame()) break;
       if (engine.quitRequested()) break;
 
+      // The game waits paused for the player to come back: little can change before an event
+      // arrives, so wait for one (or a while) instead of keeping time.
+      if (!focused && engine.timeScale() == 0) {
+        SDL_WaitEventTimeout(nullptr, kIdleWaitMs);
+        nextFrame = seconds();
+        continue;
+      }
       // Sleep to the next frame's start. Frames keep to the 60 Hz grid; one that ran more than
       // a whole frame late starts a new grid instead of hurrying to catch up.
       nextFrame += kFramePeriod;

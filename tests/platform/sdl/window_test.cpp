@@ -131,6 +131,34 @@ TEST_F(Window, FocusLossPausesMinimisedWindowsWaitAndClosingEndsTheLoop) {
   EXPECT_LE(firstDtAfterReturn, 0.1);
 }
 
+// Paused and left, the game has nothing to do until the player comes back: the loop waits on
+// events, running a frame now and then instead of sixty a second.
+TEST_F(Window, APausedGameWithoutFocusIdlesUntilFocusReturns) {
+  WindowOptions opt;
+  int frames = 0, whileAway = 0;
+  std::atomic<bool> away{false};
+  std::thread restorer;
+  opt.beforeFrame = [&](double, InputFrame&) {
+    if (away) ++whileAway;
+    if (++frames == 2) push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_LOST);
+  };
+  opt.onFocusLost = [&] {
+    engine.setTimeScale(0);  // as the settings panel does
+    away = true;
+    restorer = std::thread([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(600));
+      away = false;
+      push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_GAINED);
+    });
+  };
+  opt.afterFrame = [&] { return !restorer.joinable() || away || frames < 2 + whileAway + 5; };
+  EXPECT_EQ(runWindow(engine, nullptr, opt), 0);
+  if (restorer.joinable()) restorer.join();
+  // At 60 Hz 0.6 s would be 36 frames; idling, a frame every tenth of a second.
+  EXPECT_GE(whileAway, 1);
+  EXPECT_LE(whileAway, 12);
+}
+
 // Logic runs every frame; only what changed is put on screen, and a frame that changed
 // nothing presents nothing.
 TEST_F(Window, OnlyFramesThatChangeSomethingPresentAndOnlyWhatChanged) {
