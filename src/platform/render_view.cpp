@@ -30,12 +30,13 @@ raster::PixelRect pixelBounds(const Affine& m, const raster::PixelRect& clip) {
   if (!(std::isfinite(x0) && std::isfinite(x1) && std::isfinite(y0) && std::isfinite(y1))) return {};
   // Far outside the target: say so before the float-to-int conversion could overflow.
   if (x1 < clip.x0 || x0 > clip.x1 || y1 < clip.y0 || y0 > clip.y1) return {};
-  raster::PixelRect r{static_cast<int>(std::floor(x0)) - 1, static_cast<int>(std::floor(y0)) - 1,
-                      static_cast<int>(std::ceil(x1)) + 1, static_cast<int>(std::ceil(y1)) + 1};
-  r.x0 = std::max(r.x0, clip.x0);
-  r.y0 = std::max(r.y0, clip.y0);
-  r.x1 = std::min(r.x1, clip.x1);
-  r.y1 = std::min(r.y1, clip.y1);
+  // Cut to the clip before converting: an edge may lie far past any int.
+  auto cut = [](float v, int lo, int hi) { return std::clamp(v, static_cast<float>(lo), static_cast<float>(hi)); };
+  const raster::PixelRect r{
+      std::max(clip.x0, static_cast<int>(std::floor(cut(x0, clip.x0, clip.x1))) - 1),
+      std::max(clip.y0, static_cast<int>(std::floor(cut(y0, clip.y0, clip.y1))) - 1),
+      std::min(clip.x1, static_cast<int>(std::ceil(cut(x1, clip.x0, clip.x1))) + 1),
+      std::min(clip.y1, static_cast<int>(std::ceil(cut(y1, clip.y0, clip.y1))) + 1)};
   return r.empty() ? raster::PixelRect{} : r;
 }
 
