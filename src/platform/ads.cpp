@@ -1,6 +1,7 @@
 #include "platform/ads.h"
 
 #include <limits>
+#include <utility>
 
 #include "platform/services.h"
 #include "platform/settings_store.h"
@@ -88,6 +89,12 @@ void AdService::update(double realDt) {
 }
 
 bool AdService::personalised() const { return settings_.getInt("ConsentSet") == 1; }
+
+void AdService::setCampaign(Campaign c) {
+  traceAds(trace_, "campaign", {{"banner", c.banner}, {"interstitial", c.interstitial},
+                                {"method", c.method}, {"arg", c.arg}});
+  campaign_ = std::move(c);
+}
 
 // ---- RatePrompt ---------------------------------------------------------------------------
 

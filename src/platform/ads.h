@@ -30,6 +30,18 @@ class AdService {
   bool interstitialVisible() const { return interstitialShown_; }
   double interstitialShownFor() const { return shownFor_; }  // close control appears after a delay
   bool personalised() const;  // "ConsentSet" == 1
+
+  // What the house adverts promote, set by the game: the banner's and the interstitial's art,
+  // and the by-name method (with its one integer) that a press on the banner or on the
+  // interstitial's button sends to the main camera of the scene that is up. Without a method
+  // the banner goes away when pressed; the interstitial closes on its button either way.
+  struct Campaign {
+    std::string banner = "ad_banner", interstitial = "ad_interstitial";
+    std::string method;
+    int arg = 0;
+  };
+  void setCampaign(Campaign c);
+  const Campaign& campaign() const { return campaign_; }
   static constexpr double kLoadSeconds = 3.0;
   static constexpr double kCloseDelay = 1.5;
 
@@ -43,6 +55,7 @@ class AdService {
   bool interstitialShown_ = false;
   double sinceInit_ = 0;
   double shownFor_ = 0;
+  Campaign campaign_;
 };
 
 class RatePrompt {

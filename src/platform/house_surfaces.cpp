@@ -7,6 +7,7 @@
 #include "platform/engine.h"
 #include "platform/render_list.h"
 #include "platform/ui_element.h"
+#include "platform/world.h"
 
 namespace rt {
 
@@ -30,11 +31,13 @@ Vec2 imageSize(const AssetCatalog& assets, const char* name, Vec2 fallback) {
 
 constexpr Vec2 kScreen{kDesignWidth, kDesignHeight};
 
-Rect bannerRect(const AssetCatalog& a) {
-  const Vec2 s = imageSize(a, "ad_banner", {960, 150});
+Rect bannerRect(const AssetCatalog& a, const AdService& ads) {
+  const Vec2 s = imageSize(a, ads.campaign().banner.c_str(), {1280, 150});
   return {{0, -kDesignHeight / 2 + s.y / 2}, s};
 }
 Rect interstitialRect() { return {{0, 0}, kScreen}; }
+// The interstitial's own button ("PLAY NOW"): every interstitial's art draws it here.
+Rect adActionRect() { return {{490, -234}, {500, 124}}; }
 Rect adCloseRect(const AssetCatalog& a) {
   const Vec2 s = imageSize(a, "btn_ad_close", {110, 110});
   const float margin = 40;
@@ -48,6 +51,13 @@ Rect rateButtonRect(const AssetCatalog& a, const char* name, float x) {
 }
 Rect rateNowRect(const AssetCatalog& a) { return rateButtonRect(a, "btn_rate_now", -200); }
 Rect laterRect(const AssetCatalog& a) { return rateButtonRect(a, "btn_later", 200); }
+
+// The advert's button was pressed: what the campaign asks for, sent to the scene that is up.
+void actOnAdvert(Engine& engine) {
+  const AdService::Campaign& c = engine.ads().campaign();
+  World& w = engine.world();
+  if (Obj cam = w.mainCamera(); cam && !c.method.empty()) w.sendMessage(cam, c.method, c.arg);
+}
 
 bool closeShown(const AdService& ads) {
   return ads.interstitialShownFor() >= AdService::kCloseDelay;
@@ -84,7 +94,12 @@ bool houseSurfacesPress(Engine& engine, Vec2 screen) {
 
   // Topmost first: the interstitial covers everything, then the rate popup, then the banner.
   if (ads.interstitialVisible()) {
-    if (closeShown(ads) && adCloseRect(assets).contains(p)) ads.closeInterstitial();
+    if (closeShown(ads) && adCloseRect(assets).contains(p)) {
+      ads.closeInterstitial();
+    } else if (adActionRect().contains(p)) {  // closes it, and goes where it says if it can
+      ads.closeInterstitial();
+      actOnAdvert(engine);
+    }
     return true;
   }
   if (rate.visible()) {
@@ -93,7 +108,12 @@ bool houseSurfacesPress(Engine& engine, Vec2 screen) {
     else if (laterRect(assets).contains(p)) rate.later();
     return true;
   }
-  if (ads.bannerVisible() && bannerRect(assets).contains(p)) return true;
+  if (ads.bannerVisible() && bannerRect(assets, ads).contains(p)) {
+    // The whole strip is the advert's button.
+    if (ads.campaign().method.empty()) ads.hideBanner();
+    else actOnAdvert(engine);
+    return true;
+  }
   return false;
 }
 
@@ -117,7 +137,7 @@ void appendHouseSurfaces(Engine& engine, RenderList& list) {
   const AdService& ads = engine.ads();
   const RatePrompt& rate = engine.ratePrompt();
 
-  if (ads.bannerVisible()) push(list, assets, "ad_banner", bannerRect(assets));
+  if (ads.bannerVisible()) push(list, assets, ads.campaign().banner.c_str(), bannerRect(assets, ads));
   if (rate.visible()) {
     pushDim(list, 0.5f);
     push(list, assets, "panel_rate", ratePanelRect(assets));
@@ -125,7 +145,7 @@ void appendHouseSurfaces(Engine& engine, RenderList& list) {
     push(list, assets, "btn_later", laterRect(assets));
   }
   if (ads.interstitialVisible()) {
-    push(list, assets, "ad_interstitial", interstitialRect());
+    push(list, assets, ads.campaign().interstitial.c_str(), interstitialRect());
     if (closeShown(ads)) push(list, assets, "btn_ad_close", adCloseRect(assets));
   }
 }

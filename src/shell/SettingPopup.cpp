@@ -171,6 +171,17 @@ void SettingPopup::nextforload() {
 
 void SettingPopup::waitingforSound2() { engine().loadScene(GameManager::Instance().loading); }
 
+void SettingPopup::houseAdvert(int scene) {
+  playEffect(&SoundManager::buttonClick);
+  GameManager::Instance().loading = scene;
+  if (engine().activeScene() == kLoadingScene) return;
+  engine().ads().hideBanner();
+  clearPanelFlags();
+  engine().tweens().killAll();
+  engine().setTimeScale(1);
+  invoke("waitingforSound", 0.25);
+}
+
 void SettingPopup::next_active() {
   set_btn_main.setActive(false);
   next_btn.setActive(true);
@@ -217,5 +228,6 @@ void SettingPopup::describe(rt::TypeBuilder<SettingPopup>& b) {
       .method("nextforload", &SettingPopup::nextforload)
       .method("waitingforSound2", &SettingPopup::waitingforSound2)
       .method("next_active", &SettingPopup::next_active)
-      .method("focusLost", &SettingPopup::focusLost);
+      .method("focusLost", &SettingPopup::focusLost)
+      .method("houseAdvert", &SettingPopup::houseAdvert);
 }

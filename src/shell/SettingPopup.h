@@ -44,6 +44,9 @@ class SettingPopup : public rt::Component {
   void nextforload();
   void waitingforSound2();
   void next_active();
+  // A house advert's button: to the recipe at build index `scene`, through the loading screen;
+  // on the loading screen itself its hold now ends there.
+  void houseAdvert(int scene);
 
   // The window lost focus: pause as the gear would, where the gear would answer a tap.
   void focusLost();

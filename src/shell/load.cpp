@@ -3,6 +3,7 @@
 #include "core/GameManager.h"
 #include "platform/engine.h"
 #include "shell/SettingPopup.h"
+#include "shell/house_campaign.h"
 
 namespace {
 constexpr int kSelectionScene = 1;
@@ -11,6 +12,7 @@ constexpr double kAdSeconds = 2.0;
 }  // namespace
 
 void load::onStart() {
+  startHouseCampaign(engine());
   engine().ads().showBanner();
   engine().setTimeScale(1);
   GameManager::Instance().ForPause = false;

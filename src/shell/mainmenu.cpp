@@ -4,6 +4,7 @@
 #include "core/SoundManager.h"
 #include "platform/engine.h"
 #include "shell/SettingPopup.h"
+#include "shell/house_campaign.h"
 
 namespace {
 constexpr int kLoadingScene = 6;
@@ -23,6 +24,7 @@ void mainmenu::onStart() {
   engine().system().setMultiTouch(false);
   engine().system().setScreenSleep(false);
   GameManager::Instance().loading = kSelectionScene;
+  startHouseCampaign(engine());
   if (engine().settings().getInt("PolicyOff") == 100) engine().ads().showBanner();
   setMenuInteractable(false);
   invoke("StartGame", kArmSeconds);

@@ -73,13 +73,13 @@ TEST(Consent, TheLoadingScreenAsksForTheBannerBeforeConsentAndItShowsOnceAdsStar
   g.open(kLoading);
   EXPECT_EQ(g.count(m, "ads", "op", "showBanner"), 1);
   EXPECT_FALSE(g->ads().bannerVisible());
-  EXPECT_FALSE(g.drawn("ad_banner"));
+  EXPECT_FALSE(g.drawn("ad_banner_empanadas"));
 
-  // The wish is remembered until the service starts.
+  // The wish is remembered until the service starts; it promotes the one recipe open so far.
   g->ads().initialise();
   g.step();
   EXPECT_TRUE(g->ads().bannerVisible());
-  EXPECT_TRUE(g.drawn("ad_banner"));
+  EXPECT_TRUE(g.drawn("ad_banner_empanadas"));
   g.stepFor(4.0);
-  EXPECT_FALSE(g.drawn("ad_banner"));
+  EXPECT_FALSE(g.drawn("ad_banner_empanadas"));
 }

@@ -101,3 +101,90 @@ TEST(HouseSurfaces, RatePopupButtonsRateOrPutOff) {
     }
   }
 }
+
+namespace {
+constexpr int kMenu = 0, kLoading = 6, kEmpanadasScene = 2, kHoneyScene = 3;
+const rt::Vec2 kBanner{rt::kDesignWidth / 2, rt::kDesignHeight - 75};        // the strip
+const rt::Vec2 kPlayNow{rt::kDesignWidth / 2 + 490, rt::kDesignHeight / 2 + 234};  // its button
+}  // namespace
+
+// The adverts promise only what the player can open: the newest recipe unlocked whose scene
+// ships (the egg roll's does not yet).
+TEST(HouseAdverts, TheyPromoteTheNewestRecipeThePlayerCanOpen) {
+  struct Case { int honey, sprout; const char* banner; };
+  const Case cases[] = {{0, 0, "ad_banner_empanadas"},
+                        {1, 0, "ad_banner_honeychilli"},
+                        {1, 1, "ad_banner_honeychilli"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.banner);
+    Shell g;
+    g.setSetting("PolicyOff", 100);
+    g.setSetting("honey", c.honey);
+    g.setSetting("sprout", c.sprout);
+    g.open(kMenu);
+    g->ads().initialise();
+    g.step();
+    EXPECT_TRUE(g.drawn(c.banner));
+    GameManager::Instance().loading = 1;
+    g.open(kLoading);
+    EXPECT_TRUE(g.drawn(c.banner));
+  }
+}
+
+// COOK IT on the menu's banner goes to the recipe through the loading screen; on the loading
+// screen the hold ends there instead.
+TEST(HouseAdverts, TheBannerTakesThePlayerToTheRecipe) {
+  Shell g;
+  g.setSetting("PolicyOff", 100);
+  g.setSetting("honey", 1);
+  g.open(kMenu);
+  g->ads().initialise();
+  g.stepFor(0.5);
+  const size_t m = g.mark();
+  g.tap(kBanner);
+  EXPECT_EQ(g.clicks(m), 1);
+  EXPECT_EQ(GameManager::Instance().loading, kHoneyScene);
+  g.stepFor(0.3);
+  ASSERT_EQ(g->activeScene(), kLoading);
+  g.stepFor(4.3);
+  EXPECT_EQ(g->activeScene(), kHoneyScene);
+
+  GameManager::Instance().loading = 0;  // Home, say
+  g.open(kLoading);
+  g.stepFor(1.0);
+  g.tap(kBanner);
+  EXPECT_EQ(g->activeScene(), kLoading);
+  g.stepFor(3.3);
+  EXPECT_EQ(g->activeScene(), kHoneyScene);
+}
+
+// PLAY NOW on the interstitial closes it and the loading screen goes to the recipe.
+TEST(HouseAdverts, PlayNowClosesTheInterstitialAndGoesToTheRecipe) {
+  Shell g;
+  g.setSetting("PolicyOff", 100);
+  g->ads().initialise();
+  g.stepFor(3.1);  // one interstitial is loaded
+  GameManager::Instance().loading = 1;
+  g.open(kLoading);
+  g.stepFor(2.1);
+  ASSERT_TRUE(g.drawn("ad_interstitial_empanadas"));
+  g.tap(kPlayNow);
+  EXPECT_FALSE(g->ads().interstitialVisible());
+  EXPECT_EQ(GameManager::Instance().loading, kEmpanadasScene);
+  g.stepFor(2.2);
+  EXPECT_EQ(g->activeScene(), kEmpanadasScene);
+}
+
+// With no campaign set the plain adverts' buttons close them.
+TEST(HouseAdverts, WithoutACampaignTheButtonsClose) {
+  Shell g;
+  g.open(kSelection);
+  showInterstitial(g);
+  g->ads().showBanner();
+  g.tap(kPlayNow);
+  EXPECT_FALSE(g->ads().interstitialVisible());
+  EXPECT_TRUE(g->ads().bannerVisible());
+  g.tap(kBanner);
+  EXPECT_FALSE(g->ads().bannerVisible());
+  EXPECT_EQ(g->activeScene(), kSelection);
+}

@@ -372,36 +372,58 @@ def ad_tag(x, y, s=1.0):
             text(x + 35 * s, y + 29 * s, 26 * s, "Ad", BROWN_TEXT))
 
 
-def adverts():
-    w, h = 1280, 150
-    body = (rrect(4, 4, w - 8, h - 8, 30, CREAM[0], TOMATO[1], 6) +
-            rrect(20, 12, w - 40, 30, 15, WHITE, extra='opacity="0.4"') +
-            circle(120, 75, 62, "#FCE3C0", "#E6CB9E", 4) +
-            group(DISHES["honeychilli"](), "translate(120,82) scale(0.36)") +
-            text(220, 70, 46, "New recipe: Honey Chilli!", TOMATO[0], anchor="start") +
-            text(220, 116, 32, "Sweet, spicy, crunchy. Cook it now!", BROWN_TEXT, anchor="start", bold=False) +
-            rrect(960, 32, 280, 86, 43, LEAF[1]) + rrect(960, 28, 280, 82, 41, LEAF[0], LEAF[1], 4) +
-            shadow_text(1100, 86, 40, "COOK IT", WHITE, LEAF[1], 6, 3) + ad_tag(14, 10, 0.8))
-    put("ad_banner", svg(w, h, body))
+# The house adverts, one pair per recipe they can promote: (art name, dish, banner title,
+# banner line, interstitial kicker, name, two lines of pitch, the banner's and the
+# interstitial's button). The interstitial's button sits where the runtime looks for it (the
+# rectangle centred 490, -234 from the screen's middle, 500x124). The plain pair is what the
+# service shows when the game has set no campaign: its buttons only close it.
+ADVERTS = [
+    ("", "empanadas", "Happy Cooking", "Thanks for cooking with us!", "HAPPY COOKING",
+     "Thank you!", ["More recipes wait", "in the kitchen."], "OK", "OK"),
+    ("_empanadas", "empanadas", "Cook golden Empanadas!",
+     "Roll, fill, fold and fry them. Cook it now!", "TODAY'S RECIPE", "Empanadas",
+     ["Roll the dough, fill it,", "fold it and fry it!"], "COOK IT", "PLAY NOW"),
+    ("_honeychilli", "honeychilli", "New recipe: Honey Chilli!",
+     "Sweet, spicy, crunchy. Cook it now!", "NEW RECIPE", "Honey Chilli",
+     ["Cut, fry and toss it", "in a sticky sauce!"], "COOK IT", "PLAY NOW"),
+    ("_eggroll", "eggroll", "New recipe: Egg Roll!", "Crack, whisk, fry and roll. Cook it now!",
+     "NEW RECIPE", "Egg Roll", ["Crack the eggs, whisk,", "fry, flip and roll!"], "COOK IT",
+     "PLAY NOW"),
+]
 
-    w, h = 1920, 1080
-    rays = ""
-    for k in range(24):
-        a0, a1 = math.radians(k * 15), math.radians(k * 15 + 7.5)
-        rays += poly([(560, 600), (560 + 2200 * math.cos(a0), 600 + 2200 * math.sin(a0)),
-                      (560 + 2200 * math.cos(a1), 600 + 2200 * math.sin(a1))], "#FFE08A")
-    defs = radial("sun", [(0, "#FFFFFF", 0.8), (1, "#FFFFFF", 0)])
-    body = (rrect(0, 0, w, h, 0, "#FFC94D") + rays + ellipse(560, 600, 560, 460, "url(#sun)") +
-            group(DISHES["eggroll"](), "translate(560,640) scale(2.6)") +
-            rrect(1060, 150, 780, 760, 60, CREAM[0], LEAF[1], 8) +
-            text(1450, 290, 64, "NEW RECIPE", LEAF[0], LEAF[1], 6) +
-            shadow_text(1450, 440, 130, "Egg Roll", TOMATO[0], TOMATO[1], 10, 6) +
-            wrap_lines(1450, 560, 44, ["Crack the eggs, whisk,", "fry, flip and roll!"], gap=1.45) +
-            rrect(1200, 720, 500, 130, 65, LEAF[1]) + rrect(1200, 712, 500, 124, 62, LEAF[0], LEAF[1], 5) +
-            rrect(1230, 722, 440, 34, 17, WHITE, extra='opacity="0.28"') +
-            shadow_text(1450, 797, 62, "PLAY NOW", WHITE, LEAF[1], 8, 4) +
-            ad_tag(40, 40, 1.6))
-    put("ad_interstitial", svg(w, h, body, defs))
+
+def adverts():
+    for suffix, key, title, line, kicker, name, pitch, button, play in ADVERTS:
+        w, h = 1280, 150
+        body = (rrect(4, 4, w - 8, h - 8, 30, CREAM[0], TOMATO[1], 6) +
+                rrect(20, 12, w - 40, 30, 15, WHITE, extra='opacity="0.4"') +
+                circle(120, 75, 62, "#FCE3C0", "#E6CB9E", 4) +
+                group(DISHES[key](), "translate(120,82) scale(0.36)") +
+                text(220, 70, 46, title, TOMATO[0], anchor="start") +
+                text(220, 116, 32, line, BROWN_TEXT, anchor="start", bold=False) +
+                rrect(960, 32, 280, 86, 43, LEAF[1]) + rrect(960, 28, 280, 82, 41, LEAF[0], LEAF[1], 4) +
+                shadow_text(1100, 86, 40, button, WHITE, LEAF[1], 6, 3) + ad_tag(14, 10, 0.8))
+        put("ad_banner" + suffix, svg(w, h, body))
+
+        w, h = 1920, 1080
+        rays = ""
+        for k in range(24):
+            a0, a1 = math.radians(k * 15), math.radians(k * 15 + 7.5)
+            rays += poly([(560, 600), (560 + 2200 * math.cos(a0), 600 + 2200 * math.sin(a0)),
+                          (560 + 2200 * math.cos(a1), 600 + 2200 * math.sin(a1))], "#FFE08A")
+        defs = radial("sun", [(0, "#FFFFFF", 0.8), (1, "#FFFFFF", 0)])
+        size = 130 if len(name) <= 8 else 104 if len(name) <= 9 else 90
+        body = (rrect(0, 0, w, h, 0, "#FFC94D") + rays + ellipse(560, 600, 560, 460, "url(#sun)") +
+                group(DISHES[key](), "translate(560,640) scale(2.6)") +
+                rrect(1060, 150, 780, 760, 60, CREAM[0], LEAF[1], 8) +
+                text(1450, 290, 64, kicker, LEAF[0], LEAF[1], 6) +
+                shadow_text(1450, 440, size, name, TOMATO[0], TOMATO[1], 10, 6) +
+                wrap_lines(1450, 560, 44, pitch, gap=1.45) +
+                rrect(1200, 720, 500, 130, 65, LEAF[1]) + rrect(1200, 712, 500, 124, 62, LEAF[0], LEAF[1], 5) +
+                rrect(1230, 722, 440, 34, 17, WHITE, extra='opacity="0.28"') +
+                shadow_text(1450, 797, 62, play, WHITE, LEAF[1], 8, 4) +
+                ad_tag(40, 40, 1.6))
+        put("ad_interstitial" + suffix, svg(w, h, body, defs))
 
 
 def overlay_transition():
