@@ -318,7 +318,9 @@ void Engine::detectContacts() {
   }
   std::sort(nowTouching_.begin(), nowTouching_.end());
   std::swap(touching_, nowTouching_);
-  for (const auto& [a, b] : fresh) {
+  for (const auto& pair : fresh) {
+    // Plain copies: clang before 16 cannot capture structured bindings in a lambda.
+    const ObjectId a = pair.first, b = pair.second;
     if (w.get(a)) tellComponents(w, a, [&](Component& c) { c.onContact(w.handle(b)); });
     if (w.get(b)) tellComponents(w, b, [&](Component& c) { c.onContact(w.handle(a)); });
   }

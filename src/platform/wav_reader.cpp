@@ -1,5 +1,6 @@
 // WAV reading for the mixer: 16-bit PCM or 32-bit float, mono or stereo, any rate, turned into
 // mono floats at the mixer's rate.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <span>
@@ -14,6 +15,7 @@ constexpr uint16_t kFormatPcm = 1;
 constexpr uint16_t kFormatFloat = 3;
 constexpr uint16_t kFormatExtensible = 0xFFFE;
 constexpr uint32_t kMinRate = 1000, kMaxRate = 384000;
+constexpr float kMaxFloatSample = 8;
 // The longest clip we would ship is a few minutes of music.
 constexpr size_t kMaxWavBytes = size_t{256} << 20;
 
@@ -127,8 +129,10 @@ bool decodeWav(const uint8_t* bytesIn, size_t byteCount, const std::string& path
       } else {
         const uint32_t raw = u32(p);
         std::memcpy(&s, &raw, sizeof s);
-        // A NaN would poison the whole mix, not just this clip.
+        // A NaN would poison the whole mix, not just this clip, and so would the sum of two
+        // huge samples; no real recording comes near this bound.
         if (!std::isfinite(s)) s = 0;
+        s = std::clamp(s, -kMaxFloatSample, kMaxFloatSample);
       }
       sum += s;
     }

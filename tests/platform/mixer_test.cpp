@@ -150,6 +150,17 @@ TEST(LoadWav, ReadsFilesFromAnAudioTool) {
   }
 }
 
+// Found by the WAV fuzz target: two huge but finite float samples summed to infinity.
+TEST(LoadWav, HugeFloatSamplesStayFiniteThroughMixingAndResampling) {
+  TempDir dir;
+  const fs::path p = dir.path() / "huge.wav";
+  writeFile(p, wavBytes({3, 2, 22050, 32}, {3e38f, 3e38f, -3e38f, 3e38f, 3e38f, -3e38f}));
+  rt::ClipData clip;
+  std::string error;
+  ASSERT_TRUE(rt::loadWav(p.string(), clip, error)) << error;
+  for (float s : clip.samples) EXPECT_TRUE(std::isfinite(s)) << s;
+}
+
 TEST(LoadWav, BadFilesFailWithAnErrorNamingTheFile) {
   TempDir dir;
   std::string truncated = wavBytes({1, 1, 44100, 16}, constant(0.1f, 100));

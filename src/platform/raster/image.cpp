@@ -86,6 +86,21 @@ void fillBorder(Image& img) {
   std::copy(d + h * stride, d + (h + 1) * stride, d + (h + 1) * stride);
 }
 
+// A PNG whose every chunk lies inside the file. The decoder would otherwise trust a chunk's
+// stated length and reserve gigabytes for a few bytes of data.
+bool chunksFit(const unsigned char* p, size_t size) {
+  static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (size < 8 || std::memcmp(p, kSignature, 8) != 0) return false;
+  size_t at = 8;
+  while (at + 12 <= size) {
+    const size_t length = size_t{p[at]} << 24 | size_t{p[at + 1]} << 16 | size_t{p[at + 2]} << 8 | p[at + 3];
+    if (length > size - at - 12) return false;
+    if (std::memcmp(p + at + 4, "IEND", 4) == 0) return true;
+    at += 12 + length;
+  }
+  return false;
+}
+
 }  // namespace
 
 Image makeImage(unsigned char* rgba, int w, int h, float scale) {
@@ -138,6 +153,10 @@ bool decodePngBytes(const unsigned char* bytes, size_t size, const std::string& 
   int w = 0, h = 0, channels = 0;
   if (size > static_cast<size_t>(std::numeric_limits<int>::max())) {
     error = "cannot load image '" + label + "': too large a file";
+    return false;
+  }
+  if (!chunksFit(bytes, size)) {
+    error = "cannot load image '" + label + "': not a whole PNG file (damaged or cut short?)";
     return false;
   }
   const int n = static_cast<int>(size);

@@ -25,12 +25,18 @@ std::string pngHeader(uint32_t w, uint32_t h) {
   return s;
 }
 
+std::string withEnd(std::string s) { return s + std::string("\0\0\0\0IEND\xae\x42\x60\x82", 12); }
+
 TEST(DecodePng, GiantOrDamagedPicturesFailWithAReason) {
   struct Case { const char* what; std::string bytes; const char* says; };
   const Case cases[] = {
-      {"giant", pngHeader(100000, 100000), "too large"},
-      {"wide", pngHeader(70000, 1), "too large; at most 8192"},
-      {"header only", pngHeader(4, 4), "cannot load image"},
+      {"giant", withEnd(pngHeader(100000, 100000)), "too large"},
+      {"wide", withEnd(pngHeader(70000, 1)), "too large; at most 8192"},
+      {"no pixels", withEnd(pngHeader(4, 4)), "cannot load image"},
+      {"header only", pngHeader(4, 4), "not a whole PNG"},
+      // A chunk that claims a gigabyte in a small file: the decoder would reserve it all.
+      {"chunk past the end", pngHeader(4, 4) + std::string("\x46\x80\x00\x00IDATxx", 10), "not a whole PNG"},
+      {"another format", std::string("BM") + std::string(60, '\0'), "not a whole PNG"},
       {"empty", "", "cannot load image"},
       {"text", "not a picture", "cannot load image"},
   };
