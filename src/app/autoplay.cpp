@@ -58,6 +58,18 @@ bool pressable(rt::Obj o) {
   return true;
 }
 
+// The close control of a panel left open: the settings panel, or the menu's quit and policy
+// panels. None when no such panel shows.
+rt::Obj openPanelClose(rt::World& world) {
+  for (rt::Obj o : world.all()) {
+    rt::Button* b = o.button();
+    if (!b || !pressable(o)) continue;
+    for (const rt::ClickBinding& cb : b->onClick)
+      if (cb.method == "settingPanelClose" || cb.method == "noQuit" || cb.method == "policy_off") return o;
+  }
+  return {};
+}
+
 // A hint that is wired must show; an unwired one does not hold the control back.
 bool hintShows(rt::Obj hint) { return !hint || hint.activeInHierarchy(); }
 
@@ -104,11 +116,13 @@ rt::Obj findHomeButton(rt::World& world, rt::Obj panel) {
 Autoplay::Autoplay(rt::Engine& engine, int fps)
     : engine_(engine), fps_(fps), startScene_(engine.activeScene()),
       recipeRun_(!isShellScene(engine.activeScene())) {
-  engine_.trace().addListener([this](const nlohmann::json& ev) {
+  listener_ = engine_.trace().addListener([this](const nlohmann::json& ev) {
     const std::string kind = ev.value("ev", "");
     if (kind == "call" || kind == "sound" || kind == "scene") progress_ = true;
   });
 }
+
+Autoplay::~Autoplay() { engine_.trace().removeListener(listener_); }
 
 void Autoplay::step(rt::InputFrame& in) {
   touched_ = false;
@@ -118,6 +132,7 @@ void Autoplay::step(rt::InputFrame& in) {
   if (scene != lastScene_) {
     lastScene_ = scene;
     leaving_ = false;
+    panelWanted_ = false;
     acted();
   }
   if (recipeRun_ && nextPressedIn_ == startScene_ && scene != startScene_) {
@@ -168,6 +183,13 @@ bool Autoplay::decide() {
     wait("advert close control");
     return false;
   }
+  // A panel someone else left open is closed first, as a player coming back to the game
+  // would; not the settings panel the bot opened itself to go home.
+  if (!panelWanted_)
+    if (rt::Obj close = openPanelClose(engine_.world())) {
+      tap(close, "close panel");
+      return true;
+    }
   switch (shellStep()) {
     case Turn::Acted: return true;
     case Turn::Waiting: return false;
@@ -251,6 +273,7 @@ Autoplay::Turn Autoplay::goHome() {
   }
   rt::Obj gear = objectField(*settings, "set_btn_main");
   if (pressable(gear)) {
+    panelWanted_ = true;
     tap(gear, "settings");
     return Turn::Acted;
   }

@@ -2,7 +2,8 @@
 // the game's controls behave but not the recipes. It waits until something is armed (an
 // enabled shape of an active object whose hint shows), drags items onto what their drop
 // triggers want, taps armed tap controls, bites the dish, presses Next, and walks the shell:
-// consent, menu, selection, Home. Everything it does goes on the trace as {"ev":"bot",...}.
+// consent, menu, selection, Home; a panel left open by someone else it closes first.
+// Everything it does goes on the trace as {"ev":"bot",...}.
 #pragma once
 #include <set>
 #include <string>
@@ -27,6 +28,9 @@ class Autoplay {
   static constexpr int kMaxFruitless = 20;
 
   Autoplay(rt::Engine& engine, int fps);
+  ~Autoplay();
+  Autoplay(const Autoplay&) = delete;
+  Autoplay& operator=(const Autoplay&) = delete;
 
   // Decide and write this frame's pointer into `in`; call before each frame.
   void step(rt::InputFrame& in);
@@ -54,6 +58,7 @@ class Autoplay {
   void fail(const std::string& why);
 
   rt::Engine& engine_;
+  int listener_ = 0;  // our trace listener, removed with us
   int fps_;
   PointerDriver driver_;
   bool touched_ = false;
@@ -64,6 +69,7 @@ class Autoplay {
   int nextPressedIn_ = -1;   // scene in which the finale's Next was pressed
   bool allEaten_ = false;    // nothing left to pick on the selection screen
   bool leaving_ = false;     // a pick or Home on this screen leads away; the buttons stay up
+  bool panelWanted_ = false; // the bot opened the settings panel itself (to go home)
   int bites_ = 0;
 
   bool done_ = false;

@@ -41,9 +41,10 @@ int runCookgame(int argc, char** argv) {
   }
 
   const bool headless = options.headless || options.list || options.screenshotAt.has_value();
-  // Declared before the session: the bot listens to the engine's trace until the engine is gone.
-  std::optional<app::Autoplay> bot;
   auto session = std::make_unique<app::Session>();
+  // Declared after the session, so the bot stops listening to the engine's trace before the
+  // engine goes.
+  std::optional<app::Autoplay> bot;
   if (!session->start(options, !headless, error)) {
     std::fprintf(stderr, "cookgame: %s\n", error.c_str());
     return 1;

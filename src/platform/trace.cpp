@@ -82,11 +82,28 @@ void Trace::emit(const std::string& kind, nlohmann::json fields) {
     if (out_ == stdout) std::fflush(out_);
   }
   if (keep_) lines_.push_back(line);
-  // By index: a listener may add another listener while we call it.
+  // By index: a listener may add or remove listeners while we call it.
+  ++emitting_;
   for (size_t i = 0; i < listeners_.size(); ++i) {
-    auto fn = listeners_[i];
+    if (!listeners_[i].fn) continue;
+    auto fn = listeners_[i].fn;
     fn(line);
   }
+  if (--emitting_ == 0) std::erase_if(listeners_, [](const Listener& l) { return !l.fn; });
+}
+
+int Trace::addListener(std::function<void(const nlohmann::json&)> fn) {
+  listeners_.push_back({nextListener_, std::move(fn)});
+  return nextListener_++;
+}
+
+void Trace::removeListener(int id) {
+  for (auto it = listeners_.begin(); it != listeners_.end(); ++it)
+    if (it->id == id) {
+      if (emitting_ > 0) it->fn = nullptr;
+      else listeners_.erase(it);
+      return;
+    }
 }
 
 void Trace::flush() {

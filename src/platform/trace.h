@@ -28,8 +28,9 @@ class Trace {
   void emit(const std::string& kind, nlohmann::json fields = nlohmann::json::object());
   // A debug line of the game: {"ev":"log","text":T}. It changes nothing.
   void log(const std::string& text) { emit("log", {{"text", text}}); }
-  // Observers (the bot) see every event.
-  void addListener(std::function<void(const nlohmann::json&)> fn) { listeners_.push_back(std::move(fn)); }
+  // Observers (the bot) see every event until they are removed by the id this returns.
+  int addListener(std::function<void(const nlohmann::json&)> fn);
+  void removeListener(int id);
   void flush();
   ~Trace();
 
@@ -40,7 +41,13 @@ class Trace {
   std::vector<nlohmann::json> lines_;
   std::function<double()> clock_;
   double last_ = 0;  // stamp of the last line
-  std::vector<std::function<void(const nlohmann::json&)>> listeners_;
+  struct Listener {
+    int id;
+    std::function<void(const nlohmann::json&)> fn;  // empty once removed during an emit
+  };
+  std::vector<Listener> listeners_;
+  int nextListener_ = 1;
+  int emitting_ = 0;  // depth of emits in progress: removal then only empties the entry
 };
 
 }  // namespace rt
