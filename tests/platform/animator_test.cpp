@@ -154,6 +154,23 @@ TEST_F(AnimatorTest, ClipEventsFireAtTheirInstantsEachCycle) {
   EXPECT_EQ(calls().size(), 4u);
 }
 
+// Clips that code (not the loader, which turns them away) gives numbers that cannot move time
+// on: the game neither hangs on a cycle at one instant nor converts a huge frame number.
+TEST_F(AnimatorTest, ClipsTooShortOrTooFastNeitherHangNorOverflow) {
+  AnimClip tiny = frameClip(true, 0);
+  tiny.length = 1e-30f;
+  tiny.events = {{0, "Ping"}};
+  AnimClip fast = frameClip(true, 1e30f);
+  for (const AnimClip& c : {tiny, fast}) {
+    Obj o = animated(c);
+    stamper(o, "pan");
+    o.setAnimatorEnabled(true);
+    runFor(0.5, 10);
+    EXPECT_LE(calls().size(), 1u);
+    EXPECT_EQ(image(o).substr(0, 1), "f");
+  }
+}
+
 TEST_F(AnimatorTest, OneShotEndEventFiresOnceAndDisableCancelsPending) {
   AnimClip c = frameClip(false, 0);
   c.events = {{1.0f, "Ping"}};
