@@ -24,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto inRange = [](const rt::SettingsStore& s) {
     const struct { const char* key; int lo, hi; } keys[] = {{"IsFirstTime", 0, 1}, {"Music", 0, 1}, {"Volume", 0, 1},
                                                            {"PolicyOff", 0, 100}, {"ConsentSet", 0, 1},
-                                                           {"honey", 0, 1}, {"sprout", 0, 1}};
+                                                           {"honey", 0, 1}, {"sprout", 0, 1},
+                                                           {"honeySeen", 0, 1}, {"sproutSeen", 0, 1}};
     for (const auto& k : keys)
       if (s.hasKey(k.key) && (s.getInt(k.key) < k.lo || s.getInt(k.key) > k.hi)) return false;
     return true;

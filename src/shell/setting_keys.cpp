@@ -12,4 +12,7 @@ void declareSettingKeys(rt::SettingsStore& store) {
   store.declare("ConsentSet", 0, 1, 0);
   store.declare("honey", 0, 1, 0);
   store.declare("sprout", 0, 1, 0);
+  // The "New!" marks: a damaged one counts as seen, so an old unlock is not announced again.
+  store.declare("honeySeen", 0, 1, 1);
+  store.declare("sproutSeen", 0, 1, 1);
 }
