@@ -3,7 +3,8 @@
 
 Usage: tools/screenshots.py [BUILD_DIR]   (default build/default)
 Writes docs/screenshots/*.png at 960x540. Stage shots follow the player bot, at moments read
-from its own trace, so they stay right when the recipe's timing changes.
+from its own trace, so they stay right when the recipe's timing changes; the empanadas follow
+its moves made a little slower, so each shot shows the hint of what to do next.
 """
 import json
 import os
@@ -59,6 +60,40 @@ def bot_moments(scene):
     return calls
 
 
+PAUSE = 1.5  # how long the unhurried player looks before each move, so the hints show
+
+
+def unhurried_player(scene):
+    """The bot's moves as a script of a player who waits PAUSE s before each one, and the
+    moves of that script in order as (time, name)."""
+    d = tempfile.mkdtemp()
+    out = subprocess.run([GAME, "--headless", "--scene", str(scene), "--autoplay", "--data-dir", d,
+                          "--trace", "-"], check=True, env=ENV, capture_output=True, text=True)
+    lines, moves = [], []
+    for line in out.stdout.splitlines():
+        ev = json.loads(line)
+        if ev.get("ev") != "bot" or ev.get("op") not in ("drag", "tap"):
+            continue
+        if ev.get("target", "").startswith("SettingsCanvas"):
+            break  # Next: the shots end on the dish
+        t = round(ev["t"] + PAUSE * (len(moves) + 1), 3)
+        if ev["op"] == "drag":
+            lines.append({"t": t, "drag": ev["item"], "to": ev["to"], "seconds": 0.3})
+            moves.append((t, ev["item"]))
+        elif "at" in ev:  # a bite on the dish
+            lines += [{"t": t, "down": ev["at"]}, {"t": t + 0.05, "up": ev["at"]}]
+            moves.append((t, "dish"))
+        else:
+            lines.append({"t": t, "tap": ev["target"]})
+            moves.append((t, ev["target"]))
+    return script(lines), moves
+
+
+def before(moves, name, nth=0, lead=0.25):
+    """`lead` s before the nth move on `name` (after it when negative): its hint is up."""
+    return [t for t, n in moves if n == name][nth] - lead
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     agree = {"t": 0.5, "tap": "AdsConsent.PolicyButton"}
@@ -69,13 +104,24 @@ def main():
     shot("selection", 11, "--offline", "--script", script([agree, {"t": 4.5, "tap": "mainmenu.play"}]))
     shot("selection_unlocked", 1.2, "--scene", "1", data=unlocked_data())
 
-    # Each recipe's stage shots, at moments after the bot's calls: {shot: (call, seconds after)}.
+    # The empanadas as an unhurried player makes them, each shot with the hint of what to do.
+    player, m = unhurried_player(2)
+    for name, at in {
+        "empanadas_filling": before(m, "col1/mushroom"),
+        "empanadas_stir": before(m, "col1/spoon", lead=-2.5),
+        "empanadas_knob": before(m, "col1/stoveoff"),
+        "empanadas_transition": before(m, "col1/stoveoff", lead=-0.9),
+        "empanadas_dough": before(m, "col2/butter/butter2"),
+        "empanadas_shaping": before(m, "seq3/empanadas1"),
+        "empanadas_frying": before(m, "stove/btnon2"),
+        "empanadas_finale": before(m, "dish", nth=3),
+        "empanadas_win": before(m, "dish", nth=5, lead=-0.35),
+    }.items():
+        shot(name, round(at, 2), "--scene", "2", "--script", player)
+
+    # The other recipes' stage shots, at moments after the bot's calls:
+    # {shot: (call, seconds after)}.
     recipes = {
-        2: {"empanadas_filling": ("seq1completed", -30), "empanadas_stir": ("seq1completed", -4),
-            "empanadas_transition": ("seq1completed", 0.6),
-            "empanadas_dough": (("seq2start", "seq2completed"), 0),
-            "empanadas_shaping": (("seq3start", "seq3completed"), 0),
-            "empanadas_frying": ("fryingdone", -2), "empanadas_finale": ("Eat", 0.9)},
         3: {"honeychilli_cutting": ("OnCutting", 1.3), "honeychilli_frying": ("onbtnstove", 1.0),
             "honeychilli_serving": ("onfried1", 0.6), "honeychilli_sauce": ("AddHoney", 1.8),
             "honeychilli_stir": ("OnMixing1", 2.5), "honeychilli_finale": ("final", 0.9)},

@@ -201,16 +201,16 @@ def hints():
             circle(60, 60, 46, "none", "#FFE066", 9) +
             circle(60, 60, 26, "#FFFFFF", extra='opacity="0.45"'))
     put("hint_tap_ring", svg(120, 120, ring))
-    # A dashed trail that bends up and away, ending in an arrowhead: the way to pull the item.
-    # Drawn pointing right; the left copy is its mirror image.
+    # A dashed trail that arcs up and over, ending in an arrowhead that dips: lift it, carry it,
+    # put it in. Drawn pointing right; the left copy is its mirror image.
     w, h = 200, 110
-    curve = "M14,92 Q92,92 150,40"
-    dx, dy = 150 - 92, 40 - 92                      # the curve's heading at its end
+    curve = "M14,78 Q96,8 168,66"
+    dx, dy = 168 - 96, 66 - 8                        # the curve's heading at its end
     k = math.hypot(dx, dy)
     dx, dy = dx / k, dy / k
-    tip = (150 + dx * 36, 40 + dy * 36)
-    base = (150 - dx * 4, 40 - dy * 4)
-    head = [tip, (base[0] - dy * 24, base[1] + dx * 24), (base[0] + dy * 24, base[1] - dx * 24)]
+    tip = (168 + dx * 30, 66 + dy * 30)
+    base = (168 - dx * 4, 66 - dy * 4)
+    head = [tip, (base[0] - dy * 22, base[1] + dx * 22), (base[0] + dy * 22, base[1] - dx * 22)]
     dash = 'stroke-dasharray="20 16"'
     trail = (path(curve, "none", "#5A3418", 17, dash) +
              path(curve, "none", "#FFFFFF", 10, dash) +

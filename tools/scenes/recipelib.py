@@ -71,23 +71,23 @@ def _loop(name, length, **tracks):
 
 def drag_hint(name, pos, active=False, tip=(0, 0), toward=None):
     """"Drag this": the hand's fingertip rests on the item, then pulls it a short way along a
-    dashed trail, fades and starts again.
+    dashed arc, fades and starts again.
 
     The stages place the parent; the fingertip rests on the parent shifted by `tip` (the child
-    "tip" marks it). The trail
-    bends up towards `toward` (+1 right, -1 left), by default towards the middle of the counter.
+    "tip" marks it). The trail arcs towards `toward` (+1 right, -1 left), by default towards the
+    middle of the counter.
     """
     d = toward if toward is not None else (1 if pos[0] + tip[0] < 0 else -1)
     bx, by = tip[0] - HAND_TIP[0], tip[1] - HAND_TIP[1]
-    # Three points along the trail's curve, from the fingertip to the arrowhead.
-    way = [(0, 0), (0.46 * d, 0.08), (0.85 * d, 0.33)]
+    # Three points along the trail's arc, from the fingertip to the arrowhead.
+    way = [(0, 0), (0.5 * d, 0.2), (0.95 * d, 0.08)]
     at = [[bx + wx, by + wy, 0] for wx, wy in way]
     hand = _hand((bx, by), _loop(
         "pull", 1.5,
         position=[[0] + at[0], [0.3] + at[0], [0.75] + at[1], [1.15] + at[2], [1.5] + at[2]],
         color=[[0, 1, 1, 1, 0], [0.12, 1, 1, 1, 1], [1.05, 1, 1, 1, 1], [1.35, 1, 1, 1, 0],
                [1.5, 1, 1, 1, 0]]))
-    trail = s.obj("trail", position=(tip[0] + 0.54 * d, tip[1] + 0.23),
+    trail = s.obj("trail", position=(tip[0] + 0.54 * d, tip[1] + 0.14),
                   sprite=spr("hint_drag_trail" if d > 0 else "hint_drag_trail_l", 200, 110,
                              "Front", 38))
     return s.obj(name, position=pos, active=active,
