@@ -7,6 +7,7 @@
 meatmain::meatmain() : SceneSequencer({-1.5f, 1.5f, -2.3f, -1.0f}) {}
 
 void meatmain::onStart() {
+  // The pick left this scene's own index here: Next after the meal must lead to the selection.
   GameManager::Instance().loading = 1;
   world().callMethod(*this, "seq2completed");
 }
