@@ -134,30 +134,32 @@ void StageBase::settleStep(const PourChain& ch) {
 }
 
 void StageBase::mixChain(const MixSpec& m) {
+  const rt::Obj tool = m.spoon ? m.spoon : spoon;
   lock(true);
   playEffect(&SoundManager::mov);
-  tweens().kill(spoon);
-  const rt::Vec3 home = homeOf(spoon);
-  tweens().move(spoon, m.stirPos, 1.0).onComplete(this, [this, m, home] {
-    spoon.removeComponent<dragmain>();
+  tweens().kill(tool);
+  const rt::Vec3 home = homeOf(tool);
+  tweens().move(tool, m.stirPos, 1.0).onComplete(this, [this, m, tool, home] {
+    tool.removeComponent<dragmain>();
     for (rt::Obj o : m.showOnArrival) o.setActive(true);
     for (rt::Obj o : m.hideOnArrival) o.setActive(false);
     if (m.sound == MixSpec::Sound::Once) playEffect(&SoundManager::mix);
     if (m.sound == MixSpec::Sound::Loop)
       after(indisound, m.loopDelay, [] { playLoop(&SoundManager::mix); });
-    spoon.setAnimatorEnabled(true);
+    if (m.sound == MixSpec::Sound::LoopOnArrival) playLoop(&SoundManager::mix);
+    tool.setAnimatorEnabled(true);
     for (rt::Obj o : m.animateOnArrival) o.setAnimatorEnabled(true);
     m.shine.setActive(true);
     m.shine.playParticles();
-    after(m.stirTimer, m.stirTime, [this, m, home] {
+    after(m.stirTimer, m.stirTime, [this, m, tool, home] {
       m.shine.setActive(false);
       m.shine.stopParticles();
       for (rt::Obj o : m.hideAtEnd) o.setActive(false);
-      if (m.spoonDefaultLayerAtEnd) spoon.setSpriteLayer("Default");
-      spoon.setAnimatorEnabled(false);
+      if (m.spoonDefaultLayerAtEnd) tool.setSpriteLayer("Default");
+      tool.setAnimatorEnabled(false);
       for (rt::Obj o : m.showAtEnd) o.setActive(true);
       if (m.stopLoopAtEnd) stopLoop();
-      tweens().move(spoon, home, 1.0).onComplete(this, [this, m] {
+      tweens().move(tool, home, 1.0).onComplete(this, [this, m, tool] {
         auto finish = [this, m] {
           if (m.debugLine) debugLine(m.debugLine);
           if (m.last) m.last();
@@ -166,7 +168,7 @@ void StageBase::mixChain(const MixSpec& m) {
           finish();
           return;
         }
-        tweens().moveX(spoon, m.outX, 1.0).onComplete(this, finish);
+        tweens().moveX(tool, m.outX, 1.0).onComplete(this, finish);
       });
     });
   });

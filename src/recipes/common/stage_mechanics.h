@@ -98,7 +98,13 @@ struct TipSpec {
 
 // The mix chain's values.
 struct MixSpec {
-  enum class Sound { None, Once, Loop };
+  enum class Sound {
+    None,
+    Once,           // mix once on the effect channel at arrival
+    Loop,           // mix on the loop channel, started by a timer on indisound
+    LoopOnArrival,  // mix on the loop channel, started at arrival
+  };
+  rt::Obj spoon{};                       // the spoon that stirs (none: the stage's spoon)
   rt::Vec3 stirPos{-1.88f, 0.4f, 0};
   double stirTime = 3.5;                 // from arrival to the end of the stir
   rt::Obj stirTimer{};                   // object that carries the stir timer (scale 1)
@@ -155,7 +161,7 @@ class StageBase : public rt::Component {
   void onAdding(const PourSpec& p);
   void entry(const EntrySpec& e);
 
-  // The mix chain with the spoon.
+  // The mix chain, with the spoon MixSpec names or the stage's own.
   void mixChain(const MixSpec& m);
   // A tip over the pan and back (rotation and move 1 s each way).
   void tipChain(const TipSpec& t);
