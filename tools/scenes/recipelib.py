@@ -252,15 +252,31 @@ def finale(seq5, dish_image, dish_px, dish_pos=(0, -1.6), bite_image="bite_mark"
             s.obj("eatrim", position=rim, shape=box(rim_size[0], rim_size[1], True),
                   components=[s.component("eat")])])),
     ])
+    return [dish, bite_template(bite_image), win_particles()]
+
+
+def bite_template(image="bite_mark"):
+    """The bite mark the sequencer copies onto the dish."""
     # Copies keep the template's active flag, so the template is live but off screen.
-    bite = s.obj("bite", position=(20, 0), rotation=-8,
-                 sprite=spr(bite_image, 112, 112, "Front", 60))
-    confetti = s.obj("parti", position=(0, 3.6), particles={
+    return s.obj("bite", position=(20, 0), rotation=-8, sprite=spr(image, 112, 112, "Front", 60))
+
+
+def win_particles():
+    """The confetti of a finished meal."""
+    return s.obj("parti", position=(0, 3.6), particles={
         "image": "particle_star", "rate": 0, "burst": 80, "duration": 1.5, "loop": False,
         "lifetime": 2.6, "speed": [0.5, 2.0], "angle": -90, "spread": 120, "gravity": 1.2,
         "size": [0.32, 0.2], "colorStart": [1, 0.86, 0.3, 1], "colorEnd": [1, 0.5, 0.4, 0.7],
         "area": [11, 0.3], "layer": "Front", "order": 80, "playOnAwake": False})
-    return [dish, bite, confetti]
+
+
+def tap_to_eat(name="taptext", pos=(0, 0), active=False):
+    """The pulsing "Tap to eat" prompt on its own, for a finale that shows it by itself."""
+    return s.obj(name, position=pos, active=active, children=[
+        s.obj("label", scale=0.8, sprite=spr("label_tap_to_eat", 620, 130, "Front", 50),
+              animator={"enabled": True, "clip": 0, "clips": [{
+                  "name": "pulse", "length": 1.0, "loop": True,
+                  "scale": [[0, 0.8], [0.5, 0.86], [1.0, 0.8]]}]})])
 
 
 def cheer(dish_pos, dish_px):
