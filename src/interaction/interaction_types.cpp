@@ -1,5 +1,6 @@
 #include "interaction/interaction_types.h"
 
+#include "interaction/HintLook.h"
 #include "interaction/MyButton.h"
 #include "interaction/dragmain.h"
 #include "interaction/eat.h"
@@ -21,4 +22,5 @@ void registerInteractionTypes(rt::Registry& registry) {
   registry.add<onshapes>("onshapes");
   registry.add<onempoff>("onempoff");
   registry.add<eat>("eat");
+  registry.add<HintLook>("HintLook");
 }

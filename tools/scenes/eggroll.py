@@ -127,7 +127,8 @@ def stage1():
         whisk, spoon2,
         particles("shine", BOWL_IN, "particle_sparkle", (1, 1, 0.8, 1), **sparkle),
         particles("shine2", BOWL_IN, "particle_sparkle", (1, 0.95, 0.7, 1), **sparkle),
-        hint("indication1", INDI1_START),
+        r.tap_or_drag_hint("indication1", INDI1_START, col,
+                           [col + "/plategg/egg%d" % n for n in range(4)]),
         hint("indication2", (GROUP1[0][3][0], GROUP1[0][3][1] + 0.45)),
         hint("indiL", (GROUP2[2][3][0], GROUP2[2][3][1] + 0.2)),
         hint("indiR", (GROUP2[0][3][0], GROUP2[0][3][1] + 0.2)),
@@ -159,7 +160,7 @@ PAN_STOVE = (-1.6, -0.55)
 PAN_PX = (520, 295)
 PAN_IN = (PAN_STOVE[0] + 0.27, PAN_STOVE[1] + 0.03)
 PAN_HOME = (3.9, -0.3)
-KNOB = (-1.7, -2.45)
+KNOB = r.KNOB  # where the knob's slide ends, so it stays put when lit
 BOWL2_HOME_X, BOWL2_Y = 3.4, -0.6
 LADLE_PX = (480, 290)
 SCOOP = ((50 - 240) / PPU, -(240 - 145) / PPU)       # the scoop, from the ladle's middle
@@ -176,13 +177,10 @@ def ladle_outline():
 
 
 def stove_prop():
-    fire = s.obj("fire", position=(PAN_IN[0], -1.25), active=False,
-                 sprite=spr("flame_1", 420, 180, "table", -2),
-                 animator=frames_animator(["flame_1", "flame_2", "flame_3"], 0.45, enabled=True))
     return s.obj("stove", active=False, children=[
         s.obj("body", position=STOVE_POS, tag="stove", sprite=spr("stove", 900, 420, "Background", 5),
               shape=box(2.3, 1.3, True, (-1.14, 0.35))),
-        fire])
+        r.flame("fire", x=PAN_IN[0])])
 
 
 def stage2():
@@ -239,8 +237,9 @@ def stage2():
         pour_fx("oilparti", (-1.9, 0.35), (1, 0.85, 0.3, 1), "liquid"),
         hint("indication1", (-4.15, 2.0)),
         hint("indication2", (PAN_HOME[0], PAN_HOME[1] + 0.3)),
-        hint("indication", (PAN_IN[0] + 0.2, PAN_IN[1] + 0.1)),
-        hint("indi", (KNOB[0], -1.8), image="hint_arrow"),
+        r.tap_or_drag_hint("indication", (PAN_IN[0] + 0.2, PAN_IN[1] + 0.1), col,
+                           [col + "/panStove/mix1"]),
+        r.tap_hint("indi", KNOB),
         hint("panhint", (PAN_IN[0], 1.0), image="hint_arrow"),
         hint("stovehint", (PAN_IN[0], 1.0), image="hint_arrow"),
         hint("platehint", (3.8, -0.3), image="hint_arrow"),

@@ -116,6 +116,17 @@ def tap_hint(name, pos, active=False, tip=(0, 0)):
                  children=[s.obj("tip", position=tip), ring, hand])
 
 
+def tap_or_drag_hint(name, pos, group, taps, active=False, tip=(0, 0), toward=None):
+    """A hint that a stage shares between tap controls and draggable items (the eggs and the
+    whisk, the omelette to flip and to carry): it wears the tap look while one of `taps` (paths)
+    is armed and the drag look otherwise. `group` is the path of its parent."""
+    here = group + "/" + name
+    return s.obj(name, position=pos, active=active, children=[
+        tap_hint("tap", (0, 0), True, tip), drag_hint("drag", (0, 0), True, tip, toward)],
+        components=[s.component("HintLook", {"tap": here + "/tap", "drag": here + "/drag",
+                                             "taps": list(taps)})])
+
+
 def target_hint(name, pos, active=False):
     """"Put it here": the arrow that bobs over the pan, bowl or board while an item is held;
     its point is 0.43 below its parent."""
@@ -332,9 +343,10 @@ def stove_body():
     return s.obj("body", position=(0.5, -1.45), sprite=spr("stove", 900, 420, "Background", 5))
 
 
-def flame(name="fire", active=False):
-    """The burner's flame, hidden until lit; it carries the turned knob."""
-    pos = (PAN_IN[0], -1.25)
+def flame(name="fire", active=False, x=PAN_IN[0]):
+    """The burner's flame under a pan whose inside is centred at x, hidden until lit; it
+    carries the turned knob."""
+    pos = (x, -1.25)
     return s.obj(name, position=pos, active=active, sprite=spr("flame_1", 420, 180, "table", -2),
                  animator=frames_animator(["flame_1", "flame_2", "flame_3"], 0.45, enabled=True),
                  children=[s.obj("knob_on", position=(KNOB[0] - pos[0], KNOB[1] - pos[1]),
