@@ -279,9 +279,39 @@ TEST_F(Cli, BotCooksAndEatsTheMeat) {
   EXPECT_EQ(keys, 0);
 }
 
+// The whole egg roll recipe, played by the bot from its scene on a fresh data folder: egg taps,
+// whisk, pours, spoon, stove, pan, oil, three ladles, the flip and the roll. Its meal unlocks
+// nothing.
+TEST_F(Cli, BotCooksAndEatsTheEggRoll) {
+  const RunResult r = run({"--headless", "--scene", "4", "--autoplay", "--trace", "-"});
+  EXPECT_EQ(r.code, 0) << r.err;
+  std::vector<std::string> stages;
+  int bites = 0, wins = 0, scoops = 0, eggs = 0, keys = 0;
+  for (const json& j : r.trace()) {
+    const std::string ev = j.value("ev", "");
+    if (ev == "call") {
+      const std::string m = j.value("method", "");
+      if (m == "seq1Completed" || m == "seq2Completed") stages.push_back(m);
+      scoops += m == "AddMixture";
+      eggs += m == "EggStart";
+    }
+    if (ev == "sound" && j.value("op", "") != "stop") {
+      if (j.value("clip", "") == "bite") ++bites;
+      if (j.value("clip", "") == "lvlwin") ++wins;
+    }
+    if (ev == "setting" && (j.value("key", "") == "honey" || j.value("key", "") == "sprout")) ++keys;
+  }
+  EXPECT_EQ(stages, (std::vector<std::string>{"seq1Completed", "seq2Completed"}));
+  EXPECT_EQ(eggs, 4);
+  EXPECT_EQ(scoops, 3);
+  EXPECT_EQ(bites, 5);
+  EXPECT_EQ(wins, 1);
+  EXPECT_EQ(keys, 0);
+}
+
 // From launch: consent, menu, selection, the empanadas, Next, selection, the honey chilli,
-// Next, selection, the meat (open from the start; the egg roll unlocked but not shipped),
-// Next, then Home.
+// Next, selection, the egg roll (unlocked by the honey chilli), Next, selection, the meat (open
+// from the start), Next, then Home.
 TEST_F(Cli, BotPlaysTheGameFromLaunchAndEndsOnTheMainMenu) {
   const RunResult r = run({"--headless", "--autoplay", "--trace", "-"});
   EXPECT_EQ(r.code, 0) << r.err;
@@ -300,9 +330,9 @@ TEST_F(Cli, BotPlaysTheGameFromLaunchAndEndsOnTheMainMenu) {
     if (ev == "setting") keys[j.value("key", "")] = j.value("v", 0);
     if (ev == "bot") last = j;
   }
-  EXPECT_EQ(scenes, (std::vector<int>{0, 6, 1, 6, 2, 6, 1, 6, 3, 6, 1, 6, 5, 6, 1, 6, 0}));
+  EXPECT_EQ(scenes, (std::vector<int>{0, 6, 1, 6, 2, 6, 1, 6, 3, 6, 1, 6, 4, 6, 1, 6, 5, 6, 1, 6, 0}));
   EXPECT_EQ(shell, (std::vector<std::string>{"consent", "play", "recipe", "next", "recipe", "next", "recipe",
-                                             "next", "settings", "home"}));
+                                             "next", "recipe", "next", "settings", "home"}));
   EXPECT_EQ(keys["honey"], 1);
   EXPECT_EQ(keys["sprout"], 1);
   EXPECT_EQ(last.value("op", ""), "done");

@@ -57,10 +57,9 @@ TEST(Selection, UnlocksFollowTheStoredKeys) {
     // The empanadas and the meat are open from the start.
     EXPECT_TRUE(g.interactable(kEmpanadas));
     EXPECT_TRUE(g.interactable(kMeat));
-    // The honey chilli's scene ships and opens once unlocked; the egg roll's does not ship yet
-    // and stays dead whatever is unlocked.
+    // The honey chilli and the egg roll open once unlocked.
     EXPECT_EQ(g.interactable(kHoney), c.honey == 1);
-    EXPECT_FALSE(g.interactable(kEggRoll));
+    EXPECT_EQ(g.interactable(kEggRoll), c.sprout == 1);
     EXPECT_FALSE(GameManager::Instance().ForDrag);
     EXPECT_EQ(GameManager::Instance().loading, 0);
   }
