@@ -38,8 +38,7 @@ TEST(Selection, UnlocksFollowTheStoredKeys) {
   const Case cases[] = {
       {0, 0, true, true, false, 0},
       {1, 0, false, true, true, 0},
-      // The egg roll's scene does not ship yet: its lock stays, and still answers a tap.
-      {1, 1, false, true, true, 1},
+      {1, 1, false, false, true, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "honey " << c.honey << " sprout " << c.sprout);
