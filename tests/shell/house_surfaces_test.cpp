@@ -109,12 +109,12 @@ const rt::Vec2 kPlayNow{rt::kDesignWidth / 2 + 490, rt::kDesignHeight / 2 + 234}
 }  // namespace
 
 // The adverts promise only what the player can open: the newest recipe unlocked whose scene
-// ships (the egg roll's does not yet).
+// ships.
 TEST(HouseAdverts, TheyPromoteTheNewestRecipeThePlayerCanOpen) {
   struct Case { int honey, sprout; const char* banner; };
   const Case cases[] = {{0, 0, "ad_banner_empanadas"},
                         {1, 0, "ad_banner_honeychilli"},
-                        {1, 1, "ad_banner_honeychilli"}};
+                        {1, 1, "ad_banner_eggroll"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.banner);
     Shell g;
