@@ -66,11 +66,19 @@ bool openScreen(SDL_Window* window, const AssetCatalog& assets, PresentPath& pat
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   auto surface = std::make_unique<SurfacePresenter>(window, assets);
   std::string error;
-  if (!surface->ready(error)) {
-    std::fprintf(stderr, "window: cannot draw into the window (%s)\n", error.c_str());
+  if (surface->ready(error)) {
+    out.presenter = std::move(surface);
+    return true;
+  }
+  // A window system without window surfaces: whatever renderer SDL has is better than none.
+  out.renderer = SDL_CreateRenderer(window, -1, 0);
+  if (!out.renderer) {
+    std::fprintf(stderr, "window: cannot draw into the window (%s; %s)\n", error.c_str(), SDL_GetError());
     return false;
   }
-  out.presenter = std::move(surface);
+  reason += "; no window surface (" + error + "), so SDL's renderer after all";
+  path = PresentPath::Gpu;
+  out.presenter = std::make_unique<RendererPresenter>(window, out.renderer, assets);
   return true;
 }
 
