@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "platform/engine.h"
 #include "platform/mixer.h"
@@ -116,9 +117,10 @@ int runWindow(Engine& engine, Mixer* mixer, const WindowOptions& options) {
     }
     Presenter& presenter = *screen.presenter;
     if (options.verbose) {
-      std::fprintf(stderr, "window: presenting on the %s path, %s (%s)\n", presentPathName(path),
-                   path == PresentPath::Gpu ? "SDL's accelerated renderer"
-                                            : "our rasterizer into the window surface, changed rectangles only",
+      std::string how = "our rasterizer into the window surface, changed rectangles only";
+      if (SDL_RendererInfo info{}; screen.renderer && SDL_GetRendererInfo(screen.renderer, &info) == 0)
+        how = std::string("SDL's ") + info.name + " renderer, whole frames when anything changed";
+      std::fprintf(stderr, "window: presenting on the %s path: %s (%s)\n", presentPathName(path), how.c_str(),
                    reason.c_str());
     }
     AudioDevice audio;
