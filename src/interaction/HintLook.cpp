@@ -1,11 +1,10 @@
 #include "interaction/HintLook.h"
 
 void HintLook::choose() {
-  bool armed = false;
-  for (const rt::Obj& t : taps)
-    if (t.activeInHierarchy() && t.shape() && t.shapeEnabled()) armed = true;
-  if (tap.activeSelf() != armed) tap.setActive(armed);
-  if (drag.activeSelf() == armed) drag.setActive(!armed);
+  bool waiting = false;
+  for (const rt::Obj& t : taps) waiting = waiting || t.activeInHierarchy();
+  if (tap.activeSelf() != waiting) tap.setActive(waiting);
+  if (drag.activeSelf() == waiting) drag.setActive(!waiting);
 }
 
 void HintLook::describe(rt::TypeBuilder<HintLook>& b) {

@@ -1,6 +1,7 @@
-// On a hint that one stage shares between tap controls and draggable items: it shows its tap
-// look while one of its tap controls is armed and its drag look otherwise, so the player can
-// tell "tap this" from "drag this" whatever the stage points it at.
+// Beside a hint that one stage shares between tap controls and draggable items: the hint wears
+// its tap look while one of its tap controls is still on the counter (active) and its drag look
+// once they are all gone, so the player can tell "tap this" from "drag this". It lives on an
+// object of its own that stays active, so the look is right the moment the stage shows the hint.
 #pragma once
 #include <vector>
 
@@ -9,9 +10,9 @@
 
 class HintLook : public rt::Component {
  public:
-  rt::Obj tap;                // child look: the pressing fingertip
-  rt::Obj drag;               // child look: the pulling hand
-  std::vector<rt::Obj> taps;  // the tap controls this hint may rest on
+  rt::Obj tap;                // the hint's child look: the pressing fingertip
+  rt::Obj drag;               // the hint's child look: the pulling hand
+  std::vector<rt::Obj> taps;  // the tap controls the hint rests on first
 
   void onStart() override { choose(); }
   void onUpdate() override { choose(); }

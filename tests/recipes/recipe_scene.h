@@ -65,6 +65,8 @@ class RecipeScene : public shelltest::Shell {
     if (const dragmain* d = o.get<dragmain>()) hint = d->indi1;
     else if (const knifedrag* k = o.get<knifedrag>()) hint = k->indi1;
     else return;  // the dish of the butter piece, say: not what the player drags
+    // A hint shared with tap controls wears its drag look as a child.
+    if (rt::Obj look = childNamed(hint, "drag"); look.valid() && look.activeSelf()) hint = look;
     if (!hint.valid() || !hint.activeInHierarchy())
       hintFaults.push_back(item + ": no hint shown");
     else if (!childNamed(hint, "trail").valid() || childNamed(hint, "ring").valid())

@@ -25,7 +25,8 @@ CRACK = (2.36, 1.06)              # local to the egg plate: an egg over the bowl
 PLATEGG_HOME = (-0.45 - CRACK[0], 0.35 - CRACK[1])
 EGG_SPOTS = [(0.6, 0.3), (0.2, 0.34), (-0.2, 0.3), (-0.6, 0.34)]  # egg 0 nearest the bowl
 EGG_PX = (96, 116)
-INDI1_START = (PLATEGG_HOME[0], PLATEGG_HOME[1] + 0.32)  # on the eggs, the whisk, the chili
+# On the eggs (the last one too, whose box is its own), the whisk and the chili.
+INDI1_START = (PLATEGG_HOME[0] - 0.5, PLATEGG_HOME[1] + 0.6)
 
 
 def egg_tap_box(n):
@@ -86,9 +87,9 @@ RIGHT_SPOUT, LEFT_SPOUT = (0.3, -0.05), (-0.95, -0.05)
 SHAKER_R, SHAKER_L = (0.5, -0.05), (-1.27, -0.05)
 GROUP1 = [
     ("capsicum", "AddCap", "food_capsicum", (3.05, -1.45), 12, "indication2", (0.4, 0.75, 0.25, 1), RIGHT_SPOUT),
-    ("chili", "AddChilli", "food_chili", (-3.0, -1.2), -12, "indication1", (0.85, 0.2, 0.15, 1), LEFT_SPOUT),
+    ("chili", "AddChilli", "food_chili", (-3.3, 0.15), -12, "indication1", (0.85, 0.2, 0.15, 1), LEFT_SPOUT),
     ("onion", "AddOnion", "food_onion", (3.6, -0.3), 12, "indication2", (0.96, 0.92, 0.9, 1), RIGHT_SPOUT),
-    ("garlic", "AddGarlic", "food_garlic", (-4.5, -0.75), -12, "indication1", (1, 0.97, 0.88, 1), LEFT_SPOUT),
+    ("garlic", "AddGarlic", "food_garlic", (-4.45, -0.75), -12, "indication1", (1, 0.97, 0.88, 1), LEFT_SPOUT),
 ]
 GROUP2 = [
     ("salt", "AddSalt", "shaker_salt", (3.3, 0.05), 12, "indiR", (1, 1, 1, 1), SHAKER_R),
@@ -127,9 +128,9 @@ def stage1():
         whisk, spoon2,
         particles("shine", BOWL_IN, "particle_sparkle", (1, 1, 0.8, 1), **sparkle),
         particles("shine2", BOWL_IN, "particle_sparkle", (1, 0.95, 0.7, 1), **sparkle),
-        r.tap_or_drag_hint("indication1", INDI1_START, col,
-                           [col + "/plategg/egg%d" % n for n in range(4)]),
-        hint("indication2", (GROUP1[0][3][0], GROUP1[0][3][1] + 0.45)),
+        *r.tap_or_drag_hint("indication1", INDI1_START, col,
+                            [col + "/plategg/egg%d" % n for n in range(4)]),
+        hint("indication2", (GROUP1[0][3][0], GROUP1[0][3][1] + 0.2)),
         hint("indiL", (GROUP2[2][3][0], GROUP2[2][3][1] + 0.2)),
         hint("indiR", (GROUP2[0][3][0], GROUP2[0][3][1] + 0.2)),
         hint("bowlhint", (BOWL_IN[0], 0.9), image="hint_arrow"),
@@ -211,7 +212,7 @@ def stage2():
                        s.component("dragmain", {"indi1": hi, "indi2": col + "/platehint",
                                                 "pos2": list(PAN_IN) + [0]}),
                        s.component("forcol", {"sequnce": st, "function": "AddRoll"})])
-    oil = item("oil", "bottle_oil", 140, 360, (-4.3, 0.95), -12, None, st, h1, panhint,
+    oil = item("oil", "bottle_oil", 140, 360, (-4.3, 1.05), -12, None, st, h1, panhint,
                animator=r.pulse_animator("scale", 0.04, 0.4))
     oil["components"].append(s.component("meatcol", {"sequnce": st, "forcollision": "pan", "function": "AddOil"}))
     load = s.obj("spoonmix", position=(SCOOP[0], SCOOP[1] + 0.06), active=False,
@@ -237,8 +238,8 @@ def stage2():
         pour_fx("oilparti", (-1.9, 0.35), (1, 0.85, 0.3, 1), "liquid"),
         hint("indication1", (-4.15, 2.0)),
         hint("indication2", (PAN_HOME[0], PAN_HOME[1] + 0.3)),
-        r.tap_or_drag_hint("indication", (PAN_IN[0] + 0.2, PAN_IN[1] + 0.1), col,
-                           [col + "/panStove/mix1"]),
+        *r.tap_or_drag_hint("indication", (PAN_IN[0] + 0.2, PAN_IN[1] + 0.1), col,
+                            [col + "/panStove/mix1"]),
         r.tap_hint("indi", KNOB),
         hint("panhint", (PAN_IN[0], 1.0), image="hint_arrow"),
         hint("stovehint", (PAN_IN[0], 1.0), image="hint_arrow"),

@@ -119,12 +119,14 @@ def tap_hint(name, pos, active=False, tip=(0, 0)):
 def tap_or_drag_hint(name, pos, group, taps, active=False, tip=(0, 0), toward=None):
     """A hint that a stage shares between tap controls and draggable items (the eggs and the
     whisk, the omelette to flip and to carry): it wears the tap look while one of `taps` (paths)
-    is armed and the drag look otherwise. `group` is the path of its parent."""
+    is still on the counter and the drag look after. `group` is the path of its parent. Returns
+    [the hint, the object that chooses its look]; both go into `group`."""
     here = group + "/" + name
-    return s.obj(name, position=pos, active=active, children=[
-        tap_hint("tap", (0, 0), True, tip), drag_hint("drag", (0, 0), True, tip, toward)],
-        components=[s.component("HintLook", {"tap": here + "/tap", "drag": here + "/drag",
-                                             "taps": list(taps)})])
+    hint_obj = s.obj(name, position=pos, active=active, children=[
+        tap_hint("tap", (0, 0), True, tip), drag_hint("drag", (0, 0), False, tip, toward)])
+    chooser = s.obj(name + "_look", components=[s.component("HintLook", {
+        "tap": here + "/tap", "drag": here + "/drag", "taps": list(taps)})])
+    return [hint_obj, chooser]
 
 
 def target_hint(name, pos, active=False):
