@@ -172,7 +172,7 @@ struct Meat : recipetest::RecipeScene {
     for (size_t i = 0; i + 1 < std::size(order) && order[i] != until; ++i)
       pour(std::string("seq2/") + order[i], "stove/pan", std::string("seq2/") + order[i + 1]);
   }
-  // Drags that end in a pour since `from` (line index): which items' pours ended with back.
+  // The back sounds played since the trace line `from`.
   size_t backs(size_t from) {
     size_t n = 0;
     const auto& lines = engine.trace().lines();
