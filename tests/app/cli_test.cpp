@@ -318,10 +318,12 @@ TEST_F(Cli, BotPlaysTheGameFromLaunchAndEndsOnTheMainMenu) {
   std::vector<int> scenes;
   std::vector<std::string> shell;
   std::map<std::string, int> keys;
+  int wins = 0;
   json last;
   for (const json& j : r.trace()) {
     const std::string ev = j.value("ev", "");
     if (ev == "scene") scenes.push_back(j.value("index", -1));
+    if (ev == "sound" && j.value("op", "") != "stop" && j.value("clip", "") == "lvlwin") ++wins;
     if (ev == "bot" && j.value("op", "") == "tap" && j.contains("as")) {
       const std::string as = j.value("as", "");
       if (as == "consent" || as == "play" || as == "recipe" || as == "next" || as == "settings" || as == "home")
@@ -333,6 +335,7 @@ TEST_F(Cli, BotPlaysTheGameFromLaunchAndEndsOnTheMainMenu) {
   EXPECT_EQ(scenes, (std::vector<int>{0, 6, 1, 6, 2, 6, 1, 6, 3, 6, 1, 6, 4, 6, 1, 6, 5, 6, 1, 6, 0}));
   EXPECT_EQ(shell, (std::vector<std::string>{"consent", "play", "recipe", "next", "recipe", "next", "recipe",
                                              "next", "recipe", "next", "settings", "home"}));
+  EXPECT_EQ(wins, 4);  // every recipe eaten to the end
   EXPECT_EQ(keys["honey"], 1);
   EXPECT_EQ(keys["sprout"], 1);
   EXPECT_EQ(last.value("op", ""), "done");
