@@ -340,7 +340,8 @@ void Engine::runGameTime(double realDt) {
 }
 
 // One frame. The order matters and is the same every frame:
-//  1. Input, and the advert service's own real-time clock.
+//  1. Input, and the advert service's own real-time clock. The back key goes to an advert or
+//     the rate popup first, as a phone's back closes what covers the game.
 //  2. Pointer routing: hover first, so a shape is entered before it is pressed; then a press
 //     goes to the house surfaces, else the UI, else world shapes; then drag and release.
 //  3. onStart for components whose object is active and that have not started yet.
@@ -358,6 +359,7 @@ void Engine::frame(double realDt, const InputFrame& input) {
   if (realDt < 0) realDt = 0;
   input_ = input;
   ads_.update(realDt);
+  if (input_.backKey && houseSurfacesBack(*this)) input_.backKey = false;
 
   routePointer();
 

@@ -117,6 +117,19 @@ bool houseSurfacesPress(Engine& engine, Vec2 screen) {
   return false;
 }
 
+bool houseSurfacesBack(Engine& engine) {
+  AdService& ads = engine.ads();
+  if (ads.interstitialVisible()) {
+    if (closeShown(ads)) ads.closeInterstitial();
+    return true;
+  }
+  if (engine.ratePrompt().visible()) {
+    engine.ratePrompt().later();
+    return true;
+  }
+  return false;
+}
+
 bool houseSurfaceDismissPoint(Engine& engine, Vec2& screen) {
   const AssetCatalog& assets = engine.assets();
   Rect r;

@@ -11,6 +11,9 @@ struct RenderList;
 // A press at a design-space screen point: true when a surface took it (close, Rate, Later,
 // or a press on the surface itself), so nothing under it sees the press.
 bool houseSurfacesPress(Engine& engine, Vec2 screen);
+// The back key: true when a modal surface took it (the interstitial closes once its close
+// control shows, the rate popup is put off), so nothing under it sees the key.
+bool houseSurfacesBack(Engine& engine);
 // Where a player presses to get a surface out of the way (the advert's close control once it
 // shows, or the rate popup's Later), as a design-space screen point; false when none is up.
 bool houseSurfaceDismissPoint(Engine& engine, Vec2& screen);

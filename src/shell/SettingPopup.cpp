@@ -74,6 +74,8 @@ void SettingPopup::focusLost() {
 bool SettingPopup::gearAnswers() const {
   const rt::Button* b = set_btn_main.button();
   if (!b || !b->interactable || !set_btn_main.activeInHierarchy()) return false;
+  // An advert or the rate popup over everything takes presses before the gear.
+  if (engine().ads().interstitialVisible() || engine().ratePrompt().visible()) return false;
   rt::Vec2 centre, size;
   return engine().uiRect(set_btn_main, centre, size) && engine().uiAt(centre) == set_btn_main;
 }

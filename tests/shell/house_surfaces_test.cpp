@@ -188,3 +188,30 @@ TEST(HouseAdverts, WithoutACampaignTheButtonsClose) {
   EXPECT_FALSE(g->ads().bannerVisible());
   EXPECT_EQ(g->activeScene(), kSelection);
 }
+
+// The back key goes to what covers the game first: an advert closes once it can be closed, the
+// rate popup is put off; the settings panel does not open under either.
+TEST(HouseSurfaces, TheBackKeyClosesWhatCoversTheGameFirst) {
+  Shell g;
+  g.open(kSelection);
+  showInterstitial(g);
+  g.back();  // before its close control shows: the advert stays
+  EXPECT_TRUE(g->ads().interstitialVisible());
+  EXPECT_FALSE(g.active(kPanel));
+  g.world().sendMessage(g.world().mainCamera(), "focusLost");
+  EXPECT_FALSE(g.active(kPanel));
+  g.stepFor(1.5);
+  g.back();
+  EXPECT_FALSE(g->ads().interstitialVisible());
+  EXPECT_FALSE(g.active(kPanel));
+
+  g.setSetting("RateStarts", 3);
+  g.setSetting("RateEvents", 2);
+  g->ratePrompt().showIfConditionsAllow();
+  ASSERT_TRUE(g->ratePrompt().visible());
+  g.back();
+  EXPECT_FALSE(g->ratePrompt().visible());
+  EXPECT_FALSE(g.active(kPanel));
+  g.back();  // nothing covers the game now: the back key opens the panel
+  EXPECT_TRUE(g.active(kPanel));
+}
