@@ -193,6 +193,41 @@ TEST_F(Window, OnlyFramesThatChangeSomethingPresentAndOnlyWhatChanged) {
   }
 }
 
+// The screen may lose what was presented: exposed, or hidden and shown again, the window is
+// redrawn whole; hidden, it runs no frames at all.
+TEST_F(Window, ExposedOrShownAgainTheWholeWindowIsPresentedAndHiddenItRunsNoFrames) {
+  Obj cam = engine.world().create("Main Camera");
+  engine.world().get(cam.id())->tag = "MainCamera";
+  engine.world().get(cam.id())->camera = Camera{};
+  WindowOptions opt;
+  opt.present = PresentPath::Software;
+  int frames = 0;
+  std::atomic<bool> hidden{false};
+  std::thread shower;
+  std::vector<int> wholeAt;
+  opt.beforeFrame = [&](double, InputFrame&) {
+    EXPECT_FALSE(hidden) << "a hidden window ran a frame";
+    ++frames;
+    if (frames == 5) push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_EXPOSED);
+    if (frames == 8) {
+      hidden = true;
+      push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_HIDDEN);
+      shower = std::thread([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        hidden = false;
+        push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_SHOWN);
+      });
+    }
+  };
+  opt.onPresent = [&](int64_t pixels) {
+    if (pixels == int64_t{1280} * 720) wholeAt.push_back(frames);
+  };
+  opt.afterFrame = [&] { return frames < 12; };
+  EXPECT_EQ(runWindow(engine, nullptr, opt), 0);
+  if (shower.joinable()) shower.join();
+  EXPECT_EQ(wholeAt, (std::vector<int>{1, 6, 9}));
+}
+
 // A sound asked for during a frame, and one asked for before the first (a scene's play on
 // awake), both reach the mixer: the frame must not spend them before the mixer takes them.
 TEST_F(Window, SoundsAskedForBeforeAndDuringFramesReachTheMixer) {
