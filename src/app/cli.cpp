@@ -41,6 +41,9 @@ int runCookgame(int argc, char** argv) {
   }
 
   const bool headless = options.headless || options.list || options.screenshotAt.has_value();
+  // Before the session: the look at the machine forks, then runs while the game loads.
+  std::optional<app::PresentChoice> present;
+  if (!headless) present = app::choosePresent(options);
   auto session = std::make_unique<app::Session>();
   // Declared after the session, so the bot stops listening to the engine's trace before the
   // engine goes.
@@ -62,5 +65,5 @@ int runCookgame(int argc, char** argv) {
 
   app::ScriptPlayer* s = script ? &*script : nullptr;
   app::Autoplay* b = bot ? &*bot : nullptr;
-  return headless ? app::runHeadless(*session, options, s, b) : app::runInWindow(*session, options, s, b);
+  return headless ? app::runHeadless(*session, options, s, b) : app::runInWindow(*session, options, *present, s, b);
 }

@@ -2,8 +2,10 @@
 // most one line on standard error.
 #pragma once
 #include <memory>
+#include <string>
 
 #include "app/options.h"
+#include "platform/sdl/backend.h"
 
 namespace rt { class Engine; }
 
@@ -16,8 +18,18 @@ class Autoplay;
 // No window, no audio: fixed frames of 1/fps seconds as fast as the CPU allows; also writes
 // the screenshot when one is asked for.
 int runHeadless(Session& session, const Options& options, ScriptPlayer* script, Autoplay* bot);
+// How the window will present: from --present, else COOKGAME_PRESENT, else a look at the
+// machine. The look forks, so this is made before the session loads and any thread starts,
+// and it runs meanwhile.
+struct PresentChoice {
+  rt::PresentPath path = rt::PresentPath::Auto;
+  std::string reason;
+  std::unique_ptr<rt::PresentProbe> probe;  // with path Auto
+};
+PresentChoice choosePresent(const Options& options);
 // In a window with sound; script and bot take the pointer while they use it.
-int runInWindow(Session& session, const Options& options, ScriptPlayer* script, Autoplay* bot);
+int runInWindow(Session& session, const Options& options, PresentChoice& present, ScriptPlayer* script,
+                Autoplay* bot);
 // What the window tells the game when it loses focus or goes to the background.
 void tellFocusLost(rt::Engine& engine);
 // Print the starting scene's objects, one JSON line each.

@@ -17,33 +17,29 @@ void tellFocusLost(rt::Engine& engine) {
   if (rt::Obj cam = w.mainCamera()) w.sendMessage(cam, "focusLost");
 }
 
-namespace {
-
-// The present path from --present, else from COOKGAME_PRESENT, else found by looking at the
-// machine, and why.
-rt::PresentPath choosePresentPath(const Options& options, std::string& reason) {
-  rt::PresentPath path = rt::PresentPath::Auto;
+PresentChoice choosePresent(const Options& options) {
+  PresentChoice c;
   if (!options.present.empty()) {
-    rt::parsePresentPath(options.present, path);  // the parser let only known names through
-    reason = "asked for by --present";
+    rt::parsePresentPath(options.present, c.path);  // the parser let only known names through
+    c.reason = "asked for by --present";
   } else if (const char* env = std::getenv("COOKGAME_PRESENT"); env && *env) {
-    if (rt::parsePresentPath(env, path)) {
-      reason = "asked for by COOKGAME_PRESENT";
+    if (rt::parsePresentPath(env, c.path)) {
+      c.reason = "asked for by COOKGAME_PRESENT";
     } else {
       std::fprintf(stderr, "COOKGAME_PRESENT='%s' is not auto, gpu or software; choosing by the machine\n", env);
     }
   }
-  if (path == rt::PresentPath::Auto) path = rt::probePresentPath(reason);
-  return path;
+  if (c.path == rt::PresentPath::Auto) c.probe = std::make_unique<rt::PresentProbe>();
+  return c;
 }
 
-}  // namespace
-
-int runInWindow(Session& session, const Options& options, ScriptPlayer* script, Autoplay* bot) {
+int runInWindow(Session& session, const Options& options, PresentChoice& present, ScriptPlayer* script,
+                Autoplay* bot) {
   rt::Engine& engine = session.engine();
   rt::WindowOptions window;
-  // Before the sounds' loading threads start: the look at the machine forks.
-  window.present = choosePresentPath(options, window.presentReason);
+  window.present = present.path;
+  window.presentReason = present.reason;
+  window.probe = present.probe.get();
   window.verbose = options.verbose;
   // Sounds load while the window opens and the first frame draws.
   rt::Mixer mixer(engine.assets());

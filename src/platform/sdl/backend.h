@@ -25,14 +25,31 @@ bool parsePresentPath(const std::string& name, PresentPath& out);
 
 // Auto made concrete: Gpu when GL here is a real GPU, Software when it is a software
 // rasteriser or there is none. GL is looked at in a short-lived child process, so this one
-// never loads it; call this before the process starts threads. `why` says what was seen.
-PresentPath probePresentPath(std::string& why);
+// loads it only to use it. The look starts when the probe is made (it forks: make it before
+// the process starts threads) and runs while the game loads.
+class PresentProbe {
+ public:
+  PresentProbe();
+  ~PresentProbe();
+  PresentProbe(const PresentProbe&) = delete;
+  PresentProbe& operator=(const PresentProbe&) = delete;
+
+  // The answer, waited for the first time; `why` says what was seen.
+  PresentPath result(std::string& why);
+
+ private:
+  int fd_ = -1, pid_ = -1;
+  bool answered_ = false;
+  PresentPath path_ = PresentPath::Software;
+  std::string why_;
+};
 
 struct WindowOptions {
   int width = 1280, height = 720;
   bool fullscreen = false;
   PresentPath present = PresentPath::Auto;
   std::string presentReason;  // why that path (for the verbose line); Auto finds its own
+  PresentProbe* probe = nullptr;  // for Auto: a look at the machine already under way
   bool verbose = false;       // say on stderr, once at start, how frames are presented
   // Called once per frame before the engine's frame, so the app can inject script input or
   // let the bot act; may modify the input the window produced.

@@ -55,42 +55,6 @@ bool softwareRenderer(std::string name) {
   _exit(0);
 }
 
-// The GL renderer's name, or "" when there is no GL.
-std::string glRendererName() {
-  int fds[2];
-  if (pipe(fds) != 0) return "";
-  const pid_t pid = fork();
-  if (pid < 0) {
-    close(fds[0]);
-    close(fds[1]);
-    return "";
-  }
-  if (pid == 0) {
-    close(fds[0]);
-    probeChild(fds[1]);
-  }
-  close(fds[1]);
-  std::string name;
-  pollfd p{fds[0], POLLIN, 0};
-  std::array<char, 256> buf{};
-  for (;;) {
-    const int ready = poll(&p, 1, kProbeTimeoutMs);
-    if (ready <= 0) {
-      kill(pid, SIGKILL);
-      name.clear();
-      break;
-    }
-    const ssize_t got = read(fds[0], buf.data(), buf.size());
-    if (got <= 0) break;
-    name.append(buf.data(), static_cast<size_t>(got));
-  }
-  close(fds[0]);
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? name : "";
-}
-
 }  // namespace
 
 const char* presentPathName(PresentPath path) {
@@ -112,14 +76,70 @@ bool parsePresentPath(const std::string& name, PresentPath& out) {
   return false;
 }
 
-PresentPath probePresentPath(std::string& why) {
-  const std::string name = glRendererName();
-  if (name.empty()) {
-    why = "no GL here";
-    return PresentPath::Software;
+PresentProbe::PresentProbe() {
+  int fds[2];
+  if (pipe(fds) != 0) return;
+  const pid_t pid = fork();
+  if (pid < 0) {
+    close(fds[0]);
+    close(fds[1]);
+    return;
   }
-  why = "GL renderer is " + name;
-  return softwareRenderer(name) ? PresentPath::Software : PresentPath::Gpu;
+  if (pid == 0) {
+    close(fds[0]);
+    probeChild(fds[1]);
+  }
+  close(fds[1]);
+  fd_ = fds[0];
+  pid_ = pid;
+}
+
+PresentProbe::~PresentProbe() {
+  if (pid_ > 0) {
+    kill(pid_, SIGKILL);
+    while (waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
+    }
+  }
+  if (fd_ >= 0) close(fd_);
+}
+
+PresentPath PresentProbe::result(std::string& why) {
+  if (!answered_) {
+    answered_ = true;
+    std::string name;
+    bool whole = false;  // the child told all it had and left
+    if (fd_ >= 0) {
+      pollfd p{fd_, POLLIN, 0};
+      std::array<char, 256> buf{};
+      for (;;) {
+        const int ready = poll(&p, 1, kProbeTimeoutMs);
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) break;
+        const ssize_t got = read(fd_, buf.data(), buf.size());
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+          whole = got == 0;
+          break;
+        }
+        name.append(buf.data(), static_cast<size_t>(got));
+      }
+      close(fd_);
+      fd_ = -1;
+    }
+    if (pid_ > 0) {
+      if (!whole) kill(pid_, SIGKILL);  // hung in the driver
+      int status = 0;
+      while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+      }
+      pid_ = -1;
+      if (!(WIFEXITED(status) && WEXITSTATUS(status) == 0)) name.clear();
+    }
+    if (!whole) name.clear();
+    why_ = name.empty() ? "no GL here" : "GL renderer is " + name;
+    path_ = !name.empty() && !softwareRenderer(name) ? PresentPath::Gpu : PresentPath::Software;
+  }
+  why = why_;
+  return path_;
 }
 
 }  // namespace rt

@@ -88,7 +88,14 @@ bool openScreen(SDL_Window* window, const AssetCatalog& assets, PresentPath& pat
 int runWindow(Engine& engine, Mixer* mixer, const WindowOptions& options) {
   PresentPath path = options.present;
   std::string reason = options.presentReason.empty() ? "as asked" : options.presentReason;
-  if (path == PresentPath::Auto) path = probePresentPath(reason);
+  if (path == PresentPath::Auto) {
+    if (options.probe) {
+      path = options.probe->result(reason);
+    } else {
+      PresentProbe probe;
+      path = probe.result(reason);
+    }
+  }
 
   // One touch must not arrive twice, as a finger and as a mouse.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
