@@ -119,6 +119,17 @@ def main():
     }.items():
         shot(name, round(at, 2), "--scene", "2", "--script", player)
 
+    # The egg roll the same way: tap hints on the eggs and the omelette, drag hints elsewhere.
+    player, m = unhurried_player(4)
+    for name, at in {
+        "eggroll_eggs": before(m, "col1/plategg/egg1"),
+        "eggroll_mixture": before(m, "col1/garlic"),
+        "eggroll_ladle": before(m, "col2/mixbowl/spoon22", nth=1),
+        "eggroll_flip": before(m, "col2/panStove/mix1"),
+        "eggroll_finale": before(m, "dish", nth=3),
+    }.items():
+        shot(name, round(at, 2), "--scene", "4", "--script", player)
+
     # The other recipes' stage shots, at moments after the bot's calls:
     # {shot: (call, seconds after)}.
     recipes = {
