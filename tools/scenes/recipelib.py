@@ -122,6 +122,8 @@ def tap_or_drag_hint(name, pos, group, taps, active=False, tip=(0, 0), toward=No
     is still on the counter and the drag look after. `group` is the path of its parent. Returns
     [the hint, the object that chooses its look]; both go into `group`."""
     here = group + "/" + name
+    # The drag look sits at the hint's origin, so its trail's side is chosen from `pos` here.
+    toward = toward if toward is not None else (1 if pos[0] + tip[0] < 0 else -1)
     hint_obj = s.obj(name, position=pos, active=active, children=[
         tap_hint("tap", (0, 0), True, tip), drag_hint("drag", (0, 0), False, tip, toward)])
     chooser = s.obj(name + "_look", components=[s.component("HintLook", {
