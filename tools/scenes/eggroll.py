@@ -7,6 +7,8 @@ local position alike. Two things ride on a parent on purpose: the eggs on their 
 puts the local point (2.36, 1.06) over the bowl, where an egg is cracked) and the ladle in its
 bowl (its local point (-3.42, 0.6) brings the scoop over the pan on the stove).
 """
+import math
+
 import recipelib as r
 import scenelib as s
 from recipelib import box, frames_animator, hint, item, layer, particles, plate_item, pour_fx, spr
@@ -98,6 +100,16 @@ GROUP2 = [
     ("flakes", "AddFlake", "jar_flakes", (-2.4, -0.65), -12, "indiL", (0.88, 0.33, 0.18, 1), SHAKER_L),
 ]
 SPOON_ROT = 200  # the working end down and towards the bowl
+STIR_AT = (-0.88, 0.0)  # where both mixes hold the spoon
+
+
+def stir_animator(period=0.6, rx=0.22, ry=0.1):
+    """Round and round the bowl. The keys are absolute, and the animator runs only while the
+    stage holds the spoon at STIR_AT, so the circle starts and ends there."""
+    keys = [[period * k / 8, STIR_AT[0] - rx + rx * math.cos(2 * math.pi * k / 8),
+             STIR_AT[1] + ry * math.sin(2 * math.pi * k / 8), 0] for k in range(9)]
+    return {"enabled": False, "clip": 0, "clips": [{"name": "stir", "length": period, "loop": True,
+                                                     "position": keys}]}
 
 
 def stage1():
@@ -118,10 +130,9 @@ def stage1():
                                                          "pos2": list(PLATEGG_HOME) + [0]})],
                     children=[egg(n, st, h1) for n in range(4)])
     whisk = item("spoon", "whisk", 110, 352, (INDI1_START[0] - 0.15, INDI1_START[1] + 0.15), -12,
-                 "OnMixing1", st, h1, col + "/bowlhint", rotation=SPOON_ROT,
-                 animator=r.pulse_animator("scale", 0.06, 0.3))
+                 "OnMixing1", st, h1, col + "/bowlhint", rotation=SPOON_ROT, animator=stir_animator())
     spoon2 = item("spoon2", "spoon", 104, 352, (-3.65, 0.25), -12, "mix2", st, h1, col + "/bowlhint",
-                  rotation=SPOON_ROT, animator=r.pulse_animator("scale", 0.06, 0.3))
+                  rotation=SPOON_ROT, animator=stir_animator(0.7))
     sparkle = dict(angle=90, spread=360, speed=(0.1, 0.5), gravity=0, size=(0.25, 0.05), rate=14,
                    area=(2.2, 0.7), order=40, active=False)
     group = s.obj(col, children=[plategg] + items + fx + [
