@@ -287,6 +287,34 @@ def dish():
     put("dish_eggroll", w, h, at(dish_eggroll(), 260, 140, 0, 1.5))
 
 
+def bite_eggroll():
+    """A bite out of the egg roll: round tooth marks through its golden skin, and the soft
+    rolled layers of egg inside with a few bits of filling."""
+    w, h = 200, 200
+    cx, cy, rx, ry = 100, 102, 56, 46
+    teeth = 10
+    rnd = random.Random(8)
+    wobble = [rnd.uniform(-3, 3) for _ in range(teeth)]
+
+    def scallop(grow, fill):
+        out = ellipse(cx, cy, rx + grow, ry + grow, fill)
+        for k in range(teeth):
+            a = 2 * math.pi * k / teeth
+            out += circle(cx + (rx - 6) * math.cos(a), cy + (ry - 6) * math.sin(a),
+                          16 + wobble[k] * 0.5 + grow, fill)
+        return out
+
+    layers = "".join(ellipse(cx, cy + 4, (rx - 8) * f, (ry - 10) * f, c, YOLK[1], 2.5)
+                     for f, c in ((1.0, BEATEN[0]), (0.7, COOKED[0]), (0.42, BEATEN[0])))
+    bits_ = "".join(at(capsicum_bit(rnd) if k % 2 else herb_bit(rnd), *in_ellipse(rnd, cx, cy + 4, rx - 18, ry - 18),
+                       rnd.uniform(0, 180)) for k in range(5))
+    body = (scallop(9, GOLDEN[1]) + scallop(5, GOLDEN[0]) + scallop(0, COOKED[0]) +
+            ellipse(cx, cy + 2, rx - 2, ry - 4, YOLK[1]) + layers + bits_ +
+            path(f"M{cx - 28},{cy - 16} Q{cx - 8},{cy - 28} {cx + 18},{cy - 24}", "none", WHITE, 4,
+                 op(0.45)))
+    put("bite_eggroll", w, h, body)
+
+
 if __name__ == "__main__":
     egg()
     egg_crack_1()
@@ -318,5 +346,6 @@ if __name__ == "__main__":
     ladle_load()
     omelette("omelette_raw", BEATEN, 61, 26, golden=False)
     omelette("omelette_flipped", COOKED, 62, 22, golden=True)
+    bite_eggroll()
     egg_roll()
     dish()

@@ -278,11 +278,13 @@ def build():
     col2, seq2 = stage2()
     dish = s.obj("taptoeat", position=(12, DISH_Y), sprite=spr("dish_eggroll", 520, 260, order=5))
     world = [r.kitchen(), stove_prop(), bowl_prop(), seq1, seq2, col1, col2, dish,
-             r.tap_to_eat("taptext", (0, 0.35)), r.bite_template(), r.win_particles()]
+             r.tap_to_eat("taptext", (0, 0.35)), r.bite_template("bite_eggroll"),
+             r.win_particles(), r.cheer((0, DISH_Y), (520, 260))]
     seq = s.component("sproutmain", {
         "img": "img", "next": "SettingsCanvas/next_btn", "taptext": "taptext", "bite": "bite",
         "parti": "parti", "seq1": SEQ1, "seq2": SEQ2, "col1": COL1, "col2": COL2,
         "stove": "stove", "bowl": "bowl", "taptoeat": "taptoeat",
+        "dish": "taptoeat", "cheer": "cheer",
     })
     return s.make_scene(world=world, ui=[r.transition_overlay()], camera_components=[seq])
 
