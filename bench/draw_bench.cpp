@@ -160,8 +160,8 @@ void BM_DrawBusiestScene(benchmark::State& state) {
 
 BENCHMARK(BM_DrawSynthetic)->Args({1280, 720})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawBusiestScene)
-    ->ArgsProduct({{1280}, {720}, {2, 3}})
-    ->ArgsProduct({{1920}, {1080}, {2, 3}})
+    ->ArgsProduct({{1280}, {720}, {2, 3, 4}})
+    ->ArgsProduct({{1920}, {1080}, {2, 3, 4}})
     ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

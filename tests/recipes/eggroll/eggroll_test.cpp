@@ -176,6 +176,9 @@ TEST(EggRollMixture, FlakesFinishTheGroupAndTheSecondStirReportsSixSecondsAfterI
   const double drop = k.callTime("mix2");
   ASSERT_TRUE(k.waitFor([&] { return k.calls("seq1Completed") == 1; }, 8));
   EXPECT_NEAR(k.now() - drop, 6.0, kFrame);
+  // The second spoon stirs with the mix loop from its arrival to the end of its 3 s stir.
+  EXPECT_NEAR(k.soundTime("loop", "play", "mix", 1) - drop, 1.0, kFrame);
+  EXPECT_NEAR(k.soundTime("loop", "stop", "mix", 1) - drop, 4.0, kFrame);
   EXPECT_LT(k.obj("col1/spoon2").position().x, -11.9f);
   EXPECT_TRUE(k.obj("bowl/fill/layer2").activeSelf());
   EXPECT_FALSE(k.obj("bowl/fill/mixlayer2").activeSelf());
