@@ -353,8 +353,9 @@ void Engine::runGameTime(double realDt) {
 //  7. Deferred destruction, so nothing above meets a half-destroyed object; a UI selection
 //     goes with its object.
 //  8. A scene load asked for during the frame.
-//  9. The render list (unless drawing is off), frame listeners (the window's mixer takes the
-//     sound commands here), then the sound commands are spent.
+//  9. The render list (unless drawing is off, or a scene was loaded in step 8: it is first drawn
+//     once it has started), frame listeners (the window's mixer takes the sound commands here),
+//     then the sound commands are spent.
 void Engine::frame(double realDt, const InputFrame& input) {
   if (realDt < 0) realDt = 0;
   input_ = input;
@@ -385,13 +386,16 @@ void Engine::frame(double realDt, const InputFrame& input) {
   // A selected element that went with its object (or its scene) no longer holds the selection.
   if (!world_->get(uiSelection_)) uiSelection_ = {};
 
+  bool loaded = false;
   if (pendingLoad_) {
     const int n = *pendingLoad_;
     pendingLoad_.reset();
-    performLoad(n);
+    loaded = performLoad(n);
   }
 
-  if (renderEnabled_) {
+  // A scene loaded just now has not started: drawn as it is, it would flash its raw data for a
+  // frame (a hidden button, a full bar). The last picture stays up until it has.
+  if (renderEnabled_ && !loaded) {
     buildRenderList(*world_, assets_, render_, renderScratch_);
     appendHouseSurfaces(*this, render_);
   }

@@ -151,3 +151,23 @@ TEST(SceneFlow, ReplayReloadsTheSceneDirectly) {
   g.step();
   EXPECT_FALSE(g.active(kPanel));
 }
+
+// Every frame of the way from the menu through the loading screen to the selection shows a
+// started scene: the loading screen never flashes its gear or a full bar as the scene data has
+// them before its components start.
+TEST(SceneFlow, NoFrameShowsASceneBeforeItStarts) {
+  Shell g;
+  g.setSetting("PolicyOff", 100);
+  g.open(0);
+  g.stepFor(4.1);
+  g.click("play");
+  int loadingFrames = 0;
+  for (int i = 0; i < 60 * 6 && g->activeScene() != 1; ++i) {
+    g.step();
+    if (g->activeScene() != 6) continue;
+    ++loadingFrames;
+    EXPECT_FALSE(g.drawn("btn_settings")) << "frame " << loadingFrames;
+  }
+  EXPECT_GT(loadingFrames, 200);
+  EXPECT_EQ(g->activeScene(), 1);
+}
