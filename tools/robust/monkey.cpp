@@ -165,7 +165,7 @@ int main(int argc, char** argv) {
   bool clean = true;
   for (int scene : scenes) {
     Result r;
-    const bool ok = monkeyScene(scene, seconds, seed + static_cast<unsigned>(scene), r);
+    const bool ok = monkeyScene(scene, seconds, seed * 1000u + static_cast<unsigned>(scene), r);
     char driven[64];
     if (r.reached >= 0) std::snprintf(driven, sizeof driven, "%d in %.1f s", r.reached, r.drivenOnAt);
     else std::snprintf(driven, sizeof driven, "NOT REACHED");
