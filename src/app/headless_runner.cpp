@@ -5,7 +5,7 @@
 #include "app/runners.h"
 #include "app/script_player.h"
 #include "app/session.h"
-#include "platform/sdl/backend.h"
+#include "platform/backend.h"
 
 namespace app {
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/engine.h"
+#include "platform/house_surfaces.h"
 #include "platform/reflection.h"
 #include "platform/shape.h"
 #include "platform/world.h"
@@ -104,6 +105,28 @@ std::optional<rt::Vec2> pressPoint(rt::Engine& engine, rt::Obj o) {
     }
   }
   return engine.worldToScreen(o.position().xy());
+}
+
+std::optional<rt::Vec2> locatePoint(rt::Engine& engine, const std::string& name) {
+  if (name == "house surface") {
+    rt::Vec2 p;
+    if (!rt::houseSurfaceDismissPoint(engine, p)) return std::nullopt;
+    return p;
+  }
+  if (name.rfind("world:", 0) == 0) {
+    const char* s = name.c_str() + 6;
+    char* end = nullptr;
+    const float x = std::strtof(s, &end);
+    if (end == s || *end != ',') return std::nullopt;
+    s = end + 1;
+    const float y = std::strtof(s, &end);
+    if (end == s || *end != '\0') return std::nullopt;
+    return engine.worldToScreen({x, y});
+  }
+  std::string error;
+  rt::Obj o = resolveName(engine, name, error);
+  if (!o || !o.activeInHierarchy()) return std::nullopt;
+  return pressPoint(engine, o);
 }
 
 namespace {

@@ -24,6 +24,10 @@ bool splitFieldRef(const std::string& name, std::string& type, std::string& fiel
 // or its position when it has none), in design-space screen pixels.
 std::optional<rt::Vec2> pressPoint(rt::Engine& engine, rt::Obj o);
 
+// Where the page's automation should press NAME: "house surface" (the advert's close control
+// or the rate popup's Later), "world:X,Y" (a world point), or a name as resolveName takes it.
+std::optional<rt::Vec2> locatePoint(rt::Engine& engine, const std::string& name);
+
 // Reflection access to a wired field of a component, nullptr when it has no such field of
 // that kind.
 rt::Obj objectField(rt::Component& c, const std::string& field);

@@ -6,8 +6,9 @@
 #include "app/runners.h"
 #include "app/script_player.h"
 #include "app/session.h"
+#include "app/targets.h"
 #include "platform/mixer.h"
-#include "platform/sdl/backend.h"
+#include "platform/backend.h"
 
 namespace app {
 
@@ -85,6 +86,8 @@ int runInWindow(Session& session, const Options& options, PresentChoice& present
     return !scriptFailed && !(bot && (bot->done() || bot->failed()));
   };
   window.onFocusLost = [&] { tellFocusLost(engine); };
+
+  window.locate = [&engine](const std::string& name) { return locatePoint(engine, name); };
 
   const int code = rt::runWindow(engine, &mixer, window);
   if (soundFailed) return 1;

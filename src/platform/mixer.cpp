@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "platform/assets.h"
+#include "platform/threads.h"
 #include "platform/world.h"
 
 namespace rt {
@@ -35,7 +36,8 @@ std::map<std::string, std::unique_ptr<ClipData>> readClips(const AssetCatalog& a
     }
   };
   std::vector<std::thread> pool;
-  for (int i = 1; i < std::min<int>(kLoadThreads, static_cast<int>(names.size())); ++i) pool.emplace_back(work);
+  const int threads = kThreadsAvailable ? kLoadThreads : 1;
+  for (int i = 1; i < std::min<int>(threads, static_cast<int>(names.size())); ++i) pool.emplace_back(work);
   work();
   for (std::thread& t : pool) t.join();
   std::map<std::string, std::unique_ptr<ClipData>> out;
@@ -77,6 +79,11 @@ bool Mixer::loadAll(std::string& error) {
 void Mixer::startLoadingAll() {
   std::string ignored;
   finishLoading(ignored);
+  if (!kThreadsAvailable) {
+    // No thread to hide the load behind: the back end runs it while nothing else is to do.
+    loadPending_ = true;
+    return;
+  }
   loaderDone_ = false;
   loader_ = std::thread([this] {
     loadedClips_ = readClips(assets_, loadErrors_);
@@ -90,7 +97,14 @@ void Mixer::takeLoaded() {
   loadedClips_.clear();
 }
 
+void Mixer::runPendingLoad() {
+  if (!loadPending_) return;
+  loadPending_ = false;
+  install(readClips(assets_, loadErrors_));
+}
+
 bool Mixer::finishLoading(std::string& error) {
+  runPendingLoad();
   if (loader_.joinable()) takeLoaded();
   error = std::move(loadErrors_);
   loadErrors_.clear();
@@ -105,6 +119,7 @@ const ClipData* Mixer::clip(const std::string& name) const {
 void Mixer::sync(World& world, bool waitForClips) {
   // Errors of the load stay for finishLoading(), which reports them.
   if (loader_.joinable() && (waitForClips || loaderDone_)) takeLoaded();
+  if (waitForClips) runPendingLoad();
   std::lock_guard lock(mutex_);
   std::set<uint64_t> live;
   for (ObjectId id : world.sceneOrder()) {
@@ -128,7 +143,7 @@ void Mixer::sync(World& world, bool waitForClips) {
           const std::string& name = cmd.clip.empty() ? src.clip : cmd.clip;
           const ClipData* c = clip(name);
           if (c && !c->samples.empty()) voices_.push_back(Voice{c, 0, src.loop, false, key});
-          else if (!c && loader_.joinable()) deferred_[key] = Deferred{name, src.loop};
+          else if (!c && loading()) deferred_[key] = Deferred{name, src.loop};
           break;
         }
         case AudioCommand::Op::Stop:
@@ -150,7 +165,7 @@ void Mixer::sync(World& world, bool waitForClips) {
   for (auto it = deferred_.begin(); it != deferred_.end();) {
     const ClipData* c = live.count(it->first) ? clip(it->second.clip) : nullptr;
     if (c && !c->samples.empty()) voices_.push_back(Voice{c, 0, it->second.loop, false, it->first});
-    if (c || !live.count(it->first) || !loader_.joinable()) it = deferred_.erase(it);
+    if (c || !live.count(it->first) || !loading()) it = deferred_.erase(it);
     else ++it;
   }
   // A source that is gone takes its voices with it (a scene unload ends its loops).

@@ -35,6 +35,8 @@ class Mixer {
   // The same on a background thread, so a window can show before its sounds are read. The
   // clips arrive at the first sync() after the load ends.
   void startLoadingAll();
+  // Without threads the load is put off until runPendingLoad(), or until it is needed.
+  void runPendingLoad();
   // Wait for a background load; false with `error` as loadAll gives it (once). True when none
   // ran or it was clean.
   bool finishLoading(std::string& error);
@@ -70,6 +72,8 @@ class Mixer {
   // A background load and what it produced, taken over by the main thread once it is done.
   std::thread loader_;
   std::atomic<bool> loaderDone_{false};
+  bool loadPending_ = false;  // asked for where there are no threads, not yet run
+  bool loading() const { return loader_.joinable() || loadPending_; }
   Clips loadedClips_;
   std::string loadErrors_;
   mutable std::mutex mutex_;

@@ -1,7 +1,9 @@
 #include "platform/services.h"
 
 #include <fcntl.h>
+#ifndef COOKGAME_NO_PROCESSES
 #include <spawn.h>
+#endif
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -54,6 +56,13 @@ void SystemServices::openUrl(const std::string& url) {
   trace_.emit("url", {{"url", url}});
   reapFinished(openers_);
   if (!launchUrls_) return;
+  if (opener_) {
+    opener_(url);
+    return;
+  }
+#ifdef COOKGAME_NO_PROCESSES
+  std::fprintf(stderr, "openUrl: no opener here; open %s by hand\n", url.c_str());
+#else
 
   // The URL is one argv entry of the opener: no shell ever sees it.
   std::string prog = "xdg-open";
@@ -74,6 +83,7 @@ void SystemServices::openUrl(const std::string& url) {
     return;
   }
   openers_.push_back(pid);
+#endif
 }
 
 }  // namespace rt

@@ -1,6 +1,7 @@
 // System services the game asks of the platform: quit, open a URL, network reachability,
 // multi-touch and screen-sleep switches. Every call is traced.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,8 @@ class SystemServices {
   bool screenSleep() const { return screenSleep_; }
   // Headless runs record URLs instead of launching an opener.
   void setLaunchUrls(bool on) { launchUrls_ = on; }
+  // A back end with its own way to open links (the browser's) replaces the desktop opener.
+  void setUrlOpener(std::function<void(const std::string&)> opener) { opener_ = std::move(opener); }
 
  private:
   Trace& trace_;
@@ -33,6 +36,7 @@ class SystemServices {
   bool multiTouch_ = true;
   bool screenSleep_ = true;
   bool launchUrls_ = false;
+  std::function<void(const std::string&)> opener_;
   std::vector<int> openers_;  // spawned opener processes not yet reaped
 };
 

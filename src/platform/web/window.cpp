@@ -1,0 +1,365 @@
+// The browser's window: the page's canvas filled in landscape, one engine frame per animation
+// frame on the real clock, touch and mouse through the pointer mapper, WebAudio, the settings
+// folder kept in IndexedDB, and a pause when the page is hidden.
+#include <GLES2/gl2.h>
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "platform/backend.h"
+#include "platform/engine.h"
+#include "platform/letterbox.h"
+#include "platform/mixer.h"
+#include "platform/pointer_mapper.h"
+#include "platform/ui_element.h"
+#include "platform/web/audio_stream.h"
+#include "platform/web/gl_draw.h"
+#include "platform/web/page_storage.h"
+#include "platform/web/texture_atlas.h"
+
+namespace rt {
+
+namespace {
+
+constexpr double kMaxFrameDt = 0.1;  // after a stall the game steps at most this far
+constexpr int kMaxAtlasPage = 2048;  // phones give at least this; bigger pages waste memory
+constexpr const char* kCanvas = "#canvas";
+
+struct Page {
+  Engine* engine = nullptr;
+  Mixer* mixer = nullptr;
+  WindowOptions options;
+  EMSCRIPTEN_WEBGL_CONTEXT_HANDLE gl = 0;
+  int webglVersion = 0;
+  GlDraw draw;
+  TextureAtlas atlas;
+  std::unique_ptr<AudioStream> audio;
+  PageStorage storage;
+  PointerMapper pointer;
+  Letterbox box;
+  int drawW = 0, drawH = 0;
+  double dpr = 1;
+  double last = 0;
+  bool atlasStarted = false;
+  bool started = false;  // the first engine frame ran
+  bool hidden = false;
+  bool firstSync = true;
+  bool over = false;
+  // What the game's own frames cost on the page's thread (input, engine frame, drawing calls).
+  double busyMs = 0, busyMaxMs = 0;
+  long busyFrames = 0;
+};
+
+Page* gPage = nullptr;
+
+}  // namespace
+}  // namespace rt
+
+// What the page is told: timings it records, the end of the game, a browser without WebGL.
+EM_JS(void, cook_page_mark, (const char* name), {
+  if (Module.cookgameMark) Module.cookgameMark(UTF8ToString(name));
+});
+EM_JS(void, cook_page_ended, (), {
+  if (Module.cookgameEnded) Module.cookgameEnded();
+});
+EM_JS(void, cook_page_no_webgl, (), {
+  if (Module.cookgameFailed) Module.cookgameFailed();
+});
+// The screen's shorter side in CSS pixels: the height the game has once the phone is turned.
+EM_JS(double, cook_page_screen_short_side, (), {
+  return Math.min(screen.width, screen.height) || Math.min(innerWidth, innerHeight);
+});
+EM_JS(void, cook_page_open_url, (const char* url), {
+  window.open(UTF8ToString(url), '_blank', 'noopener');
+});
+// The phone's back gesture arrives as a step back in the page's history: a guard entry is kept
+// on top, and each step back onto it counts as the back key.
+EM_JS(void, cook_page_catch_back, (), {
+  history.pushState({cookgame : 1}, "");
+  window.addEventListener('popstate', function() {
+    if (Module.cookgameOver) return;
+    Module._cookgame_back_key();
+    history.pushState({cookgame : 1}, "");
+  });
+});
+
+namespace rt {
+
+namespace {
+
+// The canvas's backing store follows its CSS size times the device pixel ratio, so the game is
+// drawn at the phone's full resolution.
+void fitCanvas(Page& p) {
+  double cssW = 0, cssH = 0;
+  emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
+  p.dpr = emscripten_get_device_pixel_ratio();
+  const int w = std::max(1, static_cast<int>(cssW * p.dpr + 0.5));
+  const int h = std::max(1, static_cast<int>(cssH * p.dpr + 0.5));
+  if (w != p.drawW || h != p.drawH) {
+    emscripten_set_canvas_element_size(kCanvas, w, h);
+    p.drawW = w;
+    p.drawH = h;
+    p.box = Letterbox(w, h, w, h);
+    p.pointer.setLetterbox(p.box);
+  }
+}
+
+// Event positions are CSS pixels of the canvas; times the pixel ratio they are drawable pixels.
+Vec2 toDrawable(const Page& p, long x, long y) {
+  return {static_cast<float>(x * p.dpr), static_cast<float>(y * p.dpr)};
+}
+
+Vec2 toNormalized(const Page& p, long x, long y) {
+  const Vec2 d = toDrawable(p, x, y);
+  return {d.x / static_cast<float>(p.drawW), d.y / static_cast<float>(p.drawH)};
+}
+
+EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void* user) {
+  Page& p = *static_cast<Page*>(user);
+  fitCanvas(p);
+  for (int i = 0; i < e->numTouches; ++i) {
+    const EmscriptenTouchPoint& t = e->touches[i];
+    if (!t.isChanged) continue;
+    const Vec2 at = toNormalized(p, t.targetX, t.targetY);
+    switch (type) {
+      case EMSCRIPTEN_EVENT_TOUCHSTART: p.pointer.fingerDown(t.identifier, at); break;
+      case EMSCRIPTEN_EVENT_TOUCHMOVE: p.pointer.fingerMove(t.identifier, at); break;
+      default: p.pointer.fingerUp(t.identifier, at); break;  // end and cancel
+    }
+  }
+  // Taken: no scrolling, zooming or mouse events made up from the touch.
+  return EM_TRUE;
+}
+
+EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void* user) {
+  Page& p = *static_cast<Page*>(user);
+  if (type != EMSCRIPTEN_EVENT_MOUSEMOVE && e->button != 0) return EM_FALSE;
+  fitCanvas(p);
+  const Vec2 at = toDrawable(p, e->targetX, e->targetY);
+  switch (type) {
+    case EMSCRIPTEN_EVENT_MOUSEDOWN: p.pointer.mouseDown(at); break;
+    case EMSCRIPTEN_EVENT_MOUSEUP: p.pointer.mouseUp(at); break;
+    default: p.pointer.mouseMove(at); break;
+  }
+  return EM_TRUE;
+}
+
+EM_BOOL onKey(int /*type*/, const EmscriptenKeyboardEvent* e, void* user) {
+  Page& p = *static_cast<Page*>(user);
+  if (std::string(e->key) != "Escape" || e->repeat) return EM_FALSE;
+  p.pointer.backKey();
+  return EM_TRUE;
+}
+
+void goHidden(Page& p, bool hidden) {
+  if (hidden == p.hidden) return;
+  p.hidden = hidden;
+  if (p.audio) p.audio->setHidden(hidden);
+  if (!hidden) return;
+  // As the desktop window does on focus loss: a held finger lets go, the game pauses where
+  // the gear shows, and the settings reach IndexedDB before the page may be killed.
+  p.pointer.release();
+  if (p.options.onFocusLost) p.options.onFocusLost();
+  p.storage.update(p.engine->settings());
+}
+
+EM_BOOL onVisibility(int /*type*/, const EmscriptenVisibilityChangeEvent* e, void* user) {
+  goHidden(*static_cast<Page*>(user), e->hidden != 0);
+  return EM_FALSE;
+}
+
+void endPage(Page& p) {
+  p.over = true;
+  emscripten_cancel_main_loop();
+  p.storage.update(p.engine->settings());
+  p.audio.reset();
+  cook_page_ended();
+}
+
+// Images are kept at the resolution the screen shows them at (never above the art's own):
+// a phone showing the kitchen 780 pixels high needs half the texture memory of full-size art.
+void startAtlas(Page& p) {
+  GLint maxTexture = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
+  const double shortSide = cook_page_screen_short_side() * p.dpr;
+  const float scale = static_cast<float>(std::clamp(shortSide / kDesignHeight, 0.25, 1.0));
+  p.atlas.start(p.engine->assets(), std::min<int>(kMaxAtlasPage, std::max<int>(maxTexture, 256)), scale);
+  cook_page_mark("atlasStarted");
+}
+
+void frame(void* user) {
+  Page& p = *static_cast<Page*>(user);
+  if (p.over) return;
+  fitCanvas(p);
+  const double now = emscripten_get_now() / 1000.0;
+  if (!p.atlasStarted || !p.atlas.ready()) {
+    // Nothing of the game is drawn half: until every image has landed the screen shows the bars.
+    p.draw.drawBars(p.drawW, p.drawH);
+    p.last = now;
+    cook_page_mark("barsFrame");
+    // The first frame is on screen: now the pages are made and the images sent to the decoder,
+    // and the sounds are read while the browser decodes.
+    if (!p.atlasStarted) {
+      p.atlasStarted = true;
+      startAtlas(p);
+    } else if (p.mixer) {
+      p.mixer->runPendingLoad();
+    }
+    return;
+  }
+  const double realDt = p.started ? std::min(now - p.last, kMaxFrameDt) : 0.0;
+  p.last = now;
+
+  Engine& engine = *p.engine;
+  const double busyFrom = emscripten_get_now();
+  InputFrame input = p.pointer.takeFrame();
+  if (p.options.beforeFrame) p.options.beforeFrame(realDt, input);
+  engine.frame(realDt, input);
+  p.draw.draw(engine.renderList(), p.atlas, p.box, p.drawW, p.drawH);
+  if (!p.started) {
+    p.started = true;
+    cook_page_mark("gameFrame");
+  }
+  p.storage.update(engine.settings());
+  const double busy = emscripten_get_now() - busyFrom;
+  p.busyMs += busy;
+  p.busyMaxMs = std::max(p.busyMaxMs, busy);
+  ++p.busyFrames;
+  if ((p.options.afterFrame && !p.options.afterFrame()) || engine.quitRequested()) endPage(p);
+}
+
+}  // namespace
+
+// For the page's automation: where to press a named thing, in CSS pixels of the canvas, as
+// "x,y"; "" when it is not there.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* cookgame_locate(const char* name) {
+  static std::string answer;
+  answer.clear();
+  if (!gPage || !gPage->options.locate || !name) return answer.c_str();
+  const std::optional<Vec2> design = gPage->options.locate(name);
+  if (!design) return answer.c_str();
+  const Vec2 d = gPage->box.designToDrawable(*design);
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.2f,%.2f", d.x / gPage->dpr, d.y / gPage->dpr);
+  answer = buf;
+  return answer.c_str();
+}
+
+// A stored setting (0 when never written), and whether it was written at all.
+extern "C" EMSCRIPTEN_KEEPALIVE int cookgame_setting(const char* key) {
+  return gPage && key ? gPage->engine->settings().getInt(key) : 0;
+}
+extern "C" EMSCRIPTEN_KEEPALIVE int cookgame_has_setting(const char* key) {
+  return gPage && key && gPage->engine->settings().hasKey(key) ? 1 : 0;
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE int cookgame_webgl_version() { return gPage ? gPage->webglVersion : 0; }
+extern "C" EMSCRIPTEN_KEEPALIVE int cookgame_last_quads() { return gPage ? gPage->draw.lastQuads() : 0; }
+extern "C" EMSCRIPTEN_KEEPALIVE int cookgame_last_batches() { return gPage ? gPage->draw.lastBatches() : 0; }
+extern "C" EMSCRIPTEN_KEEPALIVE double cookgame_busy_ms() { return gPage ? gPage->busyMs : 0; }
+extern "C" EMSCRIPTEN_KEEPALIVE double cookgame_busy_frames() { return gPage ? static_cast<double>(gPage->busyFrames) : 0; }
+// The longest frame since the last call.
+extern "C" EMSCRIPTEN_KEEPALIVE double cookgame_take_busy_max_ms() {
+  if (!gPage) return 0;
+  const double m = gPage->busyMaxMs;
+  gPage->busyMaxMs = 0;
+  return m;
+}
+extern "C" EMSCRIPTEN_KEEPALIVE int cookgame_atlas_pages() { return gPage ? gPage->atlas.pageCount() : 0; }
+
+int runWindow(Engine& engine, Mixer* mixer, const WindowOptions& options) {
+  // Lives as long as the page: the frames run from the browser after this call is gone.
+  cook_page_mark("window");
+  auto* page = new Page;
+  gPage = page;
+  Page& p = *page;
+  p.engine = &engine;
+  p.mixer = mixer;
+  p.options = options;
+
+  EmscriptenWebGLContextAttributes attrs;
+  emscripten_webgl_init_context_attributes(&attrs);
+  attrs.alpha = EM_FALSE;  // the page behind never shows through
+  attrs.depth = EM_FALSE;
+  attrs.stencil = EM_FALSE;
+  attrs.antialias = EM_FALSE;
+  attrs.premultipliedAlpha = EM_TRUE;
+  attrs.powerPreference = EM_WEBGL_POWER_PREFERENCE_LOW_POWER;
+  attrs.majorVersion = 2;
+  p.gl = emscripten_webgl_create_context(kCanvas, &attrs);
+  p.webglVersion = 2;
+  if (p.gl <= 0) {
+    attrs.majorVersion = 1;
+    p.gl = emscripten_webgl_create_context(kCanvas, &attrs);
+    p.webglVersion = 1;
+  }
+  if (p.gl <= 0) {
+    std::fprintf(stderr, "window: this browser cannot draw with WebGL\n");
+    cook_page_no_webgl();
+    return 1;
+  }
+  emscripten_webgl_make_context_current(p.gl);
+  cook_page_mark("context");
+  std::string error;
+  if (!p.draw.init(error)) {
+    std::fprintf(stderr, "window: %s\n", error.c_str());
+    return 1;
+  }
+  cook_page_mark("shaders");
+  fitCanvas(p);
+  if (mixer) {
+    p.audio = std::make_unique<AudioStream>(*mixer);
+    // The mixer takes the sources' commands from inside the frame: the frame spends them at its end.
+    engine.addFrameListener([page] {
+      if (page->over || !page->mixer) return;
+      page->mixer->sync(page->engine->world(), !page->firstSync);
+      page->firstSync = false;
+    });
+  }
+  engine.system().setUrlOpener([](const std::string& url) { cook_page_open_url(url.c_str()); });
+  // The store may have set a damaged file aside at its start: that too is kept.
+  p.storage.persist();
+
+  emscripten_set_touchstart_callback(kCanvas, page, EM_TRUE, onTouch);
+  emscripten_set_touchmove_callback(kCanvas, page, EM_TRUE, onTouch);
+  emscripten_set_touchend_callback(kCanvas, page, EM_TRUE, onTouch);
+  emscripten_set_touchcancel_callback(kCanvas, page, EM_TRUE, onTouch);
+  emscripten_set_mousedown_callback(kCanvas, page, EM_TRUE, onMouse);
+  // Up and move on the whole window: a drag that leaves the canvas still ends.
+  emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, page, EM_TRUE, onMouse);
+  emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, page, EM_TRUE, onMouse);
+  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, page, EM_TRUE, onKey);
+  emscripten_set_visibilitychange_callback(page, EM_TRUE, onVisibility);
+  cook_page_catch_back();
+  p.hidden = false;
+  EmscriptenVisibilityChangeEvent vis;
+  if (emscripten_get_visibility_status(&vis) == EMSCRIPTEN_RESULT_SUCCESS && vis.hidden) goHidden(p, true);
+
+  // Animation frames: the browser paces them to the display and stops them while hidden.
+  emscripten_set_main_loop_arg(frame, page, 0, EM_TRUE);
+  return 0;  // not reached: the loop above hands the page to the browser
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void cookgame_back_key() {
+  if (gPage) gPage->pointer.backKey();
+}
+
+// The browser draws with WebGL whatever the GPU behind it: nothing to look at.
+PresentProbe::PresentProbe() : answered_(true), path_(PresentPath::Gpu), why_("the browser draws with WebGL") {}
+PresentProbe::~PresentProbe() = default;
+PresentPath PresentProbe::result(std::string& why) {
+  why = why_;
+  return path_;
+}
+
+bool renderToPng(const RenderList& /*list*/, const AssetCatalog& /*assets*/, int /*width*/, int /*height*/,
+                 const std::string& /*pngPath*/, std::string& error) {
+  error = "screenshots are made by the desktop build; in the browser use the browser's own";
+  return false;
+}
+
+}  // namespace rt
