@@ -28,9 +28,10 @@ const char* presentPathName(PresentPath path);  // "auto", "gpu", "software"
 bool parsePresentPath(const std::string& name, PresentPath& out);
 
 // Auto made concrete by the back end. In the browser: always Gpu (WebGL). On the desktop: Gpu
-// when GL here is a real GPU, Software when it is a software rasteriser or there is none. GL is looked at in a short-lived child process, so this one
-// loads it only to use it. The look starts when the probe is made (it forks: make it before
-// the process starts threads) and runs while the game loads.
+// when GL here is a real GPU, Software when it is a software rasteriser or there is none. GL
+// is looked at in a short-lived child process, so this one loads it only to use it. The look
+// starts when the probe is made (it forks: make it before the process starts threads) and
+// runs while the game loads.
 class PresentProbe {
  public:
   PresentProbe();
