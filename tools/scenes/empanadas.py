@@ -8,9 +8,9 @@ recipe scene shares are in recipelib.
 """
 import recipelib as r
 import scenelib as s
-from recipelib import (box, drag_hint, frames_animator, item, layer, particles, plate_item,
-                       pour_fx, pulse_animator, shimmer_animator, spr, tap_hint, target_hint,
-                       turnoff)
+from recipelib import (KNOB, PAN_IN, PAN_POS, box, drag_hint, frames_animator, item, layer,
+                       plate_item, pour_fx, pulse_animator, shimmer_animator, spr,
+                       tap_hint, target_hint, turnoff)
 
 INDEX = 2
 FILE = "empanadas.json"
@@ -19,15 +19,10 @@ CAM = s.CAMERA
 SEQ1, SEQ2, SEQ3, SEQ4, SEQ5 = "seq1", "seq2", "seq3", "seq4", "seq5"
 COL1, COL2, COL3 = "col1", "col2", "col3"
 
-# The pan (stages 1 and 4) and the bowl (stage 2): where their contents sit.
-PAN_POS = (-0.8, -0.55)
-PAN_IN = (-0.5, -0.6)      # centre of the pan's inner ellipse
+# The bowl (stage 2): where its contents sit. The pan of stages 1 and 4 is the shared stove's.
 BOWL_POS = (-0.5, -0.9)
 BOWL_IN = (-0.5, -0.5)     # centre of the bowl's opening
 BOARD_POS = (0, -0.5)
-# The stove knob on the front panel. The stove's tap controls slide their knob to x = -1.33, so
-# the knob sits there from the start and stays put; the flame carries the turned knob.
-KNOB = (-1.33, -2.45)
 KNOB2 = "stove/btnon2"
 
 
@@ -51,22 +46,11 @@ def stove_prop():
         s.obj("finallayer", sprite=spr("layer_filling", 400, 220, order=16), active=False,
               scale=0.98),
     ])
-    pan = s.obj("pan", position=PAN_POS, tag="plate", sprite=spr("pan", 600, 340, "table", 0),
-                shape=box(2.6, 1.5, True, (0.3, 0)), children=[fill])
-    fire_pos = (PAN_IN[0], -1.25)
-    fire = s.obj("fire", position=fire_pos, active=False,
-                 sprite=spr("flame_1", 420, 180, "table", -2),
-                 animator=frames_animator(["flame_1", "flame_2", "flame_3"], 0.45, enabled=True),
-                 children=[s.obj("knob_on", position=(KNOB[0] - fire_pos[0], KNOB[1] - fire_pos[1]),
-                                 sprite=spr("stove_knob_on", 75, 75, "Default", 31))])
     # The knob back at rest; the frying stage turns it again and, with f, puts that flame out.
     # It belongs to the stove, so it leaves the counter with it.
-    knob2 = s.obj("btnon2", position=KNOB, active=False,
-                  sprite=spr("stove_knob", 75, 75, "Default", 30), shape=box(0.55, 0.55),
-                  components=[turnoff(SEQ4, SEQ4 + "/indion", obj=KNOB2, f=True)])
-    return s.obj("stove", active=False, children=[
-        s.obj("body", position=(0.5, -1.45), sprite=spr("stove", 900, 420, "Background", 5)),
-        fire, pan, knob2])
+    knob2 = r.knob("btnon2", SEQ4, SEQ4 + "/indion", "", KNOB2, active=False, f=True)
+    return s.obj("stove", active=False,
+                 children=[r.stove_body(), r.flame(), r.pan([fill]), knob2])
 
 
 def bowl_prop():
@@ -99,36 +83,30 @@ def bowl_prop():
 
 # name, sprite (plate food or own), home, start side, entry method, hint that points at it,
 # pour colour, where its pour falls from.
-RIGHT_SPOUT = (0.2, -0.05)
-LEFT_SPOUT = (-1.35, 0.2)
 SHAKER_SPOUT = (0.5, -0.05)
 FILLING = [
     ("oil", "bottle_oil", (-4.75, 0.45), -12, "AddOil", "indication1", (1, 0.85, 0.3, 1),
-     (-1.8, 0.42)),
+     r.SPOUT_BOTTLE),
     ("onion", "food_onion", (3.2, -0.8), 12, "AddOnion", "indication2", (0.96, 0.92, 0.82, 1),
-     RIGHT_SPOUT),
+     r.SPOUT_RIGHT),
     ("verm", "food_verm", (3.0, 0.35), 12, "AddVermi", "indication2", (0.96, 0.86, 0.55, 1),
-     RIGHT_SPOUT),
+     r.SPOUT_RIGHT),
     ("tomato", "food_tomato", (-4.45, -1.2), -12, "AddTomato", "indication1", (0.9, 0.2, 0.15, 1),
-     LEFT_SPOUT),
+     r.SPOUT_LEFT),
     ("mushroom", "food_mushroom", (-4.65, 0.25), -12, "AddShrooms", "indication1",
-     (0.62, 0.46, 0.3, 1), LEFT_SPOUT),
+     (0.62, 0.46, 0.3, 1), r.SPOUT_LEFT),
     ("sauce", "food_sauce", (3.2, -0.8), 12, "AddSauce", "indication2", (0.6, 0.16, 0.1, 1),
-     RIGHT_SPOUT),
+     r.SPOUT_RIGHT),
     ("coriander", "food_coriander", (-4.45, -1.05), -12, "AddCorni", "indication1",
-     (0.3, 0.7, 0.25, 1), LEFT_SPOUT),
+     (0.3, 0.7, 0.25, 1), r.SPOUT_LEFT),
     ("salt", "shaker_salt", (3.5, 0.6), 12, "AddSalt", "indication2", (1, 1, 1, 1),
      SHAKER_SPOUT),
     ("pepper", "shaker_pepper", (2.55, 0.6), 12, "AddPepper", "indication2",
      (0.15, 0.15, 0.15, 1), SHAKER_SPOUT),
 ]
 SPOON_ROT = 200  # bowl of the spoon down and towards the pan
-# Pours end where they meet what is already in the pan or bowl.
-PAN_SURFACE = PAN_IN[1] + 0.05
+# Pours end where they meet what is already in the bowl (the pan's level is the stove's).
 BOWL_SURFACE = BOWL_IN[1] + 0.05
-# The oil bottle pours at -120 degrees from the pan's left: its stream leaves along the neck and
-# arcs in over the rim.
-OIL_STREAM = {"angle": -20, "speed": (1.2, 1.6)}
 
 
 def stage1():
@@ -145,21 +123,17 @@ def stage1():
         else:
             items.append(item(name, image, 110, 220, home, start, entry, st, indi1, indi2))
             kind = "specks"
-        aim = OIL_STREAM if name == "oil" else {}
-        fx.append(pour_fx("fx_" + name, spout, color, kind, land=PAN_SURFACE, **aim))
+        aim = r.BOTTLE_STREAM if name == "oil" else {}
+        fx.append(pour_fx("fx_" + name, spout, color, kind, land=r.PAN_SURFACE, **aim))
     spoon = item("spoon", "spoon", 104, 352, (-3.75, 0.05), -12, "OnMixing1", st,
                  col + "/indication1", col + "/panhint", rotation=SPOON_ROT)
-    knob = s.obj("btnon", position=KNOB, sprite=spr("stove_knob", 75, 75, "Default", 30),
-                 shape=box(0.55, 0.55),
-                 components=[turnoff(st, col + "/indistove", "onbtnstove", obj=col + "/btnon")])
+    knob = r.knob("btnon", st, col + "/indistove", "onbtnstove", col + "/btnon")
     # Off control: the knob once turned; a second press here puts the flame out.
     off = s.obj("stoveoff", position=KNOB, shape=box(0.6, 0.6),
                 components=[turnoff(st, col + "/indibtn", "on_off", obj=col + "/btnon")])
     group = s.obj(col, active=False, children=items + fx + [
         spoon, knob, off,
-        particles("shine", PAN_IN, "particle_sparkle", (1, 1, 0.8, 1), angle=90, spread=360,
-                  speed=(0.1, 0.5), gravity=0, size=(0.25, 0.05), rate=14, area=(2.0, 0.8),
-                  order=40, active=False),
+        r.stir_shine(PAN_IN, (2.0, 0.8)),
         drag_hint("indication1", (-4.4, 1.0)),
         drag_hint("indication2", (3.61, -0.38)),
         target_hint("panhint", (PAN_IN[0], 1.0)),
@@ -218,9 +192,7 @@ def stage2():
                       "color": [[0, 1, 1, 1, 0], [0.8, 1, 1, 1, 0.8], [1.6, 1, 1, 1, 0]]}]})
     group = s.obj(col, active=False, children=[flour, salt, butter, water, spoon] + fx + [
         cloud,
-        particles("shine", BOWL_IN, "particle_sparkle", (1, 1, 0.8, 1), angle=90, spread=360,
-                  speed=(0.1, 0.5), gravity=0, size=(0.25, 0.05), rate=14, area=(2.0, 0.6),
-                  order=40, active=False),
+        r.stir_shine(BOWL_IN, (2.0, 0.6)),
         drag_hint("indication1", (-4.3, 2.1)),
         drag_hint("indication2", (4.6, 1.0)),
         target_hint("panhint", (BOWL_IN[0], 0.85)),

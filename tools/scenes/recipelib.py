@@ -160,6 +160,13 @@ def particles(name, pos, image, color, angle=-90, spread=30, speed=(0.6, 1.4), g
         "order": order, "playOnAwake": False})
 
 
+def stir_shine(pos, area, name="shine", color=(1, 1, 0.8, 1)):
+    """The sparkles over the pan or bowl while a spoon stirs it, hidden until the stir starts;
+    `area` is the spread of the contents they rise from."""
+    return particles(name, pos, "particle_sparkle", color, angle=90, spread=360, speed=(0.1, 0.5),
+                     gravity=0, size=(0.25, 0.05), rate=14, area=area, order=40, active=False)
+
+
 def item(name, image, w, h, home, start_x, trigger, stage, indi1, indi2, is_parent=False,
          children=None, animator=None, shape=None, rotation=None, order=20):
     """A draggable ingredient or tool waiting off the counter at start_x."""
@@ -363,8 +370,9 @@ def pan(children, tag="plate", animator=None):
                  shape=box(2.6, 1.5, True, (0.3, 0)), animator=animator, children=children)
 
 
-def knob(name, stage, hint_path, function, obj_path, active=True, enabled=False):
-    """The burner knob as a tap control that calls the stage (after its slide, in place)."""
+def knob(name, stage, hint_path, function, obj_path, active=True, enabled=False, f=False):
+    """The burner knob as a tap control that calls the stage (after its slide, in place); with
+    f its press also puts the stage's flame out."""
     return s.obj(name, position=KNOB, active=active,
                  sprite=spr("stove_knob", 75, 75, "Default", 30), shape=box(0.55, 0.55, enabled),
-                 components=[turnoff(stage, hint_path, function, obj=obj_path)])
+                 components=[turnoff(stage, hint_path, function, obj=obj_path, f=f)])
