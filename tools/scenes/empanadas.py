@@ -14,7 +14,6 @@ from recipelib import (KNOB, PAN_IN, PAN_POS, box, drag_hint, frames_animator, i
 
 INDEX = 2
 FILE = "empanadas.json"
-CAM = s.CAMERA
 
 SEQ1, SEQ2, SEQ3, SEQ4, SEQ5 = "seq1", "seq2", "seq3", "seq4", "seq5"
 COL1, COL2, COL3 = "col1", "col2", "col3"

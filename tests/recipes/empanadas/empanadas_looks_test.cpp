@@ -3,53 +3,22 @@
 // shows the inside of the pastry. Checked on the particles, the art and the drawn pixels.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <set>
 
-#include "platform/particles.h"
 #include "platform/sdl/offscreen.h"
 #include "recipes/empanadas/kitchen_fixture.h"
 
 using empanadastest::Kitchen;
 
-namespace {
-
-struct Box { float x0, x1, y0, y1; };
-
-Box shapeBox(rt::Obj o) {
-  const auto outline = rt::shapeOutline(*o.shape(), o.worldMatrix());
-  Box b{1e9f, -1e9f, 1e9f, -1e9f};
-  for (rt::Vec2 p : outline) {
-    b.x0 = std::min(b.x0, p.x), b.x1 = std::max(b.x1, p.x);
-    b.y0 = std::min(b.y0, p.y), b.y1 = std::max(b.y1, p.y);
-  }
-  return b;
-}
-
-}  // namespace
-
 // A drop below the rim must be over the inside of the pan or bowl, and none falls through it.
 TEST(EmpanadasLooks, EveryPourLandsInThePanOrBowlItFills) {
   Kitchen k;
   std::set<std::string> faults;
-  auto watch = [&](const char* group, const char* target) {
-    const Box in = shapeBox(k.obj(target));
-    rt::Obj g = k.obj(group);
-    for (int i = 0; i < g.childCount(); ++i) {
-      rt::Obj fx = g.child(i);
-      if (!fx.particles() || fx.name().rfind("fx_", 0) != 0) continue;
-      for (const rt::Particle& p : fx.particles()->live) {
-        const bool below = p.pos.y < in.y1;
-        if ((below && (p.pos.x < in.x0 || p.pos.x > in.x1)) || p.pos.y < in.y0)
-          faults.insert(fx.path());
-      }
-    }
-  };
   k.onWait = [&] {
-    if (k.obj("col1").activeSelf()) watch("col1", "stove/pan");
-    if (k.obj("col2").activeSelf()) watch("col2", "bowl");
+    if (k.obj("col1").activeSelf()) k.collectPourFaults("col1", "stove/pan", faults);
+    if (k.obj("col2").activeSelf()) k.collectPourFaults("col2", "bowl", faults);
   };
   k.playFilling();
   k.playDough();
@@ -119,11 +88,8 @@ TEST(EmpanadasLooks, TheDishShowsTheEmpanadasThatWereFried) {
 // A bite shows the inside of the pastry where the finger bit, not the plate.
 TEST(EmpanadasLooks, ABiteShowsTheFillingInside) {
   Kitchen k;
-  k.reach(4);
-  k.playFrying();
+  k.serveDish();
   ASSERT_FALSE(testing::Test::HasFatalFailure());
-  ASSERT_TRUE(k.waitFor([&] { return !k.obj("img").activeSelf() && k.obj("seq5").activeSelf(); }, 4));
-  k.step(15);
   const rt::Vec2 spot{-0.6f, -1.45f};
   const Frame::Count before = Frame(k).around(spot, 0.2f);
   k.tap(k.at(spot.x, spot.y));

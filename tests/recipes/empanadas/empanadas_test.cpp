@@ -195,10 +195,7 @@ TEST(EmpanadasPlaythrough, CookEatAndUnlockTheNextRecipe) {
   ASSERT_TRUE(k.waitFor([&] { return k.obj("seq5/dish").activeInHierarchy() && !k.obj("img").activeSelf(); }, 4));
   k.step(15);
   const size_t bites = k.sounds("effect", "play", "bite");
-  for (int i = 0; i < 6; ++i) {
-    k.tap(k.at(-1.0f + 0.4f * static_cast<float>(i), -1.6f));
-    k.step(5);
-  }
+  k.eat(-1.6f);
   EXPECT_EQ(k.sounds("effect", "play", "bite"), bites + 5);
   EXPECT_EQ(k.sounds("effect", "play", "lvlwin"), 1u);
   // The win's moment on the dish: it hops and the cheer pops up over it with sparkles.
@@ -216,11 +213,8 @@ TEST(EmpanadasPlaythrough, CookEatAndUnlockTheNextRecipe) {
 
 TEST(EmpanadasFinale, ARimPressCountsOneBite) {
   Kitchen k;
-  k.reach(4);
-  k.playFrying();
+  k.serveDish();
   ASSERT_FALSE(testing::Test::HasFatalFailure());
-  ASSERT_TRUE(k.waitFor([&] { return !k.obj("img").activeSelf() && k.obj("seq5").activeSelf(); }, 4));
-  k.step(15);
   const size_t bites = k.sounds("effect", "play", "bite");
   // The rim lies below the bite rectangle and the dish above it has no shape of the rim's:
   // each press counts once, by one path or the other.
@@ -233,15 +227,9 @@ TEST(EmpanadasFinale, ARimPressCountsOneBite) {
 
 TEST(EmpanadasFinale, ARimPressAfterTheMealCountsNothing) {
   Kitchen k;
-  k.reach(4);
-  k.playFrying();
+  k.serveDish();
   ASSERT_FALSE(testing::Test::HasFatalFailure());
-  ASSERT_TRUE(k.waitFor([&] { return !k.obj("img").activeSelf() && k.obj("seq5").activeSelf(); }, 4));
-  k.step(15);
-  for (int i = 0; i < 6; ++i) {
-    k.tap(k.at(-1.0f + 0.4f * static_cast<float>(i), -1.6f));
-    k.step(5);
-  }
+  k.eat(-1.6f);
   ASSERT_EQ(k.sounds("effect", "play", "lvlwin"), 1u);
   const size_t bites = k.sounds("effect", "play", "bite");
   k.tap(k.at(0.5f, -2.6f));

@@ -71,6 +71,15 @@ struct Kitchen : recipetest::RecipeScene {
     ASSERT_TRUE(waitFor([&] { return armed("stove/btnon2"); }));
     tapOn("stove/btnon2");
   }
+  // Cooked to the end: the dish on the table, the overlay gone and the prompt settled.
+  void serveDish() {
+    reach(4);
+    if (HasFatalFailure()) return;
+    playFrying();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(waitFor([&] { return !obj("img").activeSelf() && obj("seq5").activeSelf(); }, 4));
+    step(15);
+  }
   // The empanadas into the pan and the brush, up to the stove-on knob armed.
   void brushPan() {
     ASSERT_TRUE(waitFor([&] { return armed("seq4/emp1") && lockFree(); }));
