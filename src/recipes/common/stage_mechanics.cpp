@@ -7,13 +7,6 @@
 #include "platform/tween_service.h"
 #include "platform/world.h"
 
-namespace {
-// An out-of-range pour number is a wiring fault of the scene; skip rather than read past the end.
-rt::Obj at(const std::vector<rt::Obj>& list, int32_t n) {
-  return n >= 0 && n < static_cast<int32_t>(list.size()) ? list[n] : rt::Obj{};
-}
-}  // namespace
-
 rt::Vec3 homeOf(rt::Obj item) {
   if (auto* d = item.get<dragmain>()) return d->pos2;
   if (auto* k = item.get<knifedrag>()) return k->pos2;
@@ -80,10 +73,10 @@ void StageBase::onAdding(const PourSpec& p) {
 void StageBase::pourStep(const PourChain& ch) {
   ch.obj.removeComponent<dragmain>();
   ch.obj.setAnimatorEnabled(true);
-  at(particles, ch.n).playParticles();
+  nth(particles, ch.n).playParticles();
   if (fadesPlate(ch)) tweens().color(ch.obj.child(0), {1, 1, 1, 0}, 1.8);
   pourFlags(ch);
-  if (rt::Obj layer = at(pourLayers(), ch.n))
+  if (rt::Obj layer = nth(pourLayers(), ch.n))
     tweens().scale(layer, 0.98f, 2.2).delay(pourStyle.growthDelay);
   after(ch.obj, pourStyle.hold, [this, ch] { returnStep(ch); });
 }
@@ -94,7 +87,7 @@ void StageBase::returnStep(const PourChain& ch) {
   if (pourStyle.stopLoop) stopLoop();
   tweens().rotate(ch.obj, 0, 1.0);
   ch.obj.setAnimatorEnabled(false);
-  rt::Obj fx = at(particles, ch.n);
+  rt::Obj fx = nth(particles, ch.n);
   fx.stopParticles();
   fx.setActive(false);
   if (pourStyle.returnLine) debugLine(pourStyle.returnLine);

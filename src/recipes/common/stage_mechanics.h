@@ -203,3 +203,10 @@ class StageBase : public rt::Component {
 
 // Home position of an item: pos2 of its dragmain, or of its knifedrag.
 rt::Vec3 homeOf(rt::Obj item);
+
+// Entry i of a wired list, or none (a default value) outside it: an index the scene's wiring does
+// not cover is a fault of the scene, and the step skips it rather than read past the end.
+template <class T>
+T nth(const std::vector<T>& list, int32_t i) {
+  return i >= 0 && i < static_cast<int32_t>(list.size()) ? list[i] : T{};
+}

@@ -12,11 +12,6 @@ constexpr rt::Vec3 kCrackPose{2.36f, 1.06f, 0};
 constexpr rt::Vec3 kStirPos{-0.88f, 0, 0};
 constexpr rt::Vec3 kRight{1.16f, 0.35f, 0};
 constexpr rt::Vec3 kLeft{-1.83f, 0.35f, 0};
-
-// A wiring gap past the end of a list is left alone rather than read past.
-rt::Obj nth(const std::vector<rt::Obj>& list, int32_t i) {
-  return i >= 0 && i < static_cast<int32_t>(list.size()) ? list[i] : rt::Obj{};
-}
 }  // namespace
 
 eggPart1::eggPart1() { pourStyle.done = PourStyle::Done::AtLeastLengthLess1; }

@@ -1,6 +1,5 @@
 #include "recipes/empanadas/EmOnPart1.h"
 
-#include "platform/engine.h"
 #include "platform/tween_service.h"
 
 void EmOnPart1::part1Start() { slideIn(oil, indication1, {onion, verm, tomato}); }
@@ -94,10 +93,8 @@ void EmOnPart1::OnMixing1() {
             .shine = shine,
             .hideAtEnd = {mixlayerup, mixlayer},
             .showAtEnd = {finallayer},
-            .last = [this] {
-              engine().trace().emit("log", {{"text", "layer1Completed"}});
-              offactive();
-            }});
+            .debugLine = "layer1Completed",
+            .last = [this] { offactive(); }});
 }
 
 void EmOnPart1::activeindi() { armControl(indistove, btnon); }

@@ -1,7 +1,6 @@
 #include "recipes/empanadas/EmOnPart2.h"
 
 #include "interaction/dragmain.h"
-#include "platform/engine.h"
 #include "platform/tween_service.h"
 
 EmOnPart2::EmOnPart2() { pourStyle.plateFade = false; }
@@ -42,7 +41,7 @@ void EmOnPart2::AddButter() {
     butter2.removeComponent<dragmain>();
     tweens().move(butter2, {-0.82f, -1.025f, 0}, 1.0).onComplete(this, [this] {
       butter2.setActive(false);
-      if (c >= 0 && c < static_cast<int32_t>(layer3.size())) layer3[c].setActive(true);
+      nth(layer3, c).setActive(true);
       indication1.setActive(true);
       water.setShapeEnabled(true);
       lock(false);
@@ -84,7 +83,6 @@ void EmOnPart2::finishBranch(const PourChain&) {
 void EmOnPart2::OnMixing1() {
   mixChain({.stirTimer = water,
             .showOnArrival = {mixlayer, mixlayerup},
-            .hideOnArrival = {},
             .animateOnArrival = {mixlayer},
             .shine = shine,
             .sound = MixSpec::Sound::Loop,
@@ -92,10 +90,8 @@ void EmOnPart2::OnMixing1() {
             .showAtEnd = {finallayer},
             .stopLoopAtEnd = true,
             .spoonDefaultLayerAtEnd = true,
-            .last = [this] {
-              engine().trace().emit("log", {{"text", "layer1Completed"}});
-              report("seq2completed");
-            }});
+            .debugLine = "layer1Completed",
+            .last = [this] { report("seq2completed"); }});
 }
 
 void EmOnPart2::describe(rt::TypeBuilder<EmOnPart2>& b) {

@@ -1,15 +1,7 @@
 #include "recipes/empanadas/EmOnPart3.h"
 
-#include "platform/engine.h"
 #include "platform/sprite.h"
 #include "platform/tween_service.h"
-
-namespace {
-// A cut number past the wired lists is a wiring fault; leave it alone rather than read past.
-rt::Obj nth(const std::vector<rt::Obj>& list, int32_t i) {
-  return i >= 0 && i < static_cast<int32_t>(list.size()) ? list[i] : rt::Obj{};
-}
-}  // namespace
 
 void EmOnPart3::part3Start() {
   indication2.setPosition({3.48f, 0.6f, 0});
@@ -44,7 +36,7 @@ void EmOnPart3::Flooring() {
 
 void EmOnPart3::Shape() {
   lock(true);
-  engine().trace().emit("log", {{"text", std::to_string(c)}});
+  debugLine(std::to_string(c));
   playEffect(&SoundManager::mov);
   const rt::Vec3 home = homeOf(ring);
   const int32_t cut = c;

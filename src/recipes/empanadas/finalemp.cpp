@@ -1,6 +1,5 @@
 #include "recipes/empanadas/finalemp.h"
 
-#include "platform/engine.h"
 #include "platform/tween_service.h"
 
 void finalemp::finalStart() {
@@ -8,28 +7,24 @@ void finalemp::finalStart() {
   maskfinal.setActive(true);
 }
 
+// The empanadas slide from their plate into the pan.
 void finalemp::AddEmps() {
-  lock(true);
-  tweens().kill(emp1);
-  const rt::Vec3 home = homeOf(emp1);
-  tweens().rotate(emp1, 25, 1.0);
-  playEffect(&SoundManager::mov);
-  tweens().move(emp1, {1, 0.35f, 0}, 1.0).onComplete(this, [this, home] {
-    emp2.setAnimatorEnabled(true);
-    playEffect(&SoundManager::thingbread);
-    after(emp1, 1.0, [this, home] {
-      emp2.setAnimatorEnabled(false);
-      emp2.setActive(false);
-      emps.setActive(true);
-      tweens().rotate(emp1, 0, 1.0);
-      tweens().move(emp1, home, 1.0).onComplete(this, [this] {
-        indication1.setActive(true);
-        lock(false);
-        brush.setShapeEnabled(true);
-        for (rt::Obj e : empanadas) e.setSpriteLayer("table");
-      });
-    });
-  });
+  tipChain({.obj = emp1, .pos = {1, 0.35f, 0}, .playMov = true,
+            .arrived = [this] {
+              emp2.setAnimatorEnabled(true);
+              playEffect(&SoundManager::thingbread);
+            },
+            .tipped = [this] {
+              emp2.setAnimatorEnabled(false);
+              emp2.setActive(false);
+              emps.setActive(true);
+            },
+            .home = [this] {
+              indication1.setActive(true);
+              lock(false);
+              brush.setShapeEnabled(true);
+              for (rt::Obj e : empanadas) e.setSpriteLayer("table");
+            }});
 }
 
 // The brush moves by local position; its parent sits at the origin, so pos2 means the same.
@@ -48,7 +43,7 @@ void finalemp::butter() {
       tweens().moveLocal(brush, home, 1.0).onComplete(this, [this] {
         tweens().moveX(emp1, 12, 1.0);
         tweens().moveX(oil, -12, 1.0).onComplete(this, [this] {
-          engine().trace().emit("log", {{"text", "end"}});
+          debugLine("end");
         });
         stove.setActive(true);
         btnon.setShapeEnabled(true);

@@ -10,11 +10,6 @@
 namespace {
 constexpr int32_t kStrokes = 3;
 
-template <class T>
-T nth(const std::vector<T>& list, int32_t i) {
-  return i >= 0 && i < static_cast<int32_t>(list.size()) ? list[i] : T{};
-}
-
 void setForUI(bool on) { GameManager::Instance().ForUI = on; }
 }  // namespace
 

@@ -80,19 +80,15 @@ void onPart3::crack(rt::Obj e) {
   tweens().move(e, {-2.14f, 0, 0}, 1.0).onComplete(this, [this, e] {
     e.removeComponent<dragmain>();
     e.setAnimatorEnabled(true);
-    if (c >= 0 && c < static_cast<int32_t>(particles.size())) particles[c].playParticles();
+    nth(particles, c).playParticles();
   });
-}
-
-rt::Obj onPart3::bowlLayer(int32_t n) const {
-  return n >= 0 && n < static_cast<int32_t>(layer3.size()) ? layer3[n] : rt::Obj{};
 }
 
 void onPart3::eggAdded() {
   rt::Obj cracked = Isegg1 ? egg : egg1;
   cracked.setAnimatorEnabled(false);
   cracked.setActive(false);
-  bowlLayer(c).setActive(true);
+  nth(layer3, c).setActive(true);
   c += 1;
   if (!Isegg1) {
     // The second egg is home already: the slide-in only arms it, 1.5 s from now.

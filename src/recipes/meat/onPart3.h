@@ -34,5 +34,4 @@ class onPart3 : public StageBase {
   void StirBowl();
   // An egg to its pose over the bowl, where its crack animation starts.
   void crack(rt::Obj e);
-  rt::Obj bowlLayer(int32_t n) const;
 };
