@@ -258,6 +258,7 @@ async function main() {
   if (before.info.audio !== 'running') problems.push('note: the sound stream is ' + before.info.audio + ' after the first touches');
   report.audioAfterTouch = before.info.audio;
   report.webgl = before.info.webgl;
+  report.atlasPages = before.info.pages;
   await page.waitForFunction((n) => window.cookgame.info().saves > n, 0, { timeout: 5000 });
   await sleep(300);
 
@@ -312,7 +313,7 @@ async function main() {
   server.close();
   if (serious.length) fail('the page reported problems:\n  ' + serious.join('\n  '));
   console.log(`web test: ${report.actions} touch actions, ${report.steps} steps as in the native run; ` +
-              `settings and unlock kept over a reload; WebGL ${report.webgl}`);
+              `settings and unlock kept over a reload; WebGL ${report.webgl}, ${report.atlasPages} atlas pages`);
   console.log('figures: ' + JSON.stringify(report.figures));
 }
 

@@ -28,6 +28,9 @@ namespace {
 constexpr double kMaxFrameDt = 0.1;  // after a stall the game steps at most this far
 constexpr int kMaxAtlasPage = 2048;  // phones give at least this; bigger pages waste memory
 constexpr const char* kCanvas = "#canvas";
+// Drawn pixels per CSS pixel at most: past 2 a phone's screen shows little more, while the
+// pixels to fill and the texture memory grow with the square.
+constexpr double kMaxPixelRatio = 2;
 
 struct Page {
   Engine* engine = nullptr;
@@ -42,7 +45,7 @@ struct Page {
   PointerMapper pointer;
   Letterbox box;
   int drawW = 0, drawH = 0;
-  double dpr = 1;
+  double dpr = 1;  // drawn pixels per CSS pixel
   double last = 0;
   bool atlasStarted = false;
   bool started = false;  // the first engine frame ran
@@ -91,12 +94,12 @@ namespace rt {
 
 namespace {
 
-// The canvas's backing store follows its CSS size times the device pixel ratio, so the game is
-// drawn at the phone's full resolution.
+// The canvas's backing store follows its CSS size times the device pixel ratio (up to
+// kMaxPixelRatio), so the game is drawn sharp on the phone's screen.
 void fitCanvas(Page& p) {
   double cssW = 0, cssH = 0;
   emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
-  p.dpr = emscripten_get_device_pixel_ratio();
+  p.dpr = std::clamp(emscripten_get_device_pixel_ratio(), 0.5, kMaxPixelRatio);
   const int w = std::max(1, static_cast<int>(cssW * p.dpr + 0.5));
   const int h = std::max(1, static_cast<int>(cssH * p.dpr + 0.5));
   if (w != p.drawW || h != p.drawH) {
