@@ -9,19 +9,15 @@
 #include "platform/assets.h"
 #include "platform/bounded_file.h"
 #include "platform/reflection.h"
+#include "platform/scene_rules.h"
 
 namespace app {
-
-namespace {
-constexpr size_t kMaxSceneBytes = size_t{64} << 20;
-constexpr int kMaxDepth = 100;
-}  // namespace
 
 void BuildNames::gather(const rt::AssetCatalog& assets) {
   using nlohmann::json;
   for (const auto& [index, file] : assets.buildList()) {
     std::string text, why;
-    if (rt::readBoundedFile(file, kMaxSceneBytes, text, why) != rt::FileRead::Ok) continue;
+    if (rt::readBoundedFile(file, rt::rules::kMaxSceneBytes, text, why) != rt::FileRead::Ok) continue;
     const json doc = json::parse(text, nullptr, false);
     if (!doc.is_object() || !doc.contains("objects")) continue;
     // Walked with a list of its own, not recursion: the file has not been checked yet.
@@ -29,7 +25,7 @@ void BuildNames::gather(const rt::AssetCatalog& assets) {
     while (!todo.empty()) {
       auto [list, at] = todo.back();
       todo.pop_back();
-      if (!list->is_array() || at.second > kMaxDepth) continue;
+      if (!list->is_array() || at.second > rt::rules::kMaxDepth) continue;
       for (const json& o : *list) {
         if (!o.is_object() || !o.contains("name") || !o["name"].is_string()) continue;
         const std::string name = o["name"].get<std::string>();

@@ -695,13 +695,10 @@ bool loadSceneJson(World& world, const Registry& registry, const AssetCatalog& a
   return true;
 }
 
-// Far above any scene we make, far below what would strain a phone's memory.
-constexpr size_t kMaxSceneBytes = size_t{64} << 20;
-
 bool loadScene(World& world, const Registry& registry, const AssetCatalog& assets, const std::string& file,
                std::vector<LoadError>& errors) {
   std::string text, why;
-  switch (readBoundedFile(file, kMaxSceneBytes, text, why)) {
+  switch (readBoundedFile(file, rules::kMaxSceneBytes, text, why)) {
     case FileRead::Ok: break;
     case FileRead::Missing:
       errors.push_back({file, "", "", "cannot open the scene file: there is no such file"});

@@ -26,6 +26,8 @@ inline constexpr long long kMaxOrder = 1000000;
 inline constexpr int kMaxParticles = 10000;   // alive at once in one effect
 inline constexpr size_t kMaxListItems = 10000;  // frames, keys, points, clips, events
 inline constexpr int kMaxDepth = 100;         // nesting of children
+// A scene file: far above any scene we make, far below what would strain a phone's memory.
+inline constexpr size_t kMaxSceneBytes = size_t{64} << 20;
 
 Rule number(double lo, double hi);
 // 0, or from `lo` to `hi`: a length or rate where 0 means "none".
