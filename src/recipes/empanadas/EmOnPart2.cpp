@@ -2,6 +2,7 @@
 
 #include "interaction/dragmain.h"
 #include "platform/tween_service.h"
+#include "platform/world.h"
 
 EmOnPart2::EmOnPart2() { pourStyle.plateFade = false; }
 
