@@ -974,13 +974,8 @@ def bite_empanada():
     rnd = random.Random(6)
     wobble = [rnd.uniform(-3, 3) for _ in range(teeth)]
 
-    def scallop(grow, fill, extra=""):
-        out = ellipse(cx, cy, rx + grow, ry + grow, fill, extra=extra)
-        for k in range(teeth):
-            a = 2 * math.pi * k / teeth
-            out += circle(cx + (rx - 6) * math.cos(a), cy + (ry - 6) * math.sin(a),
-                          16 + wobble[k] * 0.5 + grow, fill, extra=extra)
-        return out
+    def scallop(grow, fill):
+        return bite_hole(cx, cy, rx, ry, wobble, 16, grow, fill)
 
     inside = ""
     for _ in range(16):
@@ -989,14 +984,7 @@ def bite_empanada():
     for _ in range(3):
         x, y = in_ellipse(rnd, cx, cy, rx - 16, ry - 16)
         inside += at(leaf(0.4), x, y, rnd.uniform(-60, 60))
-    crumbs = ""
-    for _ in range(7):
-        a = rnd.uniform(0, 2 * math.pi)
-        d = rnd.uniform(1.25, 1.45)
-        x, y = cx + d * rx * math.cos(a), cy + d * ry * math.sin(a)
-        r = rnd.uniform(3.5, 6)
-        crumbs += poly([(x - r, y - r * 0.5), (x + r * 0.2, y - r), (x + r, y - r * 0.1),
-                        (x + r * 0.3, y + r * 0.8), (x - r * 0.8, y + r * 0.6)], GOLD[0], GOLD[1], 2)
+    crumbs = bite_crumbs(rnd, cx, cy, rx, ry, 7, (1.25, 1.45), (3.5, 6), GOLD[0], GOLD[1])
     body = (scallop(9, GOLD[1]) +            # the crust's dark edge
             scallop(5, GOLD[0]) +            # golden crust
             scallop(0, DOUGH[0]) +           # the pale dough under it

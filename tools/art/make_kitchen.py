@@ -235,25 +235,10 @@ def bite_mark(name="bite_mark", colours=PASTRY_BITE):
     rnd = random.Random(5)
     wobble = [rnd.uniform(-3, 3) for _ in range(teeth)]
 
-    def scallop(grow, fill, extra=""):
-        # The hole is a centre ellipse with one round tooth mark on its edge per tooth.
-        out = ellipse(cx, cy, rx + grow, ry + grow, fill, extra=extra)
-        for k in range(teeth):
-            a = 2 * math.pi * k / teeth
-            r = 17 + wobble[k] * 0.5 + grow
-            out += circle(cx + (rx - 6) * math.cos(a), cy + (ry - 6) * math.sin(a), r, fill,
-                          extra=extra)
-        return out
+    def scallop(grow, fill):
+        return bite_hole(cx, cy, rx, ry, wobble, 17, grow, fill)
 
-    crumbs = ""
-    for _ in range(8):
-        a = rnd.uniform(0, 2 * math.pi)
-        d = rnd.uniform(1.22, 1.42)
-        x, y = cx + d * rx * math.cos(a), cy + d * ry * math.sin(a)
-        s = rnd.uniform(3.5, 6.5)
-        crumbs += poly([(x - s, y - s * 0.5), (x + s * 0.2, y - s), (x + s, y - s * 0.1),
-                        (x + s * 0.3, y + s * 0.8), (x - s * 0.8, y + s * 0.6)],
-                       crumb_fill, crumb_line, 2)
+    crumbs = bite_crumbs(rnd, cx, cy, rx, ry, 8, (1.22, 1.42), (3.5, 6.5), crumb_fill, crumb_line)
     body = (scallop(9, rim) +          # dark crust rim
             scallop(5, crust) +        # golden-brown crust
             scallop(0, inside) +       # pale inside of the dough

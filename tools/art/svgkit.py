@@ -210,6 +210,32 @@ def wrap_lines(x, y, size, lines, fill=BROWN_TEXT, gap=1.45, bold=False, anchor=
                    for i, ln in enumerate(lines))
 
 
+def bite_hole(cx, cy, rx, ry, wobble, tooth, grow, fill):
+    """One layer of a bite's scalloped hole, grown by `grow`: a centre ellipse with a round tooth
+    mark of radius about `tooth` on its edge for each entry of `wobble` (how much it strays)."""
+    teeth = len(wobble)
+    out = ellipse(cx, cy, rx + grow, ry + grow, fill)
+    for k in range(teeth):
+        a = 2 * math.pi * k / teeth
+        out += circle(cx + (rx - 6) * math.cos(a), cy + (ry - 6) * math.sin(a),
+                      tooth + wobble[k] * 0.5 + grow, fill)
+    return out
+
+
+def bite_crumbs(rnd, cx, cy, rx, ry, n, reach, size, fill, stroke):
+    """n crumbs around a bite's hole, between reach[0] and reach[1] times its radii out, each
+    size[0] to size[1] across."""
+    out = ""
+    for _ in range(n):
+        a = rnd.uniform(0, 2 * math.pi)
+        d = rnd.uniform(*reach)
+        x, y = cx + d * rx * math.cos(a), cy + d * ry * math.sin(a)
+        s = rnd.uniform(*size)
+        out += poly([(x - s, y - s * 0.5), (x + s * 0.2, y - s), (x + s, y - s * 0.1),
+                     (x + s * 0.3, y + s * 0.8), (x - s * 0.8, y + s * 0.6)], fill, stroke, 2)
+    return out
+
+
 def linear(id_, stops, x2=0, y2=1):
     s = "".join(f'<stop offset="{o}" stop-color="{c}"/>' for o, c in stops)
     return f'<linearGradient id="{id_}" x1="0" y1="0" x2="{x2}" y2="{y2}">{s}</linearGradient>'
