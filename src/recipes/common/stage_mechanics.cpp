@@ -178,10 +178,14 @@ void StageBase::tipChain(const TipSpec& t) {
     if (t.arrived) t.arrived();
     after(t.obj, t.hold, [this, t, home] {
       if (t.tipped) t.tipped();
-      tweens().rotate(t.obj, 0, 1.0);
-      tweens().move(t.obj, home, 1.0).onComplete(this, [t] {
-        if (t.home) t.home();
-      });
+      auto turnBack = [this, t, home] {
+        tweens().rotate(t.obj, 0, 1.0);
+        tweens().move(t.obj, home, 1.0).onComplete(this, [t] {
+          if (t.home) t.home();
+        });
+      };
+      if (t.pause > 0) after(t.obj, t.pause, turnBack);
+      else turnBack();
     });
   });
 }

@@ -89,10 +89,11 @@ struct TipSpec {
   float rot = 25;                   // tip angle about z
   rt::Vec3 pos{};                   // where it tips, world
   bool playMov = false;
-  double hold = 1.0;                // from arrival to the turn back
+  double hold = 1.0;                // from arrival to `tipped`
+  double pause = 0;                 // from `tipped` to the turn back (0: at once)
   std::function<void()> before{};   // t = 0, after the lock (e.g. a hint put in place)
   std::function<void()> arrived{};  // t = 1 s
-  std::function<void()> tipped{};   // t = 1 s + hold, as it turns back
+  std::function<void()> tipped{};   // t = 1 s + hold, as it turns back (before the pause)
   std::function<void()> home{};     // back home
 };
 

@@ -77,31 +77,25 @@ void EmOnPart3::RingDone() {
   });
 }
 
+// The filling is spooned from its bowl onto the laid-out disc.
 void EmOnPart3::AddMasala() {
-  lock(true);
-  playEffect(&SoundManager::mov);
-  tweens().kill(masala1);
-  const rt::Vec3 home = homeOf(masala1);
-  tweens().rotate(masala1, 25, 1.0);
-  tweens().move(masala1, {1.4f, -0.35f, 0}, 1.0).onComplete(this, [this, home] {
-    playEffect(&SoundManager::powder);
-    masala1.setAnimatorEnabled(true);
-    after(masala1, 1.2, [this, home] {
-      masala1.setAnimatorEnabled(false);
-      stopLoop();
-      masala2.setActive(true);
-      ms.setActive(false);
-      after(masala1, 0.2, [this, home] {
-        tweens().rotate(masala1, 0, 1.0);
-        tweens().move(masala1, home, 1.0).onComplete(this, [this] {
-          playEffect(&SoundManager::back);
-          tweens().moveX(masala1, 12, 1.0);
-          pressemp.setShapeEnabled(true);
-          indiemp.setActive(true);
-        });
-      });
-    });
-  });
+  tipChain({.obj = masala1, .pos = {1.4f, -0.35f, 0}, .playMov = true, .hold = 1.2, .pause = 0.2,
+            .arrived = [this] {
+              playEffect(&SoundManager::powder);
+              masala1.setAnimatorEnabled(true);
+            },
+            .tipped = [this] {
+              masala1.setAnimatorEnabled(false);
+              stopLoop();
+              masala2.setActive(true);
+              ms.setActive(false);
+            },
+            .home = [this] {
+              playEffect(&SoundManager::back);
+              tweens().moveX(masala1, 12, 1.0);
+              pressemp.setShapeEnabled(true);
+              indiemp.setActive(true);
+            }});
 }
 
 void EmOnPart3::empmoved() {

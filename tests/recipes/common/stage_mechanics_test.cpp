@@ -28,6 +28,7 @@ class FixtureStage : public StageBase {
         .field("shortChain", &FixtureStage::shortChain)
         .method("AddA", &FixtureStage::AddA)
         .method("Tip", &FixtureStage::Tip)
+        .method("TipPause", &FixtureStage::TipPause)
         .method("part1Start", &FixtureStage::part1Start);
   }
   void part1Start() {
@@ -36,6 +37,12 @@ class FixtureStage : public StageBase {
   }
   void Tip() {
     tipChain({.obj = item, .pos = {1, 1, 0}, .hold = 1.5,
+              .arrived = [] { hookLog().push_back("arrived"); },
+              .tipped = [] { hookLog().push_back("tipped"); },
+              .home = [] { hookLog().push_back("home"); }});
+  }
+  void TipPause() {
+    tipChain({.obj = item, .pos = {1, 1, 0}, .hold = 1.0, .pause = 0.5,
               .arrived = [] { hookLog().push_back("arrived"); },
               .tipped = [] { hookLog().push_back("tipped"); },
               .home = [] { hookLog().push_back("home"); }});
@@ -195,6 +202,25 @@ TEST(StageMechanics, TipChainArrivesHoldsAndComesHomeWithTheLockHeld) {
   EXPECT_EQ(e.obj("Item").rotation(), 0.0f);
   EXPECT_NE(e.obj("Item").get<dragmain>(), nullptr);  // the stage's steps decide
   EXPECT_TRUE(GameManager::Instance().ForDrag);       // and clear the lock
+}
+
+TEST(StageMechanics, TipChainPauseKeepsTheItemTippedBeforeItTurnsBack) {
+  Chain ch;
+  GameEngine& e = ch.e;
+  hookLog().clear();
+  e.world().sendMessage(e.obj("Stage"), "TipPause");
+  struct Mark { double at; std::vector<std::string> log; float rotation; };
+  const Mark marks[] = {{1.05, {"arrived"}, 25}, {1.95, {"arrived"}, 25},
+                        {2.05, {"arrived", "tipped"}, 25}, {2.45, {"arrived", "tipped"}, 25},
+                        {3.45, {"arrived", "tipped"}, -1}, {3.55, {"arrived", "tipped", "home"}, 0}};
+  const double t0 = e.now();
+  for (const Mark& m : marks) {
+    e.stepFor(m.at - (e.now() - t0));
+    EXPECT_EQ(hookLog(), m.log) << m.at;
+    if (m.rotation >= 0) EXPECT_NEAR(e.obj("Item").rotation(), m.rotation, 1e-4) << m.at;
+  }
+  EXPECT_EQ(e.obj("Item").position(), (rt::Vec3{0, 0, 0}));
+  EXPECT_TRUE(GameManager::Instance().ForDrag);
 }
 
 TEST(StageMechanics, FrozenTimeHoldsTheChainAndItEndsOnTimeAfter) {
