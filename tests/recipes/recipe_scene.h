@@ -144,8 +144,10 @@ class RecipeScene : public shelltest::Shell {
     ASSERT_TRUE(waitFor([&] { return armed(next) && lockFree(); })) << item << " then " << next;
   }
   // The pour effects ("fx_..." children of `group`) with a live drop that misses `target`: below
-  // its shape's top edge but beside it, or below its bottom edge (fallen through).
-  void collectPourFaults(const std::string& group, const std::string& target, std::set<std::string>& faults) {
+  // its shape's top edge but beside it, or below its bottom edge (fallen through), or below
+  // `floor` (past the contents, over the front wall of a bowl whose shape takes the whole bowl).
+  void collectPourFaults(const std::string& group, const std::string& target, std::set<std::string>& faults,
+                         float floor = -1e9f) {
     rt::Obj t = obj(target);
     const auto outline = rt::shapeOutline(*t.shape(), t.worldMatrix());
     float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
@@ -158,7 +160,8 @@ class RecipeScene : public shelltest::Shell {
       rt::Obj fx = g.child(i);
       if (!fx.particles() || fx.name().rfind("fx_", 0) != 0) continue;
       for (const rt::Particle& p : fx.particles()->live)
-        if ((p.pos.y < y1 && (p.pos.x < x0 || p.pos.x > x1)) || p.pos.y < y0) faults.insert(fx.path());
+        if ((p.pos.y < y1 && (p.pos.x < x0 || p.pos.x > x1)) || p.pos.y < std::max(y0, floor))
+          faults.insert(fx.path());
     }
   }
   // Six taps on the dish inside the bite rectangle around (0, y).

@@ -23,6 +23,7 @@ PPU = r.PPU
 
 BOWL_POS = (-0.35, -0.95)
 BOWL_IN = (-0.35, -0.51)          # the middle of the bowl's opening
+BOWL_SURFACE = BOWL_IN[1] + 0.05  # where pours meet the mixture, before the bowl's front wall
 CRACK = (2.36, 1.06)              # local to the egg plate: an egg over the bowl
 PLATEGG_HOME = (-0.45 - CRACK[0], 0.35 - CRACK[1])
 EGG_SPOTS = [(0.6, 0.3), (0.2, 0.34), (-0.2, 0.3), (-0.6, 0.34)]  # egg 0 nearest the bowl
@@ -123,7 +124,7 @@ def stage1():
         else:
             items.append(item(name, image, 110, 220, home, start, entry, st, indi1, indi2))
             kind = "specks"
-        fx.append(pour_fx("fx_" + name, spout, color, kind))
+        fx.append(pour_fx("fx_" + name, spout, color, kind, land=BOWL_SURFACE))
     h1 = col + "/indication1"
     plategg = s.obj("plategg", position=(-12, PLATEGG_HOME[1]), sprite=spr("plate", 280, 114, order=10),
                     components=[s.component("dragmain", {"indi1": h1, "indi2": h1,
@@ -246,7 +247,7 @@ def stage2():
                  components=[r.turnoff(st, col + "/indi", "finish", obj=col + "/btnOn")])
     group = s.obj(col, active=False, children=[
         pan, pan_stove, flipon, oil, bowl, plate, knob,
-        pour_fx("oilparti", (-1.9, 0.35), (1, 0.85, 0.3, 1), "liquid"),
+        pour_fx("fx_oil", (-1.9, 0.35), (1, 0.85, 0.3, 1), "liquid", land=PAN_IN[1] + 0.05),
         hint("indication1", (-4.15, 2.0)),
         hint("indication2", (PAN_HOME[0], PAN_HOME[1] + 0.3)),
         *r.tap_or_drag_hint("indication", (PAN_IN[0] + 0.2, PAN_IN[1] + 0.1), col,
@@ -257,7 +258,7 @@ def stage2():
         hint("platehint", (3.8, -0.3), image="hint_arrow"),
     ])
     stage = s.obj(st, active=False, children=[s.obj("indisound")], components=[s.component("eggPart2", {
-        "fire": "stove/fire", "oilparti": col + "/oilparti", "pan": col + "/pan", "bowl": col + "/mixbowl",
+        "fire": "stove/fire", "oilparti": col + "/fx_oil", "pan": col + "/pan", "bowl": col + "/mixbowl",
         "panStove": col + "/panStove", "spoon": col + "/mixbowl/spoon22",
         "spoonmix": col + "/mixbowl/spoon22/spoonmix", "mix1": col + "/panStove/mix1", "oil": col + "/oil",
         "oil_layer": col + "/panStove/oil_layer", "oilpan": col + "/panStove/oilpan",

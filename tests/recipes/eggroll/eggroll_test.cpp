@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
+#include <string>
 
 #include "interaction/knifedrag.h"
 #include "platform/audio_source.h"
@@ -234,6 +236,20 @@ TEST(EggRollPan, ALadleLetGoOffThePanPutsTheBowlBack) {
   const rt::Vec3 home = k.obj(kLadle).get<knifedrag>()->pos2, at = k.obj(kLadle).localPosition();
   EXPECT_NEAR(at.x, home.x, 1e-4);
   EXPECT_NEAR(at.y, home.y, 1e-4);
+}
+
+// Every drop of every pour ends in the mixture or the pan; none runs down the bowl's front.
+TEST(EggRollLooks, EveryPourLandsInTheBowlOrThePan) {
+  EggKitchen k;
+  std::set<std::string> faults;
+  const float contents = k.obj("bowl/fill").worldMatrix().ty - 0.3f;
+  k.onWait = [&] {
+    if (k.obj("col1").activeSelf()) k.collectPourFaults("col1", "bowl", faults, contents);
+    if (k.obj("col2/panStove").activeInHierarchy()) k.collectPourFaults("col2", "col2/panStove", faults);
+  };
+  k.playToLadle();
+  ASSERT_FALSE(testing::Test::HasFatalFailure());
+  EXPECT_EQ(faults, std::set<std::string>{});
 }
 
 TEST(EggRollPan, TheFlippedEggIsReadyHalfASecondLaterAsTheStoveGoesQuiet) {
