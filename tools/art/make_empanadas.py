@@ -778,16 +778,20 @@ def ring_mask():
     put("ring_mask", w, h, body)
 
 
+def dough_round(c, r, drop, inner, gloss_d, spread, n, seed):
+    """A round of rolled dough centred at (c, c): its shadow `drop` below, a paler middle of
+    radius `inner`, the gloss arc `gloss_d` and n flour specks within `spread` of the middle."""
+    rnd = random.Random(seed)
+    return (circle(c + 3, c + drop, r, "#000000", extra=op(0.12)) +
+            circle(c, c + 4, r, DOUGH_SHADE, DOUGH[1], 5) +
+            circle(c, c, r, DOUGH[0], DOUGH[1], 5) +
+            circle(c - 4, c - 4, inner, "#FBEFD6") +
+            path(gloss_d, "none", WHITE, 7, op(0.7)) +
+            specks_in(rnd, c, c, spread, spread, n, WHITE, 0.9))
+
+
 def dough_disc():
-    w, h = 200, 200
-    rnd = random.Random(170)
-    body = (circle(103, 106, 90, "#000000", extra=op(0.12)) +
-            circle(100, 104, 90, DOUGH_SHADE, DOUGH[1], 5) +
-            circle(100, 100, 90, DOUGH[0], DOUGH[1], 5) +
-            circle(96, 96, 70, "#FBEFD6") +
-            path("M34,74 A70,70 0 0 1 90,30", "none", WHITE, 7, op(0.7)) +
-            specks_in(rnd, 100, 100, 60, 60, 8, WHITE, 0.9))
-    put("dough_disc", w, h, body)
+    put("dough_disc", 200, 200, dough_round(100, 90, 6, 70, "M34,74 A70,70 0 0 1 90,30", 60, 8, 170))
 
 
 def filling_bowl():
@@ -826,15 +830,7 @@ def press_tool():
 
 def emp_open():
     """The cut disc laid out to be filled: bare dough; the filling is its own sprite on it."""
-    w, h = 240, 240
-    rnd = random.Random(200)
-    body = (circle(123, 127, 108, "#000000", extra=op(0.12)) +
-            circle(120, 124, 108, DOUGH_SHADE, DOUGH[1], 5) +
-            circle(120, 120, 108, DOUGH[0], DOUGH[1], 5) +
-            circle(116, 116, 86, "#FBEFD6") +
-            path("M40,90 A84,84 0 0 1 100,36", "none", WHITE, 7, op(0.7)) +
-            specks_in(rnd, 120, 120, 70, 70, 9, WHITE, 0.9))
-    put("emp_open", w, h, body)
+    put("emp_open", 240, 240, dough_round(120, 108, 7, 86, "M40,90 A84,84 0 0 1 100,36", 70, 9, 200))
 
 
 def emp_folded():

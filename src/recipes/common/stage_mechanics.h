@@ -1,6 +1,7 @@
 // What every stage repeats with its own values: the slide-in, the entry method with its 1 s
-// timer, the pour chain, the mix chain and the stove toggle. A stage component derives from
-// StageBase, lists its rows of values and overrides the hooks where its steps differ.
+// timer, the pour chain, the mix chain, the tip of a plate or bowl and the stove toggle. A stage
+// component derives from StageBase, lists its rows of values and overrides the hooks where its
+// steps differ.
 //
 //   void EmOnPart1::AddOil() {
 //     foroil = true;
