@@ -195,10 +195,10 @@ void StageBase::armControl(rt::Obj hint, rt::Obj control) {
   control.setShapeEnabled(true);
 }
 
-void StageBase::stoveOn(rt::Obj fire) {
+void StageBase::stoveOn(rt::Obj fire, ClipSlot loop) {
   fire.setActive(true);
   playEffect(&SoundManager::gas1);
-  playLoop(&SoundManager::gasloop);
+  playLoop(loop);
 }
 
 void StageBase::stoveOff(rt::Obj fire) {

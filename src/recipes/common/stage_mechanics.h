@@ -170,7 +170,8 @@ class StageBase : public rt::Component {
 
   // Stove building blocks.
   void armControl(rt::Obj hint, rt::Obj control);  // show the hint, enable the control's shape
-  void stoveOn(rt::Obj fire);                      // show fire, gas1, gasloop on the loop channel
+  // Show fire, gas1, then `loop` on the loop channel (the burner's hiss, or what cooks on it).
+  void stoveOn(rt::Obj fire, ClipSlot loop = &SoundManager::gasloop);
   void stoveOff(rt::Obj fire);                     // stop the loop channel, hide fire
   // Completion operation of the scene sequencer on the main camera, by name (traced).
   void report(const char* operation);

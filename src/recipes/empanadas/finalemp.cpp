@@ -55,9 +55,7 @@ void finalemp::butter() {
 
 void finalemp::finish() {
   tweens().color(oil_layer, {1, 1, 1, 0}, 1.0);
-  fire.setActive(true);
-  playEffect(&SoundManager::gas1);
-  playLoop(&SoundManager::boiling);
+  stoveOn(fire, &SoundManager::boiling);
   emps.setAnimatorEnabled(true);
   invoke("offactive", 3.0);
 }
