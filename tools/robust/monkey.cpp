@@ -59,6 +59,9 @@ class Monkey {
     }
     driver_.apply(in);
   }
+  // A gesture still under way: a finger is lifted before anyone else takes the game over.
+  bool busy() const { return driver_.busy(); }
+  void finish(rt::InputFrame& in) { driver_.apply(in); }
   long taps = 0, drags = 0, backs = 0;
 
  private:
@@ -121,6 +124,11 @@ bool monkeyScene(int scene, double seconds, unsigned seed, Result& r) {
     }
   }
   r.taps = monkey.taps, r.drags = monkey.drags, r.backs = monkey.backs;
+  while (monkey.busy()) {
+    rt::InputFrame in;
+    monkey.finish(in);
+    run->engine().frame(1.0 / kFps, in);
+  }
 
   // Driven on: the bot takes over the game as the monkey left it.
   rt::Engine& engine = run->engine();
