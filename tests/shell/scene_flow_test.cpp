@@ -152,6 +152,19 @@ TEST(SceneFlow, ReplayReloadsTheSceneDirectly) {
   EXPECT_FALSE(g.active(kPanel));
 }
 
+// Replay in the middle of a step chain (found by the monkey: a knife stroke in the honey chilli,
+// then replay) must not leave the new run of the recipe locked for ever.
+TEST(SceneFlow, ReplayDuringAChainLeavesTheRestartedRecipePlayable) {
+  Shell g;
+  g.setSetting("PolicyOff", 100);
+  g.open(2);
+  GameManager::Instance().ForDrag = true;  // a chain is running
+  g.click("set_btn_main");
+  g.click("SettingPanelPopup/panel/ReplayButton");
+  EXPECT_EQ(g->activeScene(), 2);
+  EXPECT_FALSE(GameManager::Instance().ForDrag);
+}
+
 // Every frame of the way from the menu through the loading screen to the selection shows a
 // started scene: the loading screen never flashes its gear or a full bar as the scene data has
 // them before its components start.
