@@ -94,7 +94,7 @@ struct TipSpec {
   double pause = 0;                 // from `tipped` to the turn back (0: at once)
   std::function<void()> before{};   // t = 0, after the lock (e.g. a hint put in place)
   std::function<void()> arrived{};  // t = 1 s
-  std::function<void()> tipped{};   // t = 1 s + hold, as it turns back (before the pause)
+  std::function<void()> tipped{};   // t = 1 s + hold; the turn back follows after the pause
   std::function<void()> home{};     // back home
 };
 
