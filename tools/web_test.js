@@ -3,7 +3,7 @@
 // with real touch events (CDP Input.dispatchTouchEvent), doing what the native bot did in a
 // headless run of the desktop build, and checks from the trace on the console that the same
 // steps happened. Then it turns the music off, hides the page (the game must pause), reloads
-// and finds the settings and the unlock kept.
+// and finds the settings and the unlock kept; last, a browser without WebGL 2 must draw with 1.
 //
 // node tools/web_test.js --site build/web --native native-trace.jsonl --out build/web-test
 'use strict';
@@ -299,12 +299,40 @@ async function main() {
   await shot('07_selection_after_reload');
   report.kept = after;
 
+  // ---- A lost drawing context (phones drop it in the background) comes back with the game.
+  await page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    const gl = c.getContext('webgl2') || c.getContext('webgl');
+    window.cookgameLose = gl.getExtension('WEBGL_lose_context');
+    window.cookgameLose.loseContext();
+  });
+  await sleep(300);
+  await page.evaluate(() => window.cookgameLose.restoreContext());
+  await sleep(2500);
+  const back = await page.screenshot({ path: path.join(out, 'shots', '07b_context_restored.png') });
+  if (back.length < 100000) fail('after the drawing context came back the game was not drawn again');
+
   // ---- Held upright: the hint to turn the phone.
   await page.setViewportSize({ width: PHONE.height, height: PHONE.width });
   await sleep(400);
   const hint = await page.evaluate(() => getComputedStyle(document.getElementById('turn')).display);
   if (hint === 'none') fail('no "turn your phone" hint in portrait');
   await shot('08_portrait_hint');
+
+  // ---- Where WebGL 2 is missing the game draws with WebGL 1.
+  const gl1 = await chromium.launch({ executablePath: browserPath, headless: true,
+    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-webgl2'] });
+  const gl1Page = await (await gl1.newContext({ viewport: PHONE, deviceScaleFactor: SCALE, isMobile: true, hasTouch: true })).newPage();
+  gl1Page.on('pageerror', (e) => problems.push('page error (WebGL 1): ' + e));
+  await gl1Page.goto(base);
+  await gl1Page.waitForFunction(() => window.cookgame && window.cookgame.marks.gameFrame, null, { timeout: 30000 });
+  await sleep(1500);
+  const gl1Info = await gl1Page.evaluate(() => window.cookgame.info());
+  const gl1Shot = await gl1Page.screenshot({ path: path.join(out, 'shots', '09_webgl1.png') });
+  await gl1.close();
+  // A frame of bars alone packs into a few kilobytes; the menu's art into hundreds.
+  if (gl1Info.webgl !== 1 || gl1Info.quads < 5 || gl1Shot.length < 100000) fail('no game drawn with WebGL 1: ' + JSON.stringify(gl1Info));
+  report.webgl1 = gl1Info;
 
   const serious = problems.filter((p) => !p.startsWith('note:'));
   report.problems = problems;
@@ -313,7 +341,7 @@ async function main() {
   server.close();
   if (serious.length) fail('the page reported problems:\n  ' + serious.join('\n  '));
   console.log(`web test: ${report.actions} touch actions, ${report.steps} steps as in the native run; ` +
-              `settings and unlock kept over a reload; WebGL ${report.webgl}, ${report.atlasPages} atlas pages`);
+              `settings and unlock kept over a reload; WebGL ${report.webgl} (and 1 where 2 is missing), ${report.atlasPages} atlas pages`);
   console.log('figures: ' + JSON.stringify(report.figures));
 }
 

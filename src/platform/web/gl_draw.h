@@ -25,6 +25,8 @@ class GlDraw {
   // camera, UI items on top, all clipped to the design space (as the desktop draws it).
   void draw(const RenderList& list, const TextureAtlas& atlas, const Letterbox& box, int drawableW,
             int drawableH);
+  // The context was lost: its objects are gone with it and must not be deleted.
+  void forgetContext() { program_ = vbo_ = ibo_ = 0; }
   // Quads and page switches of the last frame.
   int lastQuads() const { return quads_; }
   int lastBatches() const { return batches_; }

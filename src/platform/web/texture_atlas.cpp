@@ -13,6 +13,7 @@
 namespace {
 
 rt::TextureAtlas* gAtlas = nullptr;  // the one being filled; decodes answer through it
+int gGeneration = 0;                  // bumps with each atlas, so a replaced one's answers are dropped
 
 constexpr int kPadding = 2;
 constexpr int kWhiteSide = 4;
@@ -21,12 +22,12 @@ constexpr int kWhiteSide = 4;
 
 // The browser decodes straight into premultiplied alpha, which the drawing blends with; the
 // bitmap goes onto its page at once and is freed.
-EM_JS(void, cook_decode_image, (int index, const char* path, unsigned texture, int x, int y, int w, int h), {
+EM_JS(void, cook_decode_image, (int generation, int index, const char* path, unsigned texture, int x, int y, int w, int h), {
   var bytes;
   try {
     bytes = FS.readFile(UTF8ToString(path));
   } catch (e) {
-    Module._cookgame_image_landed(index, 0);
+    Module._cookgame_image_landed(generation, index, 0);
     return;
   }
   createImageBitmap(new Blob([bytes], {type : 'image/png'}),
@@ -34,19 +35,27 @@ EM_JS(void, cook_decode_image, (int index, const char* path, unsigned texture, i
                      resizeQuality : 'high'})
       .then(function(bitmap) {
         var gl = GLctx;
+        if (!Module._cookgame_image_wanted(generation) || !gl || gl.isContextLost()) {
+          bitmap.close();
+          return;
+        }
         gl.bindTexture(gl.TEXTURE_2D, GL.textures[texture]);
         gl.texSubImage2D(gl.TEXTURE_2D, 0, x, y, gl.RGBA, gl.UNSIGNED_BYTE, bitmap);
         bitmap.close();
-        Module._cookgame_image_landed(index, 1);
+        Module._cookgame_image_landed(generation, index, 1);
       })
       .catch(function(e) {
         console.error('image ' + UTF8ToString(path) + ': ' + e);
-        Module._cookgame_image_landed(index, 0);
+        Module._cookgame_image_landed(generation, index, 0);
       });
 });
 
-extern "C" EMSCRIPTEN_KEEPALIVE void cookgame_image_landed(int index, int ok) {
-  if (gAtlas) gAtlas->landed(index, ok != 0);
+extern "C" EMSCRIPTEN_KEEPALIVE int cookgame_image_wanted(int generation) {
+  return gAtlas && generation == gGeneration ? 1 : 0;
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void cookgame_image_landed(int generation, int index, int ok) {
+  if (gAtlas && generation == gGeneration) gAtlas->landed(index, ok != 0);
 }
 
 namespace rt {
@@ -107,11 +116,12 @@ void TextureAtlas::start(const AssetCatalog& assets, int maxPage, float scale) {
 
   loaded_.assign(n, false);
   gAtlas = this;
+  ++gGeneration;
   pending_ = 0;
   for (int i = 0; i < n; ++i) {
     if (layout.places[i].page < 0) continue;
     ++pending_;
-    cook_decode_image(i, paths_[i].c_str(), regions_[i].texture, layout.places[i].x, layout.places[i].y,
+    cook_decode_image(gGeneration, i, paths_[i].c_str(), regions_[i].texture, layout.places[i].x, layout.places[i].y,
                       sizes[i].width, sizes[i].height);
   }
 }

@@ -34,6 +34,8 @@ class TextureAtlas {
   int pageCount() const { return static_cast<int>(textures_.size()); }
   long long pagePixels() const { return pagePixels_; }
 
+  // The context was lost: its pages are gone with it and must not be deleted.
+  void forgetContext() { textures_.clear(); }
   // From the page's decoder.
   void landed(int index, bool ok);
 

@@ -38,8 +38,10 @@ struct Page {
   WindowOptions options;
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE gl = 0;
   int webglVersion = 0;
-  GlDraw draw;
-  TextureAtlas atlas;
+  // Made again when the browser gives back a lost context (phones drop them in the background).
+  std::unique_ptr<GlDraw> draw;
+  std::unique_ptr<TextureAtlas> atlas;
+  bool contextLost = false;
   std::unique_ptr<AudioStream> audio;
   PageStorage storage;
   PointerMapper pointer;
@@ -190,8 +192,36 @@ void startAtlas(Page& p) {
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
   const double shortSide = cook_page_screen_short_side() * p.dpr;
   const float scale = static_cast<float>(std::clamp(shortSide / kDesignHeight, 0.25, 1.0));
-  p.atlas.start(p.engine->assets(), std::min<int>(kMaxAtlasPage, std::max<int>(maxTexture, 256)), scale);
+  p.atlas->start(p.engine->assets(), std::min<int>(kMaxAtlasPage, std::max<int>(maxTexture, 256)), scale);
   cook_page_mark("atlasStarted");
+}
+
+// The drawing and the atlas for the current context. The game goes on meanwhile; its frames
+// show the bars until the images have landed again.
+bool makeDrawing(Page& p, std::string& error) {
+  if (p.draw && p.contextLost) {
+    p.draw->forgetContext();
+    p.atlas->forgetContext();
+  }
+  p.atlas.reset();
+  p.draw = std::make_unique<GlDraw>();
+  p.atlas = std::make_unique<TextureAtlas>();
+  p.atlasStarted = false;
+  return p.draw->init(error);
+}
+
+EM_BOOL onContextLost(int /*type*/, const void* /*reserved*/, void* user) {
+  static_cast<Page*>(user)->contextLost = true;
+  return EM_TRUE;  // taken: the browser may then give the context back
+}
+
+EM_BOOL onContextRestored(int /*type*/, const void* /*reserved*/, void* user) {
+  Page& p = *static_cast<Page*>(user);
+  std::string error;
+  const bool ok = makeDrawing(p, error);
+  p.contextLost = false;
+  if (!ok) std::fprintf(stderr, "window: after the context came back: %s\n", error.c_str());
+  return EM_TRUE;
 }
 
 void frame(void* user) {
@@ -199,9 +229,10 @@ void frame(void* user) {
   if (p.over) return;
   fitCanvas(p);
   const double now = emscripten_get_now() / 1000.0;
-  if (!p.atlasStarted || !p.atlas.ready()) {
+  if (p.contextLost) return;  // nothing can be drawn until the browser gives it back
+  if (!p.atlasStarted || !p.atlas->ready()) {
     // Nothing of the game is drawn half: until every image has landed the screen shows the bars.
-    p.draw.drawBars(p.drawW, p.drawH);
+    p.draw->drawBars(p.drawW, p.drawH);
     p.last = now;
     cook_page_mark("barsFrame");
     // The first frame is on screen: now the pages are made and the images sent to the decoder,
@@ -222,7 +253,7 @@ void frame(void* user) {
   InputFrame input = p.pointer.takeFrame();
   if (p.options.beforeFrame) p.options.beforeFrame(realDt, input);
   engine.frame(realDt, input);
-  p.draw.draw(engine.renderList(), p.atlas, p.box, p.drawW, p.drawH);
+  p.draw->draw(engine.renderList(), *p.atlas, p.box, p.drawW, p.drawH);
   if (!p.started) {
     p.started = true;
     cook_page_mark("gameFrame");
@@ -261,8 +292,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE int cookgame_has_setting(const char* key) {
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE int cookgame_webgl_version() { return gPage ? gPage->webglVersion : 0; }
-extern "C" EMSCRIPTEN_KEEPALIVE int cookgame_last_quads() { return gPage ? gPage->draw.lastQuads() : 0; }
-extern "C" EMSCRIPTEN_KEEPALIVE int cookgame_last_batches() { return gPage ? gPage->draw.lastBatches() : 0; }
+extern "C" EMSCRIPTEN_KEEPALIVE int cookgame_last_quads() { return gPage && gPage->draw ? gPage->draw->lastQuads() : 0; }
+extern "C" EMSCRIPTEN_KEEPALIVE int cookgame_last_batches() { return gPage && gPage->draw ? gPage->draw->lastBatches() : 0; }
 extern "C" EMSCRIPTEN_KEEPALIVE double cookgame_busy_ms() { return gPage ? gPage->busyMs : 0; }
 extern "C" EMSCRIPTEN_KEEPALIVE double cookgame_busy_frames() { return gPage ? static_cast<double>(gPage->busyFrames) : 0; }
 // The longest frame since the last call.
@@ -272,7 +303,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE double cookgame_take_busy_max_ms() {
   gPage->busyMaxMs = 0;
   return m;
 }
-extern "C" EMSCRIPTEN_KEEPALIVE int cookgame_atlas_pages() { return gPage ? gPage->atlas.pageCount() : 0; }
+extern "C" EMSCRIPTEN_KEEPALIVE int cookgame_atlas_pages() { return gPage && gPage->atlas ? gPage->atlas->pageCount() : 0; }
 
 int runWindow(Engine& engine, Mixer* mixer, const WindowOptions& options) {
   // Lives as long as the page: the frames run from the browser after this call is gone.
@@ -308,7 +339,7 @@ int runWindow(Engine& engine, Mixer* mixer, const WindowOptions& options) {
   emscripten_webgl_make_context_current(p.gl);
   cook_page_mark("context");
   std::string error;
-  if (!p.draw.init(error)) {
+  if (!makeDrawing(p, error)) {
     std::fprintf(stderr, "window: %s\n", error.c_str());
     return 1;
   }
@@ -337,6 +368,8 @@ int runWindow(Engine& engine, Mixer* mixer, const WindowOptions& options) {
   emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, page, EM_TRUE, onMouse);
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, page, EM_TRUE, onKey);
   emscripten_set_visibilitychange_callback(page, EM_TRUE, onVisibility);
+  emscripten_set_webglcontextlost_callback(kCanvas, page, EM_TRUE, onContextLost);
+  emscripten_set_webglcontextrestored_callback(kCanvas, page, EM_TRUE, onContextRestored);
   cook_page_catch_back();
   p.hidden = false;
   EmscriptenVisibilityChangeEvent vis;
