@@ -23,6 +23,7 @@ RAW_FAT = "#FBE0D6"
 BATTER = ("#F6D58E", "#C79A43")
 FRIED = ("#D9822B", "#8E4A12")
 FRIED_LIGHT = "#F0A94A"
+HALF_FRIED = ("#E8AC5C", "#AB7230")  # the coat turning golden in the oil
 GLAZE = ("#C7401F", "#7E220C")
 HONEY = ("#F7B52C", "#B9780F")
 CHILLI = ("#E0352B", "#8E1A12")
@@ -114,19 +115,22 @@ def coated_heap(name):
     em.plate_heap(name, piece, 7, 12, 86, 44)
 
 
-def pan_batter():
+def pan_batter(name="hc_pan_batter", fill=BATTER, light="#FBE7B5", bubble="#FFF1C4"):
+    """The coated pieces in the oil; the same pieces again, golden, as they come out fried."""
     rnd = random.Random(17)
-    body = "".join(circle(*in_ellipse(rnd, PCX, PCY, 150, 74), rnd.uniform(3, 6), "#FFF1C4", extra=op(0.8))
+    body = "".join(circle(*in_ellipse(rnd, PCX, PCY, 150, 74), rnd.uniform(3, 6), bubble, extra=op(0.8))
                    for _ in range(26))
-    body += "".join(at(chunk(rnd.uniform(0.9, 1.1), BATTER, "#FBE7B5"), *in_ellipse(rnd, PCX, PCY, 120, 56),
+    body += "".join(at(chunk(rnd.uniform(0.9, 1.1), fill, light), *in_ellipse(rnd, PCX, PCY, 120, 56),
                        rnd.uniform(0, 360)) for _ in range(5))
-    put("hc_pan_batter", PW, PH, body)
+    put(name, PW, PH, body)
 
 
-def fried_pair():
+def fried_pair(name="hc_fried", fill=FRIED, light=FRIED_LIGHT):
+    """Two pieces side by side; drawn coated, half fried and fried for the pan's frying."""
     w, h = 150, 100
-    body = shade(75, 80, 60, 10, 0.15) + at(chunk(1.35), 52, 52, -15) + at(chunk(1.25), 100, 48, 20)
-    put("hc_fried", w, h, body)
+    body = (shade(75, 80, 60, 10, 0.15) + at(chunk(1.35, fill, light), 52, 52, -15) +
+            at(chunk(1.25, fill, light), 100, 48, 20))
+    put(name, w, h, body)
 
 
 # ---------------------------------------------------------------- stage 2: the sauce
@@ -225,7 +229,12 @@ if __name__ == "__main__":
     chicken("hc_chicken_mid2", 112, False, False, 3)
     chicken("hc_chicken_tip", 112, False, True, 4)
     coated_heap("hc_food_coated")
-    pan_batter()
+    # The frying, from coated through golden brown to fried.
+    for suffix, fill, light in (("", BATTER, "#FBE7B5"), ("_half", HALF_FRIED, "#F6C880"),
+                                ("_done", FRIED, FRIED_LIGHT)):
+        pan_batter("hc_pan_batter" + suffix, fill, light)
+    fried_pair("hc_fried_raw", BATTER, "#FBE7B5")
+    fried_pair("hc_fried_half", HALF_FRIED, "#F6C880")
     fried_pair()
     foods()
     pan_layers()

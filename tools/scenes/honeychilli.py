@@ -8,8 +8,8 @@ hangs under the stove-off control, which the stage shows when the board has gone
 """
 import recipelib as r
 import scenelib as s
-from recipelib import (KNOB, PAN_IN, PAN_POS, box, drag_hint, item, layer, particles, plate_item,
-                       pour_fx, pulse_animator, shimmer_animator, spr, tap_hint, target_hint)
+from recipelib import (KNOB, PAN_IN, PAN_POS, box, drag_hint, frames_animator, item, layer, particles,
+                       plate_item, pour_fx, pulse_animator, shimmer_animator, spr, tap_hint, target_hint)
 
 INDEX = 3
 FILE = "honeychilli.json"
@@ -49,6 +49,15 @@ COLIDE = (SERVING_X + FRI_SPOTS[0][0] + 5.4, SERVING_Y + FRI_SPOTS[0][1] + 0.4)
 FRIED_IN_PAN = [(-0.95, -0.5), (-0.05, -0.65)]
 
 
+# Coated, golden, fried: what lies in the pan fries while the flame burns. It takes as long as
+# the stove-off control waits, so the pieces are done before the flame can go out.
+FRYING = 3.0
+
+
+def frying_animator(frames):
+    return frames_animator(frames, FRYING, loop=False)
+
+
 def stage1_board():
     food = [s.obj("end", position=(-1.05, FOOD_Y), sprite=spr("hc_chicken_end", 112, 96, order=3))]
     food += [s.obj(name, position=(x, FOOD_Y), sprite=spr(image, 112, 96, order=3))
@@ -67,7 +76,8 @@ def stage1_stove():
         s.obj("oil_bowl", scale=0.0, sprite=spr("layer_oil", 400, 220, order=1)),
         s.obj("oil_layer", scale=0.98, sprite=spr("layer_oil", 400, 220, order=2, color=[1, 1, 1, 0]),
               animator=shimmer_animator()),
-        s.obj("eggbowl", active=False, scale=0.98, sprite=spr("hc_pan_batter", 400, 220, order=3)),
+        s.obj("eggbowl", active=False, scale=0.98, sprite=spr("hc_pan_batter", 400, 220, order=3),
+              animator=frying_animator(["hc_pan_batter", "hc_pan_batter_half", "hc_pan_batter_done"])),
     ])
     hot = {"enabled": False, "clip": 0, "clips": [{
         "name": "sizzle", "length": 0.5, "loop": True,
@@ -102,8 +112,10 @@ def stage1():
     for i, (x, y) in enumerate(FRIED_IN_PAN):
         n = str(i + 1)
         local = [x - COLIDE[0], y - COLIDE[1], 0]
-        pieces.append(s.obj("fried" + n, position=local, sprite=spr("hc_fried", 150, 100, order=8 + i),
-                            shape=box(0.85, 0.55), components=[
+        pieces.append(s.obj("fried" + n, position=local, sprite=spr("hc_fried_raw", 150, 100, order=8 + i),
+                            shape=box(0.85, 0.55),
+                            animator=frying_animator(["hc_fried_raw", "hc_fried_half", "hc_fried"]),
+                            components=[
                                 s.component("dragmain", {"indi1": col + "/indifri" + n,
                                                          "indi2": col + "/platehint", "pos2": local}),
                                 s.component("meatcol", {"sequnce": st, "forcollision": SERVE,

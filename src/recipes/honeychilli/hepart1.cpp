@@ -156,6 +156,8 @@ void hepart1::onbtnstove() {
   stoveOn(fire);
   lock(false);
   pan.setAnimatorEnabled(true);
+  // What lies in the pan fries only now; the scene's clips turn it from coated to golden.
+  for (rt::Obj o : {eggbowl, fried1, fried2}) o.setAnimatorEnabled(true);
   invoke("offactive", 3.0);
 }
 

@@ -216,6 +216,33 @@ TEST(HoneyChilliFrying, TheStoveOffControlDoesNothingForThreeSecondsAfterLightin
   EXPECT_FALSE(w.obj("seq1/stove/pan").animator()->enabled);
 }
 
+// The pieces go into the oil coated and come out fried: they turn while the flame burns and are
+// done by the time it may go out.
+TEST(HoneyChilliFrying, ThePiecesInThePanFryOnlyWhileTheFlameBurns) {
+  Wok w;
+  const std::vector<std::string> inPan = {"seq1/stove/pan/fill/eggbowl", "col1/colide/fried1",
+                                          "col1/colide/fried2"};
+  auto looks = [&] {
+    std::vector<std::string> images;
+    for (const std::string& p : inPan) images.push_back(w.obj(p).sprite()->image);
+    return images;
+  };
+  const std::vector<std::string> coated = {"hc_pan_batter", "hc_fried_raw", "hc_fried_raw"};
+  const std::vector<std::string> fried = {"hc_pan_batter_done", "hc_fried", "hc_fried"};
+  w.playToStove();
+  ASSERT_FALSE(testing::Test::HasFatalFailure());
+  EXPECT_TRUE(w.obj("col1/colide").activeSelf());
+  w.stepFor(2.0);  // waiting with the stove off cooks nothing
+  EXPECT_EQ(looks(), coated);
+  w.tapOn("seq1/stove/btnon");
+  ASSERT_TRUE(w.waitFor([&] { return w.armed("seq1/stove"); }, 4));
+  EXPECT_EQ(looks(), fried);
+  w.tapOn("seq1/stove");
+  ASSERT_TRUE(w.waitFor([&] { return w.armed("col1/colide/fried1"); }, 3));
+  EXPECT_EQ(looks(), fried);
+  EXPECT_EQ(w.obj("col1/friedeggPlate/fri1").sprite()->image, "hc_fried");
+}
+
 TEST(HoneyChilliFrying, TheSecondPieceIsServedOnlyAfterTheFirstAndTheStageReports) {
   Wok w;
   w.playToServing();
