@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <set>
 #include <string>
@@ -163,6 +164,18 @@ class RecipeScene : public shelltest::Shell {
         if ((p.pos.y < y1 && (p.pos.x < x0 || p.pos.x > x1)) || p.pos.y < std::max(y0, floor))
           faults.insert(fx.path());
     }
+  }
+  // Of `items` (paths), those whose pour animation stopped off its rest: tinted or resized past
+  // what a frame either way of the beat's end leaves.
+  std::vector<std::string> offRest(const std::vector<std::string>& items) {
+    std::vector<std::string> off;
+    for (const std::string& p : items) {
+      rt::Obj o = obj(p);
+      const rt::Color c = o.sprite()->color;
+      if (c.r < 0.97f || c.g < 0.97f || c.b < 0.97f || std::abs(o.localScale().x - 1.0f) > 0.02f)
+        off.push_back(p);
+    }
+    return off;
   }
   // Six taps on the dish inside the bite rectangle around (0, y).
   void eat(float y) {

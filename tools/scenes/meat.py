@@ -21,6 +21,7 @@ PAN_POS, PAN_IN = r.PAN_POS, r.PAN_IN
 BOWL_POS = (-0.5, -0.9)
 BOWL_IN = (-0.5, -0.5)     # centre of the bowl's opening
 SPOON_ROT = 200            # bowl of the spoon down and towards the pan
+PAN_HOLD = 2.0             # the two pan stages hold each pour 2 s, the bowl 2.2 s
 SPOON_HOME = (-3.75, 0.05)
 EGG_SCALE = 0.7
 HAND_TIP = (0.1, 0.05)     # where the following hand's fingertip rests on an item
@@ -56,23 +57,23 @@ def aim(kind, fx_kind, side):
     return {}
 
 
-def stage_items(st, rows, land):
+def stage_items(st, rows, land, hold=r.POUR_HOLD):
     """Items from rows (name, kind, art, home, entry, side, fx colour, fx kind, spout); their
-    pours end at the level `land` of what they fall onto."""
+    pours end at the level `land` of what they fall onto and hold for `hold` seconds."""
     items, fx = [], []
     for name, kind, art, home, entry, side, color, fx_kind, spout in rows:
         indi1, indi2 = st + "/" + ("indication1" if side == "left" else "indication2"), st + "/panhint"
         start = -12 if side == "left" else 12
         if kind == "plate":
-            items.append(plate_item(name, art, home, start, entry, st, indi1, indi2))
+            items.append(plate_item(name, art, home, start, entry, st, indi1, indi2, hold))
         elif kind == "bottle":
-            items.append(item(name, art, 120, 300, home, start, entry, st, indi1, indi2))
+            items.append(item(name, art, 120, 300, home, start, entry, st, indi1, indi2, hold=hold))
         elif kind == "jar":
-            items.append(item(name, art, 110, 220, home, start, entry, st, indi1, indi2))
+            items.append(item(name, art, 110, 220, home, start, entry, st, indi1, indi2, hold=hold))
         elif kind == "jug":
-            items.append(item(name, art, 180, 300, home, start, entry, st, indi1, indi2))
+            items.append(item(name, art, 180, 300, home, start, entry, st, indi1, indi2, hold=hold))
         else:
-            items.append(item(name, art, 140, 360, home, start, entry, st, indi1, indi2))
+            items.append(item(name, art, 140, 360, home, start, entry, st, indi1, indi2, hold=hold))
         fx.append(pour_fx("fx_" + name, spout, color, fx_kind, land=land, **aim(kind, fx_kind, side)))
     return items, fx
 
@@ -232,7 +233,7 @@ BASE = [
 
 def stage1():
     st = SEQ1
-    items, fx = stage_items(st, BASE, r.PAN_SURFACE)
+    items, fx = stage_items(st, BASE, r.PAN_SURFACE, PAN_HOLD)
     children = items + fx + [spoon(st, "OnMixing1")] + hints(
         st, ["oil", "spoon"], ["onion", "ginger"], (PAN_IN[0], 1.0))
     fill = "stove/pan/fill/"
@@ -266,7 +267,7 @@ GLAZE = [
 
 def stage2():
     st = SEQ2
-    items, fx = stage_items(st, GLAZE, r.PAN_SURFACE)
+    items, fx = stage_items(st, GLAZE, r.PAN_SURFACE, PAN_HOLD)
     # The spoon rests lower here: the jars take the left side's top.
     sp = item("spoon", "spoon", 104, 352, (-3.6, -1.0), -12, "OnMixing2", st, st + "/indication1",
               st + "/panhint", rotation=SPOON_ROT)

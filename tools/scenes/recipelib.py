@@ -30,8 +30,16 @@ def box(w, h, enabled=False, offset=(0, 0)):
     return {"box": [w, h], "offset": list(offset), "enabled": enabled}
 
 
-def pulse_animator(kind="scale", amount=0.05, period=0.4):
-    """An item's pour animation: a gentle throb, by scale or by tint."""
+# How long a pour holds the item tipped over the pan or bowl; the meat's pan stages hold 2 s.
+POUR_HOLD = 2.2
+
+
+def pulse_animator(kind="scale", amount=0.05, period=0.4, hold=None):
+    """An item's pour animation: a gentle throb, by scale or by tint. The pour step plays it for
+    `hold` seconds and stops it where it stands, so with a hold the beat is fitted to end the hold
+    at rest; otherwise a poured plate would stay grey, a bottle a size too big."""
+    if hold:
+        period = hold / max(1, round(hold / period))
     if kind == "scale":
         keys = {"scale": [[0, 1], [period / 2, 1 + amount], [period, 1]]}
     else:
@@ -168,7 +176,7 @@ def stir_shine(pos, area, name="shine", color=(1, 1, 0.8, 1)):
 
 
 def item(name, image, w, h, home, start_x, trigger, stage, indi1, indi2, is_parent=False,
-         children=None, animator=None, shape=None, rotation=None, order=20):
+         children=None, animator=None, shape=None, rotation=None, order=20, hold=POUR_HOLD):
     """A draggable ingredient or tool waiting off the counter at start_x."""
     comps = [s.component("dragmain", {"indi1": indi1, "indi2": indi2, "isParent": is_parent,
                                       "pos2": [home[0], home[1], 0]})]
@@ -176,17 +184,17 @@ def item(name, image, w, h, home, start_x, trigger, stage, indi1, indi2, is_pare
         comps.append(s.component("forcol", {"sequnce": stage, "function": trigger}))
     sw, sh = px(w, h)
     o = s.obj(name, position=(start_x, home[1]), sprite=spr(image, w, h, order=order),
-              shape=shape or box(sw * 0.9, sh * 0.9), animator=animator or pulse_animator(),
+              shape=shape or box(sw * 0.9, sh * 0.9), animator=animator or pulse_animator(hold=hold),
               components=comps, children=children)
     if rotation is not None:
         o["rotation"] = rotation
     return o
 
 
-def plate_item(name, food, home, start_x, trigger, stage, indi1, indi2):
+def plate_item(name, food, home, start_x, trigger, stage, indi1, indi2, hold=POUR_HOLD):
     """A plate with its food as first child; the food fades as it is tipped into the pan."""
     return item(name, "plate", 320, 130, home, start_x, trigger, stage, indi1, indi2,
-                is_parent=True, animator=pulse_animator("color", 0.12),
+                is_parent=True, animator=pulse_animator("color", 0.12, hold=hold),
                 children=[s.obj("food", position=(0, 0.2), sprite=spr(food, 240, 100, order=21))])
 
 

@@ -252,6 +252,17 @@ TEST(EggRollLooks, EveryPourLandsInTheBowlOrThePan) {
   EXPECT_EQ(faults, std::set<std::string>{});
 }
 
+// A poured plate comes home white and a shaker its own size: the pour's throb ends at rest.
+TEST(EggRollLooks, PouredItemsComeHomeAsTheyLeft) {
+  EggKitchen k;
+  k.playToSecondSpoon();
+  ASSERT_FALSE(testing::Test::HasFatalFailure());
+  std::vector<std::string> items;
+  for (const char* n : {"capsicum", "chili", "onion", "garlic", "salt", "pepper", "herb", "flakes"})
+    items.push_back(std::string("col1/") + n);
+  EXPECT_EQ(k.offRest(items), std::vector<std::string>{});
+}
+
 TEST(EggRollPan, TheFlippedEggIsReadyHalfASecondLaterAsTheStoveGoesQuiet) {
   EggKitchen k;
   k.playToLadle();

@@ -339,6 +339,21 @@ TEST(MeatLooks, EveryPourLandsInTheBowlOrThePan) {
   EXPECT_EQ(faults, std::set<std::string>{});
 }
 
+// The bowl holds each pour 2.2 s and the pan 2 s; either way the poured items come home as they
+// left, no plate grey and no bottle a size too big.
+TEST(MeatLooks, PouredItemsComeHomeAsTheyLeft) {
+  Meat k;
+  k.playBowl();
+  ASSERT_FALSE(testing::Test::HasFatalFailure());
+  std::vector<std::string> items;
+  for (const char* n : {"bread", "milk", "beef", "coriander", "worce", "sauce", "salt", "pepper"})
+    items.push_back(std::string("seq3/") + n);
+  EXPECT_EQ(k.offRest(items), std::vector<std::string>{});
+  k.playBase();
+  ASSERT_FALSE(testing::Test::HasFatalFailure());
+  EXPECT_EQ(k.offRest({"seq1/oil", "seq1/onion", "seq1/ginger"}), std::vector<std::string>{});
+}
+
 // The whole dish: the stages in the order bowl, base, glaze, each once; whenever a draggable
 // item is armed the lock is clear and its hint shows; the meal writes no unlock key.
 TEST(MeatPlaythrough, BowlPanPlateWithTheLockClearWheneverSomethingIsArmed) {
