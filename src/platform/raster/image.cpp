@@ -139,40 +139,69 @@ Image makeImage(unsigned char* rgba, int w, int h, float scale) {
   return img;
 }
 
-bool decodePng(const std::string& path, float scale, Image& out, std::string& error) {
-  std::string bytes, why;
-  if (readBoundedFile(path, kMaxPngBytes, bytes, why) != FileRead::Ok) {
-    error = "cannot load image '" + path + "': " + (why.empty() ? "no such file" : why);
-    return false;
-  }
-  return decodePngBytes(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), path, scale, out, error);
-}
+namespace {
 
-bool decodePngBytes(const unsigned char* bytes, size_t size, const std::string& label, float scale, Image& out,
-                    std::string& error) {
-  int w = 0, h = 0, channels = 0;
+// The checked decode every caller shares: a whole PNG of bounded size, its header read first,
+// since a small file may claim a picture that would take gigabytes. Free the pixels with
+// stbi_image_free.
+unsigned char* decodeChecked(const unsigned char* bytes, size_t size, const std::string& label, int& w, int& h,
+                             std::string& error) {
+  int channels = 0;
   if (size > static_cast<size_t>(std::numeric_limits<int>::max())) {
     error = "cannot load image '" + label + "': too large a file";
-    return false;
+    return nullptr;
   }
   if (!chunksFit(bytes, size)) {
     error = "cannot load image '" + label + "': not a whole PNG file (damaged or cut short?)";
-    return false;
+    return nullptr;
   }
   const int n = static_cast<int>(size);
-  // The header is read first: a small file may claim a picture that would take gigabytes.
   if (stbi_info_from_memory(bytes, n, &w, &h, &channels) && (w > kMaxSide || h > kMaxSide)) {
     error = "cannot load image '" + label + "': " + std::to_string(w) + "x" + std::to_string(h) +
             " pixels is too large; at most " + std::to_string(kMaxSide) + " a side";
-    return false;
+    return nullptr;
   }
   unsigned char* data = stbi_load_from_memory(bytes, n, &w, &h, &channels, 4);
   if (!data) {
     const char* why = stbi_failure_reason();
     error = "cannot load image '" + label + "': " + (why ? why : "unknown error");
-    return false;
   }
+  return data;
+}
+
+bool readPngFile(const std::string& path, std::string& bytes, std::string& error) {
+  std::string why;
+  if (readBoundedFile(path, kMaxPngBytes, bytes, why) == FileRead::Ok) return true;
+  error = "cannot load image '" + path + "': " + (why.empty() ? "no such file" : why);
+  return false;
+}
+
+}  // namespace
+
+bool decodePng(const std::string& path, float scale, Image& out, std::string& error) {
+  std::string bytes;
+  if (!readPngFile(path, bytes, error)) return false;
+  return decodePngBytes(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), path, scale, out, error);
+}
+
+bool decodePngBytes(const unsigned char* bytes, size_t size, const std::string& label, float scale, Image& out,
+                    std::string& error) {
+  int w = 0, h = 0;
+  unsigned char* data = decodeChecked(bytes, size, label, w, h, error);
+  if (!data) return false;
   out = makeImage(data, w, h, scale);
+  stbi_image_free(data);
+  return true;
+}
+
+bool decodePngRgba(const std::string& path, std::vector<unsigned char>& rgba, int& w, int& h,
+                   std::string& error) {
+  std::string bytes;
+  if (!readPngFile(path, bytes, error)) return false;
+  unsigned char* data =
+      decodeChecked(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), path, w, h, error);
+  if (!data) return false;
+  rgba.assign(data, data + static_cast<size_t>(w) * h * 4);
   stbi_image_free(data);
   return true;
 }

@@ -25,6 +25,11 @@ bool decodePng(const std::string& path, float scale, Image& out, std::string& er
 bool decodePngBytes(const unsigned char* bytes, size_t size, const std::string& label, float scale, Image& out,
                     std::string& error);
 
+// A PNG file as straight-alpha RGBA8 bytes, with the same checks (for back ends that upload
+// the art themselves).
+bool decodePngRgba(const std::string& path, std::vector<unsigned char>& rgba, int& w, int& h,
+                   std::string& error);
+
 // Straight-alpha RGBA8 bytes -> an image, shrunk by `scale` (at most 1). The bytes are used as
 // scratch space (a decoded image is large; a second copy would only cost memory).
 Image makeImage(unsigned char* rgba, int w, int h, float scale);

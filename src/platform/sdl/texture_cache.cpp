@@ -1,13 +1,13 @@
 #include "platform/sdl/texture_cache.h"
 
 #include <SDL.h>
-#include <stb/stb_image.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
 #include "platform/assets.h"
+#include "platform/raster/image.h"
 
 namespace rt {
 
@@ -43,14 +43,7 @@ void bleedEdges(std::vector<unsigned char>& px, int w, int h) {
 // the transparent surround so linear filtering does not pull in a dark fringe.
 bool loadPngRgba(const std::string& path, std::vector<unsigned char>& pixels, int& w, int& h,
                  std::string& error) {
-  int channels = 0;
-  unsigned char* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
-  if (!data) {
-    error = "cannot load image '" + path + "': " + (stbi_failure_reason() ? stbi_failure_reason() : "unknown error");
-    return false;
-  }
-  pixels.assign(data, data + static_cast<size_t>(w) * h * 4);
-  stbi_image_free(data);
+  if (!raster::decodePngRgba(path, pixels, w, h, error)) return false;
   bleedEdges(pixels, w, h);
   return true;
 }

@@ -2,9 +2,12 @@
 // pixel is decoded, and damaged bytes are an error, never a crash.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/raster/image.h"
+#include "support/temp_dir.h"
 
 namespace rt::raster {
 namespace {
@@ -49,6 +52,30 @@ TEST(DecodePng, GiantOrDamagedPicturesFailWithAReason) {
     EXPECT_NE(error.find("x.png"), std::string::npos) << error;
     EXPECT_NE(error.find(c.says), std::string::npos) << c.what << ": " << error;
   }
+}
+
+// Both file readers, the rasterizer's and the one back ends upload from, take the same checks.
+TEST(DecodePng, FileReadersTurnAwayAGiantHeaderAndReadRealArtAlike) {
+  testsupport::TempDir dir("image_test");
+  const std::string giant = (dir / "giant.png").string();
+  std::ofstream(giant, std::ios::binary) << withEnd(pngHeader(100000, 100000));
+  std::vector<unsigned char> rgba;
+  int w = 0, h = 0;
+  std::string error;
+  EXPECT_FALSE(decodePngRgba(giant, rgba, w, h, error));
+  EXPECT_NE(error.find("too large"), std::string::npos) << error;
+  EXPECT_TRUE(rgba.empty());
+  error.clear();
+  EXPECT_FALSE(decodePngRgba(dir.str(), rgba, w, h, error)) << "a folder is no picture";
+  EXPECT_FALSE(error.empty());
+
+  const std::string art = std::string(COOKGAME_TEST_DIR) + "/fixtures/platform/assets/art/wide.png";
+  Image img;
+  ASSERT_TRUE(decodePng(art, 1, img, error)) << error;
+  ASSERT_TRUE(decodePngRgba(art, rgba, w, h, error)) << error;
+  EXPECT_EQ(w, img.width);
+  EXPECT_EQ(h, img.height);
+  EXPECT_EQ(rgba.size(), static_cast<size_t>(w) * h * 4);
 }
 
 }  // namespace

@@ -217,7 +217,9 @@ TEST(StageMechanics, TipChainPauseKeepsTheItemTippedBeforeItTurnsBack) {
   for (const Mark& m : marks) {
     e.stepFor(m.at - (e.now() - t0));
     EXPECT_EQ(hookLog(), m.log) << m.at;
-    if (m.rotation >= 0) EXPECT_NEAR(e.obj("Item").rotation(), m.rotation, 1e-4) << m.at;
+    if (m.rotation >= 0) {
+      EXPECT_NEAR(e.obj("Item").rotation(), m.rotation, 1e-4) << m.at;
+    }
   }
   EXPECT_EQ(e.obj("Item").position(), (rt::Vec3{0, 0, 0}));
   EXPECT_TRUE(GameManager::Instance().ForDrag);
