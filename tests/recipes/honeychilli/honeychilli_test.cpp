@@ -88,6 +88,16 @@ struct Wok : RecipeScene {
     drag("col2/spoon", "stove2/pan");
     ASSERT_TRUE(waitFor([&] { return armed("col2/btn2"); }, 7));
   }
+  // Stage 2 from stove-off to its report: the plate, then the spring onions.
+  void playToReport() {
+    playToStoveOff();
+    if (HasFatalFailure()) return;
+    tapOn("col2/btn2");
+    ASSERT_TRUE(waitFor([&] { return armed("col2/plate") && lockFree(); }, 2));
+    pour("col2/plate", "stove2/pan", "col2/springOnions");
+    drag("col2/springOnions", "stove2/pan");
+    ASSERT_TRUE(waitFor([&] { return calls("seq2completed") == 1; }, 5));
+  }
   static bool HasFatalFailure() { return testing::Test::HasFatalFailure(); }
 };
 
@@ -403,13 +413,8 @@ TEST(HoneyChilliLooks, EveryPourLandsInThePan) {
   };
   w.playStage1();
   ASSERT_FALSE(testing::Test::HasFatalFailure());
-  w.playToStoveOff();
+  w.playToReport();
   ASSERT_FALSE(testing::Test::HasFatalFailure());
-  w.tapOn("col2/btn2");
-  ASSERT_TRUE(w.waitFor([&] { return w.armed("col2/plate") && w.lockFree(); }, 2));
-  w.pour("col2/plate", "stove2/pan", "col2/springOnions");
-  w.drag("col2/springOnions", "stove2/pan");
-  ASSERT_TRUE(w.waitFor([&] { return w.calls("seq2completed") == 1; }, 5));
   EXPECT_EQ(faults, std::set<std::string>{});
 }
 
@@ -419,13 +424,8 @@ TEST(HoneyChilliPlaythrough, CookEatAndUnlockTheEggRoll) {
   w.watchFingertips = true;
   w.playStage1();
   ASSERT_FALSE(testing::Test::HasFatalFailure());
-  w.playToStoveOff();
+  w.playToReport();
   ASSERT_FALSE(testing::Test::HasFatalFailure());
-  w.tapOn("col2/btn2");
-  ASSERT_TRUE(w.waitFor([&] { return w.armed("col2/plate") && w.lockFree(); }, 2));
-  w.pour("col2/plate", "stove2/pan", "col2/springOnions");
-  w.drag("col2/springOnions", "stove2/pan");
-  ASSERT_TRUE(w.waitFor([&] { return w.calls("seq2completed") == 1; }, 5));
   const double reported = w.now();
   // Taps on the dish's place before the finale count nothing.
   w.tap(w.at(0, -1.6f));
