@@ -24,6 +24,8 @@ using nlohmann::json;
 
 // A frame, plus the three decimals of the trace stamps.
 inline constexpr double kTol = 1.0 / 60.0 + 0.0015;
+// World units an item may stand off its pose in that frame.
+inline constexpr float kPoseTol = 0.03f;
 
 struct Trigger {
   Trigger(std::string m, std::string o = "", int n = 0) : method(std::move(m)), obj(std::move(o)), nth(n) {}
@@ -140,13 +142,12 @@ class Playthrough : public shelltest::Shell {
     for (const Row& r : table.rows)
       if (r.kind == Row::Kind::Pose) items[r.want.get<std::string>()] = {};
     app::Autoplay bot(engine, 60);
-    double clock = 0;
     for (int k = 0; !bot.done() && k < static_cast<int>(maxSeconds * 60); ++k) {
       rt::InputFrame in;
       bot.step(in);
       ASSERT_FALSE(bot.failed()) << bot.failure();
       engine.frame(kDt, in);
-      clock = engine.unscaledTime() + kDt;
+      const double clock = engine.unscaledTime();  // the end of this frame
       for (auto& [path, o] : items) {
         if (!o.valid()) o = world().findPath(path);
         if (o.valid()) samples_[path].push_back({clock, o.rotation(), o.position().x, o.position().y});
@@ -207,13 +208,14 @@ class Playthrough : public shelltest::Shell {
   }
   void checkPose(const Row& r, double t0) {
     const std::string path = r.want.get<std::string>();
-    // A frame past the instant, so the tween that ends there has ended.
+    // The first frame that ends at or after the instant: the tween that ends there has ended,
+    // and what starts there (a stir's animation) has moved it a frame's worth at most.
     for (const Sample& s : samples_[path]) {
-      if (s.t < t0 + r.delay + 2 * kTol) continue;
+      if (s.t < t0 + r.delay - 1e-6) continue;
       if (!std::isnan(r.z)) {
         EXPECT_LT(angleGap(s.z, r.z), 0.5f) << r.step << ": " << path << " turned to " << s.z << ", wanted " << r.z;
       }
-      EXPECT_LT(std::hypot(s.x - r.x, s.y - r.y), 0.01f)
+      EXPECT_LT(std::hypot(s.x - r.x, s.y - r.y), kPoseTol)
           << r.step << ": " << path << " at (" << s.x << ", " << s.y << "), wanted (" << r.x << ", " << r.y << ")";
       return;
     }

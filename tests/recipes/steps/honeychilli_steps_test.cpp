@@ -1,0 +1,78 @@
+// The honey chilli as the player sees and hears it, step by step: cutting and frying, then the
+// sauce.
+#include "recipes/steps/step_table.h"
+
+namespace {
+
+using namespace steptable;
+
+void cuttingAndFrying(Table& t) {
+  for (int k = 0; k < 3; ++k) {
+    const Trigger stroke{"OnCutting", "", k};
+    t.at("stroke: the lock is set", stroke, 0, lock(true))
+        .at("stroke: mov", stroke, 0, effect("mov"))
+        .at("stroke: the knife cuts", stroke, 1, effect("cut"))
+        .at("stroke: back2 when home", stroke, 2.5, effect("back2"));
+    if (k < 2) t.at("stroke: the knife is free again", stroke, 2.5, lock(false));
+  }
+  t.at("third stroke: the board goes under the overlay", {"OnCutting", "", 2}, 5.5, call("cuttingDone"))
+      .at("third stroke: the overlay lifts", {"OnCutting", "", 2}, 6.5, lock(false))
+      .at("third stroke: the oil is free when it has slid in", {"OnCutting", "", 2}, 8, lock(false));
+  t.pour({"AddOil", "seq1", "col1/oil", -120, -1.9f, 0.85f, "pouring", "back"});
+  t.at("egg plate: the lock is set", {"AddEggs"}, 0, lock(true))
+      .quiet("egg plate: no mov", {"AddEggs"}, 0, 1, effect("mov"))
+      .pose("egg plate: tipped over the pan", {"AddEggs"}, 1, "col1/eggplate", 25, 1.16f, 0.35f)
+      .at("egg plate: powder", {"AddEggs"}, 1, effect("powder"))
+      .at("egg plate: the stove is free when the oil has left", {"AddEggs"}, 4, lock(false))
+      .at("stove on: the click", {"onbtnstove", "seq1"}, 0, effect("gas1"))
+      .at("stove on: the hiss", {"onbtnstove", "seq1"}, 0, loopOn("gasloop"))
+      .at("stove on: stove-off arms 3 s later", {"onbtnstove", "seq1"}, 3, call("offactive"));
+  for (const char* piece : {"onfried1", "onfried2"})
+    t.at("serving: the lock is set", {piece}, 0, lock(true))
+        .at("serving: on the plate after 1 s", {piece}, 1, effect("doughcut"))
+        .at("serving: free again", {piece}, 1, lock(false));
+  t.at("the second piece served ends the stage", {"onfried2"}, 1, call("seq1completed"));
+}
+
+void sauce(Table& t) {
+  const auto pour = [&](const char* entry, const char* item, float z, float x, float y, const char* loop,
+                        const char* back, bool unlocks = true) {
+    t.pour({entry, "seq2", std::string("col2/") + item, z, x, y, loop, back, true, 2.2, unlocks});
+  };
+  pour("AddOil", "oil", -120, -2.9f, 1, "pouring", "back2");
+  pour("AddChilli", "chilli", -25, -2.3f, 0.65f, "powder", "back");
+  pour("AddGarlic", "garlic", 25, 1.16f, 0.35f, "powder", "back");
+  pour("AddGinger", "ginger", 25, 1.16f, 0.35f, "powder", "back", false);
+  pour("AddOnion", "onion", 25, 1.16f, 0.35f, "powder", "back");
+  pour("AddChillis", "sauce", -25, -2.3f, 0.65f, "salt", "back");
+  pour("AddHoney", "honey", 25, 1.16f, 0.35f, "salt", "back");
+  pour("AddLemon", "lemon", -25, -2.3f, 0.65f, "salt", "back");
+  pour("AddSoya", "soya", 25, 1.16f, 0.35f, "salt", "back", false);
+  t.at("swap: the onion is free when it has slid in", {"AddGinger", "seq2"}, 4.2 + 1.5, lock(false))
+      .quiet("finish: the lock stays until the stove is lit", {"AddSoya", "seq2"}, 0.1, 4.2 + 3.5, lock(false))
+      .at("stove on: the click", {"onbtnstove", "seq2"}, 0, effect("gas1"))
+      .at("stove on: the hiss", {"onbtnstove", "seq2"}, 0, loopOn("gasloop"))
+      .at("stove on: the spoon is free", {"onbtnstove", "seq2"}, 0, lock(false))
+      .at("stir: mov", {"OnMixing1", "seq2"}, 0, effect("mov"))
+      .pose("stir: the spoon in the pan", {"OnMixing1", "seq2"}, 1, "col2/spoon", kAnyTurn, -1.88f, 0.4f)
+      .at("stir: mix once", {"OnMixing1", "seq2"}, 1, effect("mix"))
+      .quiet("stir: mix is no loop", {"OnMixing1", "seq2"}, 0, 5.5, loopOn("mix"))
+      .at("stove off: the plate is free when the spoon has left", {"ended", "seq2"}, 1, lock(false))
+      .at("plate: mov", {"AddfryEggs"}, 0, effect("mov"))
+      .pose("plate: tipped over the pan", {"AddfryEggs"}, 1, "col2/plate", 25, 1.16f, 0.35f)
+      .at("plate: powder", {"AddfryEggs"}, 1, effect("powder"))
+      .at("plate: the spring onions are free", {"AddfryEggs"}, 3.5, lock(false));
+  t.pour({"AddOnionspring", "seq2", "col2/springOnions", 25, 1.16f, 0.35f, "powder", "", true, 2.2, false,
+          "col2/fx_spring"});
+  t.at("spring onions end the stage", {"AddOnionspring"}, 4.2, call("seq2completed"));
+}
+
+TEST(HoneyChilliSteps, EveryStepLooksAndSoundsAsDesigned) {
+  Table t;
+  cuttingAndFrying(t);
+  sauce(t);
+  Playthrough run(3);
+  run.play(t);
+}
+
+}  // namespace
