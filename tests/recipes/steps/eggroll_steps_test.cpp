@@ -31,6 +31,7 @@ void mixture(Table& t) {
   pour("AddPepper", "pepper", 120, 1.16f, 0.35f, "salt", "back2");
   pour("AddHerb", "herb", -125, -1.83f, 0.35f, "salt", "back2");
   pour("AddFlake", "flakes", -125, -1.83f, 0.35f, "salt", "back2", false);
+  t.growth("capsicum: its layer grows after 0.4 s", {"AddCap", "seq1"}, "bowl/fill/l_capsicum", 0.4);
   t.at("swap: the salt is free when it has slid in", {"AddGarlic", "seq1"}, 4.2 + 1.5, lock(false))
       .at("finish: the second spoon is free when it has slid in", {"AddFlake", "seq1"}, 4.2 + 2 + 1.5, lock(false))
       .at("second stir: mov", {"mix2"}, 0, effect("mov"))

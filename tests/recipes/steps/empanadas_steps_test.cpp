@@ -20,6 +20,7 @@ Table filling() {
   pour("AddCorni", "coriander", -25, -2.3f, 0.65f, "powder", "back");
   pour("AddSalt", "salt", 120, 1.16f, 0.35f, "salt", "back2");
   pour("AddPepper", "pepper", 120, 1.16f, 0.35f, "salt", "back2", false);
+  t.growth("onion: its layer grows after 0.4 s", {"AddOnion", "seq1"}, "stove/pan/fill/base/l_onion", 0.4);
   t.at("swap: the second group is free when the mushroom has slid in", {"AddTomato", "seq1"}, 4.2 + 1.5, lock(false))
       .at("the stove-on control arms 3 s after the pepper is home", {"AddPepper", "seq1"}, 4.2 + 3, call("activeindi"))
       .at("stove on: the burner's click", {"onbtnstove"}, 0, effect("gas1"))

@@ -48,6 +48,7 @@ void sauce(Table& t) {
   pour("AddHoney", "honey", 25, 1.16f, 0.35f, "salt", "back");
   pour("AddLemon", "lemon", -25, -2.3f, 0.65f, "salt", "back");
   pour("AddSoya", "soya", 25, 1.16f, 0.35f, "salt", "back", false);
+  t.growth("chilli: its layer grows after 0.4 s", {"AddChilli", "seq2"}, "stove2/pan/fill/layer/l_chilli", 0.4);
   t.at("swap: the onion is free when it has slid in", {"AddGinger", "seq2"}, 4.2 + 1.5, lock(false))
       .quiet("finish: the lock stays until the stove is lit", {"AddSoya", "seq2"}, 0.1, 4.2 + 3.5, lock(false))
       .at("stove on: the click", {"onbtnstove", "seq2"}, 0, effect("gas1"))

@@ -28,12 +28,14 @@ void bowl(Table& t) {
   pour(t, "seq3", "AddSauce", "sauce", -25, -2.3f, 0.65f, "back");
   pour(t, "seq3", "AddSalt", "salt", 120, 0.93f, 0.65f, "");
   pour(t, "seq3", "AddPepper", "pepper", 120, 0.93f, 0.65f, "", false);
+  t.growth("bread: its layer grows after 0.4 s", {"AddBread", "seq3"}, "bowl/fill/base/l_bread", 0.4);
 }
 
 void firstPan(Table& t) {
   pour(t, "seq1", "AddOil", "oil", -120, -2.9f, 1, "");
   pour(t, "seq1", "AddOnion", "onion", 25, 1.16f, 0.35f, "");
   pour(t, "seq1", "AddGinger", "ginger", 25, 1.16f, 0.35f, "", false);
+  t.growth("onion: its layer grows at once", {"AddOnion", "seq1"}, "stove/pan/fill/fry/l_onion", 0);
   t.at("the spoon is free when it has slid in", {"AddGinger", "seq1"}, 4 + 2 + 1.5, lock(false))
       .at("stir: mov", {"OnMixing1", "seq1"}, 0, effect("mov"))
       .pose("stir: the spoon in the pan", {"OnMixing1", "seq1"}, 1, "seq1/spoon", kAnyTurn, -1.88f, 0.4f)
@@ -47,6 +49,7 @@ void secondPan(Table& t) {
   pour(t, "seq2", "AddOnion", "onion", 120, 0.93f, 0.65f, "");
   pour(t, "seq2", "AddMustard", "mustard", 120, 0.93f, 0.65f, "");
   pour(t, "seq2", "AddGarlic", "garlic", -120, -2.3f, 0.65f, "", false);
+  t.growth("ketchup: its layer grows at once", {"AddKetucp", "seq2"}, "stove/pan/fill/sauce/l_ketchup", 0);
   t.at("swap: the paprika is free when it has slid in", {"AddMasala", "seq2"}, 4 + 1.5, lock(false))
       .at("the spoon is free when it has slid in", {"AddGarlic", "seq2"}, 4 + 2 + 1.5, lock(false))
       .at("stir: mov", {"OnMixing2"}, 0, effect("mov"))

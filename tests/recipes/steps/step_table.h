@@ -38,7 +38,7 @@ struct Row {
   std::string step;  // what the player does or sees, for the failure message
   Trigger at;
   double delay = 0;
-  enum class Kind { Event, Quiet, Pose } kind = Kind::Event;
+  enum class Kind { Event, Quiet, Pose, Growth } kind = Kind::Event;
   json want;  // Event / Quiet: the fields an event must have; Pose: the object
   float z = 0, x = 0, y = 0;  // Pose: rotation about z (NaN: any) and world position
   double from = 0;            // Quiet: start of the silent window
@@ -78,6 +78,14 @@ class Table {
   Table& pose(const std::string& step, Trigger t, double delay, const std::string& item, float z, float x, float y) {
     Row r{step, std::move(t), delay, Row::Kind::Pose, item, 0, 0, 0, 0};
     r.z = z, r.x = x, r.y = y;
+    rows.push_back(std::move(r));
+    return *this;
+  }
+
+  // The layer of a pour dropped at the trigger grows to 0.98 over 2.2 s from the pour pose on,
+  // after `startDelay` s (the first `startDelay` s it stays as it was).
+  Table& growth(const std::string& step, Trigger t, const std::string& layer, double startDelay) {
+    Row r{step, std::move(t), startDelay, Row::Kind::Growth, layer, 0, 0, 0, 0};
     rows.push_back(std::move(r));
     return *this;
   }
@@ -140,7 +148,7 @@ class Playthrough : public shelltest::Shell {
     ASSERT_TRUE(ok_) << loadText_;
     std::map<std::string, rt::Obj> items;
     for (const Row& r : table.rows)
-      if (r.kind == Row::Kind::Pose) items[r.want.get<std::string>()] = {};
+      if (r.kind == Row::Kind::Pose || r.kind == Row::Kind::Growth) items[r.want.get<std::string>()] = {};
     app::Autoplay bot(engine, 60);
     for (int k = 0; !bot.done() && k < static_cast<int>(maxSeconds * 60); ++k) {
       rt::InputFrame in;
@@ -150,7 +158,8 @@ class Playthrough : public shelltest::Shell {
       const double clock = engine.unscaledTime();  // the end of this frame
       for (auto& [path, o] : items) {
         if (!o.valid()) o = world().findPath(path);
-        if (o.valid()) samples_[path].push_back({clock, o.rotation(), o.position().x, o.position().y});
+        if (o.valid())
+          samples_[path].push_back({clock, o.rotation(), o.position().x, o.position().y, o.localScale().x});
       }
     }
     EXPECT_TRUE(bot.done()) << "the bot did not finish the recipe";
@@ -158,7 +167,13 @@ class Playthrough : public shelltest::Shell {
   }
 
  private:
-  struct Sample { double t; float z, x, y; };
+  struct Sample { double t; float z, x, y, scale; };
+  // The first frame that ends at or after `t`.
+  const Sample* sampleAt(const std::string& path, double t) {
+    for (const Sample& s : samples_[path])
+      if (s.t >= t - 1e-6) return &s;
+    return nullptr;
+  }
 
   std::optional<double> triggerTime(const Trigger& t) {
     int n = t.nth;
@@ -187,6 +202,7 @@ class Playthrough : public shelltest::Shell {
       return;
     }
     if (r.kind == Row::Kind::Pose) return checkPose(r, *t0);
+    if (r.kind == Row::Kind::Growth) return checkGrowth(r, *t0);
     // The nearest event of that kind, for the message when it is not where the row wants it.
     std::optional<double> nearest;
     for (const json& e : engine.trace().lines()) {
@@ -220,6 +236,22 @@ class Playthrough : public shelltest::Shell {
       return;
     }
     ADD_FAILURE() << r.step << ": " << path << " not seen after " << r.at.method;
+  }
+
+  void checkGrowth(const Row& r, double t0) {
+    const std::string path = r.want.get<std::string>();
+    const Sample* poured = sampleAt(path, t0 + 1);
+    const Sample* early = sampleAt(path, t0 + 1.4 - kTol);  // before a delayed growth starts
+    const Sample* end = sampleAt(path, t0 + 1 + r.delay + 2.2);
+    if (!poured || !early || !end) {
+      ADD_FAILURE() << r.step << ": " << path << " not seen after " << r.at.method;
+      return;
+    }
+    if (r.delay > 0)
+      EXPECT_NEAR(early->scale, poured->scale, 1e-3) << r.step << ": " << path << " grew before its delay";
+    else
+      EXPECT_GT(early->scale, poured->scale + 0.01f) << r.step << ": " << path << " did not grow at once";
+    EXPECT_NEAR(end->scale, 0.98f, 0.005f) << r.step << ": " << path << " at the end of its growth";
   }
 
   bool ok_ = false;
