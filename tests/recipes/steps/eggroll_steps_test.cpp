@@ -14,28 +14,24 @@ void mixture(Table& t) {
     if (k < 3) t.at("egg: the next egg is free when the yolk is in", {"eggAdded", "", k}, 0.5, lock(false));
   }
   t.at("first stir: mov", {"OnMixing1", "seq1"}, 0, effect("mov"))
-      .pose("first stir: the spoon in the bowl", {"OnMixing1", "seq1"}, 1, "col1/spoon", kAnyTurn, -0.88f, 0)
+      .pose("first stir: the spoon in the bowl", {"OnMixing1", "seq1"}, 1, "seq1:spoon", kAnyTurn, -0.88f, 0)
       .at("first stir: mix loops", {"OnMixing1", "seq1"}, 1, loopOn("mix"))
       .at("first stir: mix stops", {"OnMixing1", "seq1"}, 4.5, loopOff("mix"))
       .quiet("first stir: mix is no one-shot", {"OnMixing1", "seq1"}, 0, 6.5, effect("mix"))
       .at("first stir: the lock is cleared as the first group comes", {"OnMixing1", "seq1"}, 6.5, lock(false));
-  const auto pour = [&](const char* entry, const char* item, float z, float x, float y, const char* loop,
-                        const char* back, bool unlocks = true) {
-    t.pour({entry, "seq1", std::string("col1/") + item, z, x, y, loop, back, true, 2.2, unlocks});
-  };
-  pour("AddCap", "capsicum", 25, 1.16f, 0.35f, "powder", "back");
-  pour("AddChilli", "chili", -25, -1.83f, 0.35f, "powder", "back");
-  pour("AddOnion", "onion", 25, 1.16f, 0.35f, "powder", "back");
-  pour("AddGarlic", "garlic", -25, -1.83f, 0.35f, "powder", "back", false);
-  pour("AddSalt", "salt", 120, 1.16f, 0.35f, "salt", "back2");
-  pour("AddPepper", "pepper", 120, 1.16f, 0.35f, "salt", "back2");
-  pour("AddHerb", "herb", -125, -1.83f, 0.35f, "salt", "back2");
-  pour("AddFlake", "flakes", -125, -1.83f, 0.35f, "salt", "back2", false);
-  t.growth("capsicum: its layer grows after 0.4 s", {"AddCap", "seq1"}, "bowl/fill/l_capsicum", 0.4);
+  const Table::PourStyle style;
+  t.pour({"AddCap", "seq1", "capsicum", 0, 25, 1.16f, 0.35f, "powder", "back"}, style)
+      .pour({"AddChilli", "seq1", "chili", 1, -25, -1.83f, 0.35f, "powder", "back"}, style)
+      .pour({"AddOnion", "seq1", "onion", 2, 25, 1.16f, 0.35f, "powder", "back"}, style)
+      .pour({"AddGarlic", "seq1", "garlic", 3, -25, -1.83f, 0.35f, "powder", "back"}, style, false)
+      .pour({"AddSalt", "seq1", "salt", 4, 120, 1.16f, 0.35f, "salt", "back2"}, style)
+      .pour({"AddPepper", "seq1", "pepper", 5, 120, 1.16f, 0.35f, "salt", "back2"}, style)
+      .pour({"AddHerb", "seq1", "herb", 6, -125, -1.83f, 0.35f, "salt", "back2"}, style)
+      .pour({"AddFlake", "seq1", "flakes", 7, -125, -1.83f, 0.35f, "salt", "back2"}, style, false);
   t.at("swap: the salt is free when it has slid in", {"AddGarlic", "seq1"}, 4.2 + 1.5, lock(false))
       .at("finish: the second spoon is free when it has slid in", {"AddFlake", "seq1"}, 4.2 + 2 + 1.5, lock(false))
       .at("second stir: mov", {"mix2"}, 0, effect("mov"))
-      .pose("second stir: the spoon in the bowl", {"mix2"}, 1, "col1/spoon2", kAnyTurn, -0.88f, 0)
+      .pose("second stir: the spoon in the bowl", {"mix2"}, 1, "seq1:spoon2", kAnyTurn, -0.88f, 0)
       .at("second stir: mix loops", {"mix2"}, 1, loopOn("mix"))
       .at("second stir: mix stops", {"mix2"}, 4, loopOff("mix"))
       .at("second stir ends the stage", {"mix2"}, 6, call("seq1Completed"))
@@ -48,7 +44,11 @@ void pan(Table& t) {
       .at("stove on: the pan is free", {"finish", "seq2"}, 0, lock(false))
       .quiet("pan: no mov", {"OnPan"}, 0, 1, effect("mov"))
       .at("pan: the oil is free when the bowl has come", {"OnPan"}, 2.5, lock(false));
-  t.pour({"AddOil", "seq2", "col2/oil", -120, -2.9f, 1, "pouring", ""});
+  // The short chain: its own effect and oil film, no back sound.
+  Table::PourStyle oil;
+  oil.fx = "oilparti";
+  oil.layer = "oilpan";
+  t.pour({"AddOil", "seq2", "oil", -1, -120, -2.9f, 1, "pouring", ""}, oil);
   t.at("oil: the hiss starts again at the return", {"AddOil", "seq2"}, 3.2, loopOn("gasloop", "loop2"));
   for (int k = 0; k < 3; ++k) {
     const Trigger scoop{"AddMixture", "", k};
@@ -62,7 +62,7 @@ void pan(Table& t) {
       .at("flip: the egg is free 0.5 s later", {"Flip"}, 0.5, call("FlipActive"))
       .at("flip: boiling stops", {"FlipActive"}, 0, loopOff("boiling"))
       .at("flip: the hiss stops", {"FlipActive"}, 0, loopOff("gasloop", "loop2"))
-      .pose("roll: on the plate after 0.5 s", {"AddRoll"}, 0.5, "col2/flipon", kAnyTurn, 3.75f, -1.4f)
+      .pose("roll: on the plate after 0.5 s", {"AddRoll"}, 0.5, "seq2:flipon", kAnyTurn, 3.75f, -1.4f)
       .at("roll ends the stage", {"AddRoll"}, 0.5, call("seq2Completed"));
 }
 

@@ -18,10 +18,14 @@ void cuttingAndFrying(Table& t) {
   t.at("third stroke: the board goes under the overlay", {"OnCutting", "", 2}, 5.5, call("cuttingDone"))
       .at("third stroke: the overlay lifts", {"OnCutting", "", 2}, 6.5, lock(false))
       .at("third stroke: the oil is free when it has slid in", {"OnCutting", "", 2}, 8, lock(false));
-  t.pour({"AddOil", "seq1", "col1/oil", -120, -1.9f, 0.85f, "pouring", "back"});
+  // The short chain: its own effect and oil film instead of the pour arrays.
+  Table::PourStyle oil;
+  oil.fx = "partioil";
+  oil.layer = "oil_bowl";
+  t.pour({"AddOil", "seq1", "oil", -1, -120, -1.9f, 0.85f, "pouring", "back"}, oil);
   t.at("egg plate: the lock is set", {"AddEggs"}, 0, lock(true))
       .quiet("egg plate: no mov", {"AddEggs"}, 0, 1, effect("mov"))
-      .pose("egg plate: tipped over the pan", {"AddEggs"}, 1, "col1/eggplate", 25, 1.16f, 0.35f)
+      .pose("egg plate: tipped over the pan", {"AddEggs"}, 1, "seq1:eggplate", 25, 1.16f, 0.35f)
       .at("egg plate: powder", {"AddEggs"}, 1, effect("powder"))
       .at("egg plate: the stove is free when the oil has left", {"AddEggs"}, 4, lock(false))
       .at("stove on: the click", {"onbtnstove", "seq1"}, 0, effect("gas1"))
@@ -35,36 +39,32 @@ void cuttingAndFrying(Table& t) {
 }
 
 void sauce(Table& t) {
-  const auto pour = [&](const char* entry, const char* item, float z, float x, float y, const char* loop,
-                        const char* back, bool unlocks = true) {
-    t.pour({entry, "seq2", std::string("col2/") + item, z, x, y, loop, back, true, 2.2, unlocks});
-  };
-  pour("AddOil", "oil", -120, -2.9f, 1, "pouring", "back2");
-  pour("AddChilli", "chilli", -25, -2.3f, 0.65f, "powder", "back");
-  pour("AddGarlic", "garlic", 25, 1.16f, 0.35f, "powder", "back");
-  pour("AddGinger", "ginger", 25, 1.16f, 0.35f, "powder", "back", false);
-  pour("AddOnion", "onion", 25, 1.16f, 0.35f, "powder", "back");
-  pour("AddChillis", "sauce", -25, -2.3f, 0.65f, "salt", "back");
-  pour("AddHoney", "honey", 25, 1.16f, 0.35f, "salt", "back");
-  pour("AddLemon", "lemon", -25, -2.3f, 0.65f, "salt", "back");
-  pour("AddSoya", "soya", 25, 1.16f, 0.35f, "salt", "back", false);
-  t.growth("chilli: its layer grows after 0.4 s", {"AddChilli", "seq2"}, "stove2/pan/fill/layer/l_chilli", 0.4);
+  const Table::PourStyle style;
+  t.pour({"AddOil", "seq2", "oil", 0, -120, -2.9f, 1, "pouring", "back2"}, style)
+      .pour({"AddChilli", "seq2", "chilli", 1, -25, -2.3f, 0.65f, "powder", "back"}, style)
+      .pour({"AddGarlic", "seq2", "garlic", 2, 25, 1.16f, 0.35f, "powder", "back"}, style)
+      .pour({"AddGinger", "seq2", "ginger", 3, 25, 1.16f, 0.35f, "powder", "back"}, style, false)
+      .pour({"AddOnion", "seq2", "onion", 4, 25, 1.16f, 0.35f, "powder", "back"}, style)
+      .pour({"AddChillis", "seq2", "sauce", 5, -25, -2.3f, 0.65f, "salt", "back"}, style)
+      .pour({"AddHoney", "seq2", "honey", 6, 25, 1.16f, 0.35f, "salt", "back"}, style)
+      .pour({"AddLemon", "seq2", "lemon", 7, -25, -2.3f, 0.65f, "salt", "back"}, style)
+      .pour({"AddSoya", "seq2", "soya", 8, 25, 1.16f, 0.35f, "salt", "back"}, style, false);
   t.at("swap: the onion is free when it has slid in", {"AddGinger", "seq2"}, 4.2 + 1.5, lock(false))
       .quiet("finish: the lock stays until the stove is lit", {"AddSoya", "seq2"}, 0.1, 4.2 + 3.5, lock(false))
       .at("stove on: the click", {"onbtnstove", "seq2"}, 0, effect("gas1"))
       .at("stove on: the hiss", {"onbtnstove", "seq2"}, 0, loopOn("gasloop"))
       .at("stove on: the spoon is free", {"onbtnstove", "seq2"}, 0, lock(false))
       .at("stir: mov", {"OnMixing1", "seq2"}, 0, effect("mov"))
-      .pose("stir: the spoon in the pan", {"OnMixing1", "seq2"}, 1, "col2/spoon", kAnyTurn, -1.88f, 0.4f)
+      .pose("stir: the spoon in the pan", {"OnMixing1", "seq2"}, 1, "seq2:spoon", kAnyTurn, -1.88f, 0.4f)
       .at("stir: mix once", {"OnMixing1", "seq2"}, 1, effect("mix"))
       .quiet("stir: mix is no loop", {"OnMixing1", "seq2"}, 0, 5.5, loopOn("mix"))
       .at("stove off: the plate is free when the spoon has left", {"ended", "seq2"}, 1, lock(false))
       .at("plate: mov", {"AddfryEggs"}, 0, effect("mov"))
-      .pose("plate: tipped over the pan", {"AddfryEggs"}, 1, "col2/plate", 25, 1.16f, 0.35f)
+      .pose("plate: tipped over the pan", {"AddfryEggs"}, 1, "seq2:plate", 25, 1.16f, 0.35f)
       .at("plate: powder", {"AddfryEggs"}, 1, effect("powder"))
       .at("plate: the spring onions are free", {"AddfryEggs"}, 3.5, lock(false));
-  t.pour({"AddOnionspring", "seq2", "col2/springOnions", 25, 1.16f, 0.35f, "powder", "", true, 2.2, false,
-          "col2/fx_spring"});
+  // The spring onions pour as number 9 without an entry's timer: their loop starts at the pose.
+  t.pour({"AddOnionspring", "seq2", "springOnions", 9, 25, 1.16f, 0.35f, "powder", ""}, style, false);
   t.at("spring onions end the stage", {"AddOnionspring"}, 4.2, call("seq2completed"));
 }
 

@@ -7,53 +7,55 @@ namespace {
 
 using namespace steptable;
 
-// The meat's pours play no mov; the pan's hold 2 s with the layer growing at once, the bowl's 2.2 s.
-void pour(Table& t, const char* stage, const char* entry, const char* item, float z, float x, float y,
-          const char* back, bool unlocks = true) {
-  const bool bowl = std::string(stage) == "seq3";
-  t.pour({entry, stage, std::string(stage) + "/" + item, z, x, y, "", back, false, bowl ? 2.2 : 2.0, unlocks});
+// No mov on the approach; the pan's pours hold 2 s and grow their layer at once.
+Table::PourStyle meatStyle(const char* layers, bool pan) {
+  Table::PourStyle s;
+  s.mov = false;
+  s.layers = layers;
+  if (pan) s.hold = 2.0, s.growthDelay = 0;
+  return s;
 }
 
 void bowl(Table& t) {
-  pour(t, "seq3", "AddBread", "bread", 25, 0.93f, 0.65f, "back");
-  pour(t, "seq3", "AddMilk", "milk", -120, -2.3f, 0.65f, "");
-  pour(t, "seq3", "AddBeef", "beef", 25, 0.93f, 0.65f, "back");
+  const Table::PourStyle style = meatStyle("layer3", false);
+  t.pour({"AddBread", "seq3", "bread", 0, 25, 0.93f, 0.65f, "", "back"}, style)
+      .pour({"AddMilk", "seq3", "milk", 1, -120, -2.3f, 0.65f, "", ""}, style)
+      .pour({"AddBeef", "seq3", "beef", 2, 25, 0.93f, 0.65f, "", "back"}, style);
   t.at("first egg: the lock is set", {"AddEgg1"}, 0, lock(true))
-      .pose("first egg: over the bowl after 1 s", {"AddEgg1"}, 1, "seq3/egg1", kAnyTurn, -2.14f, 0)
+      .pose("first egg: over the bowl after 1 s", {"AddEgg1"}, 1, "seq3:egg1", kAnyTurn, -2.14f, 0)
       .at("first egg in: the second is free 1.5 s later", {"eggAdded", "", 0}, 1.5, lock(false))
-      .pose("second egg: over the bowl after 1 s", {"AddEgg"}, 1, "seq3/egg", kAnyTurn, -2.14f, 0)
+      .pose("second egg: over the bowl after 1 s", {"AddEgg"}, 1, "seq3:egg", kAnyTurn, -2.14f, 0)
       .at("second egg in: the coriander is free when it has slid in", {"eggAdded", "", 1}, 3, lock(false));
-  pour(t, "seq3", "AddCorni", "coriander", -25, -2.3f, 0.65f, "back");
-  pour(t, "seq3", "AddWorce", "worce", 25, 0.93f, 0.65f, "back");
-  pour(t, "seq3", "AddSauce", "sauce", -25, -2.3f, 0.65f, "back");
-  pour(t, "seq3", "AddSalt", "salt", 120, 0.93f, 0.65f, "");
-  pour(t, "seq3", "AddPepper", "pepper", 120, 0.93f, 0.65f, "", false);
-  t.growth("bread: its layer grows after 0.4 s", {"AddBread", "seq3"}, "bowl/fill/base/l_bread", 0.4);
+  t.pour({"AddCorni", "seq3", "coriander", 5, -25, -2.3f, 0.65f, "", "back"}, style)
+      .pour({"AddWorce", "seq3", "worce", 6, 25, 0.93f, 0.65f, "", "back"}, style)
+      .pour({"AddSauce", "seq3", "sauce", 7, -25, -2.3f, 0.65f, "", "back"}, style)
+      .pour({"AddSalt", "seq3", "salt", 8, 120, 0.93f, 0.65f, "", ""}, style)
+      .pour({"AddPepper", "seq3", "pepper", 9, 120, 0.93f, 0.65f, "", ""}, style, false);
 }
 
 void firstPan(Table& t) {
-  pour(t, "seq1", "AddOil", "oil", -120, -2.9f, 1, "");
-  pour(t, "seq1", "AddOnion", "onion", 25, 1.16f, 0.35f, "");
-  pour(t, "seq1", "AddGinger", "ginger", 25, 1.16f, 0.35f, "", false);
-  t.growth("onion: its layer grows at once", {"AddOnion", "seq1"}, "stove/pan/fill/fry/l_onion", 0);
+  const Table::PourStyle style = meatStyle("layer1", true);
+  t.pour({"AddOil", "seq1", "oil", 0, -120, -2.9f, 1, "", ""}, style)
+      .pour({"AddOnion", "seq1", "onion", 1, 25, 1.16f, 0.35f, "", ""}, style)
+      .pour({"AddGinger", "seq1", "ginger", 2, 25, 1.16f, 0.35f, "", ""}, style, false);
   t.at("the spoon is free when it has slid in", {"AddGinger", "seq1"}, 4 + 2 + 1.5, lock(false))
       .at("stir: mov", {"OnMixing1", "seq1"}, 0, effect("mov"))
-      .pose("stir: the spoon in the pan", {"OnMixing1", "seq1"}, 1, "seq1/spoon", kAnyTurn, -1.88f, 0.4f)
+      .pose("stir: the spoon in the pan", {"OnMixing1", "seq1"}, 1, "seq1:spoon", kAnyTurn, -1.88f, 0.4f)
       .at("stir: done 6 s after the drop", {"OnMixing1", "seq1"}, 6, call("seq1completed"));
 }
 
 void secondPan(Table& t) {
-  pour(t, "seq2", "AddKetucp", "ketchup", 120, 1.16f, 0.35f, "");
-  pour(t, "seq2", "AddMasala", "masala", -25, -2.9f, 1, "back", false);
-  pour(t, "seq2", "AddPaprika", "paprika", -120, -2.3f, 0.65f, "");
-  pour(t, "seq2", "AddOnion", "onion", 120, 0.93f, 0.65f, "");
-  pour(t, "seq2", "AddMustard", "mustard", 120, 0.93f, 0.65f, "");
-  pour(t, "seq2", "AddGarlic", "garlic", -120, -2.3f, 0.65f, "", false);
-  t.growth("ketchup: its layer grows at once", {"AddKetucp", "seq2"}, "stove/pan/fill/sauce/l_ketchup", 0);
+  const Table::PourStyle style = meatStyle("layer2", true);
+  t.pour({"AddKetucp", "seq2", "ketchup", 0, 120, 1.16f, 0.35f, "", ""}, style)
+      .pour({"AddMasala", "seq2", "masala", 1, -25, -2.9f, 1, "", "back"}, style, false)
+      .pour({"AddPaprika", "seq2", "paprika", 2, -120, -2.3f, 0.65f, "", ""}, style)
+      .pour({"AddOnion", "seq2", "onion", 3, 120, 0.93f, 0.65f, "", ""}, style)
+      .pour({"AddMustard", "seq2", "mustard", 4, 120, 0.93f, 0.65f, "", ""}, style)
+      .pour({"AddGarlic", "seq2", "garlic", 5, -120, -2.3f, 0.65f, "", ""}, style, false);
   t.at("swap: the paprika is free when it has slid in", {"AddMasala", "seq2"}, 4 + 1.5, lock(false))
       .at("the spoon is free when it has slid in", {"AddGarlic", "seq2"}, 4 + 2 + 1.5, lock(false))
       .at("stir: mov", {"OnMixing2"}, 0, effect("mov"))
-      .pose("stir: the spoon in the pan", {"OnMixing2"}, 1, "seq2/spoon", kAnyTurn, -1.88f, 0.4f)
+      .pose("stir: the spoon in the pan", {"OnMixing2"}, 1, "seq2:spoon", kAnyTurn, -1.88f, 0.4f)
       .at("stir: 7 s, done 10 s after the drop", {"OnMixing2"}, 10, call("seq2completed"));
 }
 

@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/autoplay.h"
+#include "platform/reflection.h"
 #include "shell/shell_fixture.h"
 
 namespace steptable {
@@ -90,46 +91,50 @@ class Table {
     return *this;
   }
 
-  // One pour of the shared pour chain: the approach (with or without `mov`) to the pour pose in
-  // 1 s, the loop clip from 1 s to the end of the hold, the pour effect put away at the return,
-  // the back sound (or none) and the drag lock cleared when the item is home again 1 s later.
+  // One pour of the shared pour chain, named by the stage's own fields: the approach (with or
+  // without `mov`) to the pour pose in 1 s, the pour layer growing to 0.98 over 2.2 s (after
+  // 0.4 s, or at once), the loop clip from 1 s to the end of the hold, the pour effect put away
+  // at the return, the back sound (or none) and the drag lock cleared when the item is home 1 s
+  // later.
   struct Pour {
-    Pour(std::string e, std::string s, std::string i, float z_, float x_, float y_, std::string l, std::string b,
-         bool m = true, double h = 2.2, bool u = true, std::string f = "")
-        : entry(std::move(e)), stage(std::move(s)), item(std::move(i)), z(z_), x(x_), y(y_), loop(std::move(l)),
-          back(std::move(b)), mov(m), hold(h), unlocks(u), fx(std::move(f)) {}
-    std::string entry, stage, item;
+    std::string entry, stage, item;  // entry method, stage object, the item's field on the stage
+    int n;                           // pour number
     float z, x, y;
-    std::string loop;   // loop clip from the entry's 1 s timer; empty: none
-    std::string back;   // settle sound; empty: silent
-    bool mov;
-    double hold;
-    bool unlocks;  // the settle step arms the next item at once
-    std::string fx;       // pour effect hidden by the return step; empty: GROUP/fx_ITEM
+    std::string loop;  // loop clip from the entry's 1 s timer; empty: none
+    std::string back;  // settle sound; empty: silent
   };
-  Table& pour(const Pour& p) {
+  struct PourStyle {
+    bool mov = true;
+    double hold = 2.2;
+    double growthDelay = 0.4;
+    std::string layers = "layer3";  // the stage's field of pour layers, by pour number
+    std::string fx, layer;          // a short chain's own effect and layer (pour number -1)
+  };
+  Table& pour(const Pour& p, const PourStyle& style, bool unlocks = true) {
     const Trigger t{p.entry, p.stage};
     const std::string s = p.entry + " (" + p.item + "): ";
-    const double back = 1 + p.hold + 1;
+    const std::string n = "[" + std::to_string(p.n) + "]";
+    const std::string fx = p.stage + ":" + (p.n < 0 ? style.fx : "particles" + n);
+    const std::string layer = p.stage + ":" + (p.n < 0 ? style.layer : style.layers + n);
+    const double back = 1 + style.hold + 1;
     at(s + "the lock is set at the drop", t, 0, lock(true));
-    if (p.mov) at(s + "mov on the approach", t, 0, effect("mov"));
+    if (style.mov) at(s + "mov on the approach", t, 0, effect("mov"));
     else quiet(s + "no mov on the approach", t, 0, 0.5, effect("mov"));
-    pose(s + "at its pour pose after the 1 s approach", t, 1, p.item, p.z, p.x, p.y);
+    pose(s + "at its pour pose after the 1 s approach", t, 1, p.stage + ":" + p.item, p.z, p.x, p.y);
+    growth(s + "its layer grows", t, layer, style.growthDelay);
     if (!p.loop.empty()) {
       at(s + "its loop starts at the pour pose", t, 1, loopOn(p.loop));
-      at(s + "its loop stops with the hold", t, 1 + p.hold, loopOff(p.loop));
+      at(s + "its loop stops with the hold", t, 1 + style.hold, loopOff(p.loop));
     }
-    const size_t slash = p.item.rfind('/');
-    const std::string fx = !p.fx.empty() ? p.fx : p.item.substr(0, slash + 1) + "fx_" + p.item.substr(slash + 1);
-    at(s + "its pour effect goes with the hold", t, 1 + p.hold, shown(fx, false));
+    at(s + "its pour effect goes with the hold", t, 1 + style.hold, shown(fx, false));
     if (!p.back.empty()) {
       at(s + "back sound when home", t, back, effect(p.back));
     } else {
       // From the return on: sounds of the pour animation itself are the scene's.
-      quiet(s + "no back sound", t, 1 + p.hold + kTol, back + kTol, effect("back"));
-      quiet(s + "no back2 sound", t, 1 + p.hold + kTol, back + kTol, effect("back2"));
+      quiet(s + "no back sound", t, 1 + style.hold + kTol, back + kTol, effect("back"));
+      quiet(s + "no back2 sound", t, 1 + style.hold + kTol, back + kTol, effect("back2"));
     }
-    if (p.unlocks) at(s + "the next item is free when this one is home", t, back, lock(false));
+    if (unlocks) at(s + "the next item is free when this one is home", t, back, lock(false));
     return *this;
   }
 };
@@ -144,11 +149,37 @@ class Playthrough : public shelltest::Shell {
     for (const auto& e : errs) loadText_ += e.text() + "\n";
   }
 
+  // An object by world path, or as STAGE:field or STAGE:field[n], a stage component's wiring.
+  rt::Obj resolve(const std::string& ref) {
+    const size_t colon = ref.find(':');
+    if (colon == std::string::npos)
+      return ref.find('/') == std::string::npos ? world().find(ref) : world().findPath(ref);
+    rt::Obj stage = resolve(ref.substr(0, colon));
+    std::string field = ref.substr(colon + 1);
+    int index = -1;
+    if (const size_t b = field.find('['); b != std::string::npos) {
+      index = std::stoi(field.substr(b + 1));
+      field.resize(b);
+    }
+    if (!stage.valid()) return {};
+    for (rt::Component* c : stage.components()) {
+      const rt::FieldInfo* f = c->type() ? c->type()->field(field) : nullptr;
+      if (!f) continue;
+      if (f->kind == rt::FieldKind::Object && index < 0) return *static_cast<rt::Obj*>(f->address(*c));
+      if (f->kind == rt::FieldKind::ObjectList && index >= 0) {
+        const auto& list = *static_cast<std::vector<rt::Obj>*>(f->address(*c));
+        return index < static_cast<int>(list.size()) ? list[index] : rt::Obj{};
+      }
+    }
+    return {};
+  }
+
   void play(const Table& table, double maxSeconds = 400) {
     ASSERT_TRUE(ok_) << loadText_;
     std::map<std::string, rt::Obj> items;
     for (const Row& r : table.rows)
       if (r.kind == Row::Kind::Pose || r.kind == Row::Kind::Growth) items[r.want.get<std::string>()] = {};
+      else if (r.want.contains("obj")) paths_[r.want["obj"].get<std::string>()];
     app::Autoplay bot(engine, 60);
     for (int k = 0; !bot.done() && k < static_cast<int>(maxSeconds * 60); ++k) {
       rt::InputFrame in;
@@ -156,8 +187,11 @@ class Playthrough : public shelltest::Shell {
       ASSERT_FALSE(bot.failed()) << bot.failure();
       engine.frame(kDt, in);
       const double clock = engine.unscaledTime();  // the end of this frame
+      for (auto& [ref, path] : paths_)
+        if (path.empty())
+          if (rt::Obj o = resolve(ref); o.valid()) path = o.path();
       for (auto& [path, o] : items) {
-        if (!o.valid()) o = world().findPath(path);
+        if (!o.valid()) o = resolve(path);
         if (o.valid())
           samples_[path].push_back({clock, o.rotation(), o.position().x, o.position().y, o.localScale().x});
       }
@@ -203,23 +237,32 @@ class Playthrough : public shelltest::Shell {
     }
     if (r.kind == Row::Kind::Pose) return checkPose(r, *t0);
     if (r.kind == Row::Kind::Growth) return checkGrowth(r, *t0);
+    json want = r.want;
+    if (want.contains("obj")) {
+      const std::string& path = paths_[want["obj"].get<std::string>()];
+      if (path.empty()) {
+        ADD_FAILURE() << r.step << ": no object " << want["obj"];
+        return;
+      }
+      want["obj"] = path;
+    }
     // The nearest event of that kind, for the message when it is not where the row wants it.
     std::optional<double> nearest;
     for (const json& e : engine.trace().lines()) {
-      if (!matches(e, r.want)) continue;
+      if (!matches(e, want)) continue;
       const double d = e.value("t", 0.0) - *t0;
       if (r.kind == Row::Kind::Quiet) {
         if (d >= r.from - 1e-9 && d <= r.delay)
-          ADD_FAILURE() << r.step << ": " << r.want.dump() << " " << d << " s after " << r.at.method;
+          ADD_FAILURE() << r.step << ": " << want.dump() << " " << d << " s after " << r.at.method;
         continue;
       }
       if (!nearest || std::abs(d - r.delay) < std::abs(*nearest - r.delay)) nearest = d;
     }
     if (r.kind == Row::Kind::Quiet) return;
     if (!nearest)
-      ADD_FAILURE() << r.step << ": no " << r.want.dump() << " after " << r.at.method;
+      ADD_FAILURE() << r.step << ": no " << want.dump() << " after " << r.at.method;
     else if (std::abs(*nearest - r.delay) > kTol)
-      ADD_FAILURE() << r.step << ": " << r.want.dump() << " wanted " << r.delay << " s after " << r.at.method
+      ADD_FAILURE() << r.step << ": " << want.dump() << " wanted " << r.delay << " s after " << r.at.method
                     << ", nearest at " << *nearest << " s";
   }
   void checkPose(const Row& r, double t0) {
@@ -257,6 +300,7 @@ class Playthrough : public shelltest::Shell {
   bool ok_ = false;
   std::string loadText_;
   std::map<std::string, std::vector<Sample>> samples_;
+  std::map<std::string, std::string> paths_;  // object refs of the event rows, as the trace names them
 };
 
 }  // namespace steptable
