@@ -60,6 +60,7 @@ void pan(Table& t) {
       .at("third scoop: boiling", {"AddMixture", "", 2}, 1, loopOn("boiling"))
       .at("third scoop: the pan is free when the bowl has left", {"AddMixture", "", 2}, 4, lock(false))
       .at("flip: the egg is free 0.5 s later", {"Flip"}, 0.5, call("FlipActive"))
+      .at("flip: the flipped egg's hint", {"FlipActive"}, 0, shown("seq2:indication", true))
       .at("flip: boiling stops", {"FlipActive"}, 0, loopOff("boiling"))
       .at("flip: the hiss stops", {"FlipActive"}, 0, loopOff("gasloop", "loop2"))
       .pose("roll: on the plate after 0.5 s", {"AddRoll"}, 0.5, "seq2:flipon", kAnyTurn, 3.75f, -1.4f)

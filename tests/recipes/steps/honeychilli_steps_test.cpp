@@ -30,7 +30,8 @@ void cuttingAndFrying(Table& t) {
       .at("egg plate: the stove is free when the oil has left", {"AddEggs"}, 4, lock(false))
       .at("stove on: the click", {"onbtnstove", "seq1"}, 0, effect("gas1"))
       .at("stove on: the hiss", {"onbtnstove", "seq1"}, 0, loopOn("gasloop"))
-      .at("stove on: stove-off arms 3 s later", {"onbtnstove", "seq1"}, 3, call("offactive"));
+      .at("stove on: stove-off arms 3 s later", {"onbtnstove", "seq1"}, 3, call("offactive"))
+      .at("stove off: the first piece's hint when the plate is in", {"on_off", "seq1"}, 1.5, shown("seq1:indifri1", true));
   for (const char* piece : {"onfried1", "onfried2"})
     t.at("serving: the lock is set", {piece}, 0, lock(true))
         .at("serving: on the plate after 1 s", {piece}, 1, effect("doughcut"))
@@ -51,6 +52,8 @@ void sauce(Table& t) {
       .pour({"AddSoya", "seq2", "soya", 8, 25, 1.16f, 0.35f, "salt", "back"}, style, false);
   t.at("swap: the onion is free when it has slid in", {"AddGinger", "seq2"}, 4.2 + 1.5, lock(false))
       .quiet("finish: the lock stays until the stove is lit", {"AddSoya", "seq2"}, 0.1, 4.2 + 3.5, lock(false))
+      .at("finish: the stove's hint 1.5 s after the lemon has left", {"AddSoya", "seq2"}, 4.2 + 2 + 1.5,
+          shown("seq2:indistove", true))
       .at("stove on: the click", {"onbtnstove", "seq2"}, 0, effect("gas1"))
       .at("stove on: the hiss", {"onbtnstove", "seq2"}, 0, loopOn("gasloop"))
       .at("stove on: the spoon is free", {"onbtnstove", "seq2"}, 0, lock(false))
@@ -58,6 +61,7 @@ void sauce(Table& t) {
       .pose("stir: the spoon in the pan", {"OnMixing1", "seq2"}, 1, "seq2:spoon", kAnyTurn, -1.88f, 0.4f)
       .at("stir: mix once", {"OnMixing1", "seq2"}, 1, effect("mix"))
       .quiet("stir: mix is no loop", {"OnMixing1", "seq2"}, 0, 5.5, loopOn("mix"))
+      .at("stir: the stove-off hint when the spoon is home", {"OnMixing1", "seq2"}, 5.5, shown("seq2:indistove", true))
       .at("stove off: the plate is free when the spoon has left", {"ended", "seq2"}, 1, lock(false))
       .at("plate: mov", {"AddfryEggs"}, 0, effect("mov"))
       .pose("plate: tipped over the pan", {"AddfryEggs"}, 1, "seq2:plate", 25, 1.16f, 0.35f)

@@ -1,8 +1,9 @@
 // What the player sees and hears at each step of a recipe, as a table checked against the trace
 // of the bot playing it. A row names a trigger (the n-th call of a method on the trace) and what
 // must follow it after a delay: a sound on a channel, the drag lock, an object shown or hidden,
-// a call, a debug line, an item's pose, or silence. The values are the recipe's own design
-// values, written out here, never read from the game.
+// a call, a debug line, an item's pose, a layer's growth, or silence. Objects are named by world
+// path or by a stage's wiring ("seq1:onion", "seq1:particles[3]"), so scene rework leaves the rows
+// alone. The values are the recipe's own design values, written out here, never read from the game.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -40,7 +41,8 @@ struct Row {
   Trigger at;
   double delay = 0;
   enum class Kind { Event, Quiet, Pose, Growth } kind = Kind::Event;
-  json want;  // Event / Quiet: the fields an event must have; Pose: the object
+  json want;  // Event / Quiet: the fields an event must have; Pose / Growth: the object
+  // Growth: `delay` is the start delay from the pour pose.
   float z = 0, x = 0, y = 0;  // Pose: rotation about z (NaN: any) and world position
   double from = 0;            // Quiet: start of the silent window
 };
