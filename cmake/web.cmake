@@ -44,3 +44,29 @@ function(cook_web_page target)
     --shell-file ${shell}
     "SHELL:--preload-file ${CMAKE_BINARY_DIR}/assets@/assets")
 endfunction()
+
+# The site: the page's files stamped with one version, the service worker that keeps them for
+# offline play, the home-screen icons drawn from the title art, and precompressed copies of
+# the large files. Which build outputs belong to it is said here, by pattern; the worker's
+# cache list is made from what they match.
+set(COOKGAME_SITE_PATTERNS index.html index.js index.wasm index.data manifest.webmanifest icons/*.png)
+function(cook_web_site target)
+  find_program(BROTLI brotli REQUIRED)
+  set(web ${CMAKE_SOURCE_DIR}/src/platform/web)
+  set(icons ${CMAKE_BINARY_DIR}/icons/icon-192.png ${CMAKE_BINARY_DIR}/icons/icon-512.png
+            ${CMAKE_BINARY_DIR}/icons/icon-maskable-512.png)
+  add_custom_command(OUTPUT ${icons}
+    COMMAND python3 ${CMAKE_SOURCE_DIR}/tools/art/make_icons.py ${CMAKE_BINARY_DIR}/icons
+    DEPENDS ${CMAKE_SOURCE_DIR}/tools/art/make_icons.py ${CMAKE_SOURCE_DIR}/assets/art/ui/title_logo.svg
+    VERBATIM)
+  set(stamp ${CMAKE_BINARY_DIR}/site.txt)
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND python3 ${CMAKE_SOURCE_DIR}/tools/web_site.py --dir ${CMAKE_BINARY_DIR}
+            --src ${CMAKE_SOURCE_DIR} ${COOKGAME_SITE_PATTERNS}
+    DEPENDS ${target} ${icons} ${CMAKE_SOURCE_DIR}/tools/web_site.py
+            ${web}/sw.js ${web}/pwa.js ${web}/manifest.webmanifest
+            ${CMAKE_BINARY_DIR}/index.html ${CMAKE_BINARY_DIR}/index.js
+            ${CMAKE_BINARY_DIR}/index.wasm ${CMAKE_BINARY_DIR}/index.data
+    VERBATIM)
+  add_custom_target(${target}_site ALL DEPENDS ${stamp})
+endfunction()
