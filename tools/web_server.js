@@ -32,7 +32,8 @@ function accepted(header) {
   return out;
 }
 
-function createServer(siteDir) {
+// options.plain: the files as they are, never a compressed copy (for measuring the difference).
+function createServer(siteDir, options = {}) {
   let root = path.resolve(siteDir);
   let list = readList(root);
   let cut = false;
@@ -54,7 +55,7 @@ function createServer(siteDir) {
       res.end('not found\n');
       return;
     }
-    const enc = accepted(req.headers['accept-encoding']);
+    const enc = options.plain ? new Set() : accepted(req.headers['accept-encoding']);
     const variant = enc.has('br') && list.has(rel + '.br') ? 'br' : enc.has('gzip') && list.has(rel + '.gz') ? 'gzip' : null;
     const file = path.join(root, variant === 'br' ? rel + '.br' : variant === 'gzip' ? rel + '.gz' : rel);
     let st;
@@ -128,8 +129,8 @@ function createServer(siteDir) {
   return server;
 }
 
-function listen(siteDir, port = 0, host = '127.0.0.1') {
-  const server = createServer(siteDir);
+function listen(siteDir, port = 0, host = '127.0.0.1', options = {}) {
+  const server = createServer(siteDir, options);
   return new Promise((resolve, reject) => {
     server.once('error', reject);
     server.listen(port, host, () => resolve(server));

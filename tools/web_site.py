@@ -3,7 +3,7 @@
 service worker with the list of the version's files, and writes precompressed copies beside
 the large ones.
 
-    web_site.py --dir build/web --src . [--salt TEXT] PATTERN...
+    web_site.py --dir build/web --src . [--salt TEXT] [PATTERN...]
 
 PATTERNs (globs relative to --dir) say which of the build's files are the site; the cache
 list is made from what they match, so a new package needs only a new pattern. The version is
@@ -67,9 +67,14 @@ def main():
     ap.add_argument("--dir", required=True)
     ap.add_argument("--src", required=True)
     ap.add_argument("--salt", default="")
-    ap.add_argument("patterns", nargs="+")
+    ap.add_argument("patterns", nargs="*", help="default: those of the last stamp of --dir")
     a = ap.parse_args()
     site = os.path.abspath(a.dir)
+    kept = os.path.join(site, "site.patterns")
+    if a.patterns:
+        write_if_changed(kept, ("\n".join(a.patterns) + "\n").encode())
+    else:
+        a.patterns = read(kept).decode().split()
     web_src = os.path.join(os.path.abspath(a.src), "src", "platform", "web")
 
     for name, out in TEMPLATES:

@@ -35,6 +35,8 @@
   // Registered after the first game frame, so the worker's downloads never delay the menu.
   function register() {
     sw.register('sw.js').catch(function (e) {
+      // Offline with the game stored, only the check for a newer version failed.
+      if (sw.controller) return console.info('offline: no check for a newer version (' + e + ')');
       console.warn('offline: the game cannot be kept for offline play (' + e + ')');
     });
   }
