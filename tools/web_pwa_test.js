@@ -7,7 +7,8 @@
 //  - a new build replaces the old one cleanly: the old version is visited, the server then
 //    sends a second version of the same build (stamped anew in a copy of the site), and after
 //    two reloads the page is the new version, every one of its files came from the new
-//    version's cache and the old cache is gone.
+//    version's cache and the old cache is gone;
+//  - the browser installs it and starts it in a window of its own (the README's screenshot).
 //
 // node tools/web_pwa_test.js --site build/web --out build/web-test --chromium /usr/bin/chromium
 'use strict';
@@ -147,8 +148,22 @@ async function main() {
     if (!stillB || stillB.version !== versionB || !stillB.complete) fail('the new version is not the stored one: ' + JSON.stringify(stillB));
     check('update');
     report.update = { from: versionA, to: versionB };
+
+    // ---- Installed: the browser installs the game and starts it in its own window.
+    const manifestId = base;
+    await cdp.send('PWA.install', { manifestId });
+    const launched = await cdp.send('PWA.launch', { manifestId });
+    const app = await until('the installed game started', async () =>
+      context.pages().find((p) => p !== page && p.url().startsWith(base)), 20000);
+    await app.waitForFunction(() => window.cookgame && window.cookgame.marks.gameFrame, null, { timeout: 60000 });
+    const installed = await app.evaluate(() => ({ version: window.cookgamePwa.version, kept: !!navigator.serviceWorker.controller }));
+    if (installed.version !== versionB || !installed.kept) fail('the installed game: ' + JSON.stringify(installed));
+    await sleep(6000);  // the menu's own opening
+    await app.screenshot({ path: path.join(out, 'shots', '11_installed.png') });
+    report.installed = launched.targetId ? 'launched' : 'installed';
     console.log(`offline test: installable, ${report.encoding} delivery, the meal cooked offline in ` +
-                `${report.offlineMealSeconds} s, version ${versionA} replaced by ${versionB} at the second start`);
+                `${report.offlineMealSeconds} s, version ${versionA} replaced by ${versionB} at the second start, ` +
+                `installed and ${report.installed}`);
   } finally {
     await context.close();
     server.close();
