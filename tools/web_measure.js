@@ -129,8 +129,9 @@ async function run(condition, plain) {
 function spread(values, unit) {
   const v = values.filter(Number.isFinite).sort((a, b) => a - b);
   if (!v.length) return values.length ? 'offline page' : '—';
-  const f = unit === 's' ? (x) => (x / 1000).toFixed(2) : (x) => (x / 1e6).toFixed(2);
-  return `${f(v[0])} / ${f(v[Math.floor(v.length / 2)])} / ${f(v[v.length - 1])} ${unit === 's' ? 's' : 'MB'}`;
+  const small = unit !== 's' && v[v.length - 1] < 1e5;  // a revalidation: kilobytes
+  const f = unit === 's' ? (x) => (x / 1000).toFixed(2) : small ? (x) => (x / 1e3).toFixed(1) : (x) => (x / 1e6).toFixed(2);
+  return `${f(v[0])} / ${f(v[Math.floor(v.length / 2)])} / ${f(v[v.length - 1])} ${unit === 's' ? 's' : small ? 'kB' : 'MB'}`;
 }
 
 async function main() {
