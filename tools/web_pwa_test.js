@@ -103,6 +103,13 @@ async function main() {
     const cdp = await context.newCDPSession(page);
     const manifest = await cdp.send('Page.getAppManifest');
     if (manifest.errors && manifest.errors.length) fail('manifest errors: ' + JSON.stringify(manifest.errors));
+    // What Chromium lets pass but a home screen needs: our name, both sizes and a maskable icon.
+    const m = JSON.parse(manifest.data || '{}');
+    const icons = (m.icons || []).map((i) => `${i.sizes} ${i.purpose || 'any'}`).sort().join(', ');
+    if (m.name !== 'Happy Cooking' || m.display !== 'standalone' || m.orientation !== 'landscape' ||
+        icons !== '192x192 any, 512x512 any, 512x512 maskable') {
+      fail(`manifest: ${m.name}, ${m.display}, ${m.orientation}, icons ${icons}`);
+    }
     const installability = await until('the installability check', async () => {
       const r = await cdp.send('Page.getInstallabilityErrors');
       return r.installabilityErrors;
