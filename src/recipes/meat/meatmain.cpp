@@ -54,6 +54,9 @@ void meatmain::Eat() {
   startEating();
 }
 
+// The meat unlocks nothing; the gear goes so a tap near Next cannot open the panel over it.
+void meatmain::mealOver() { hideSettingsButton(); }
+
 void meatmain::describe(rt::TypeBuilder<meatmain>& b) {
   describeSequencer(b);
   b.field("seq1", &meatmain::seq1)

@@ -16,6 +16,9 @@ class meatmain : public SceneSequencer {
 
   static void describe(rt::TypeBuilder<meatmain>& b);
 
+ protected:
+  void mealOver() override;
+
  private:
   void seq1start();
   void Eat();

@@ -111,7 +111,7 @@ TEST_F(Sequencer, BowlThenPanThenTheMealEachStageOnce) {
   for (int i = 0; i < 6; ++i) e.tap(e.at(-1 + 0.4f * i, -1.5f));
   EXPECT_TRUE(on("Next"));
   EXPECT_FALSE(on("Tap"));
-  EXPECT_TRUE(on("SetBtn"));
+  EXPECT_FALSE(on("SetBtn"));  // hidden at the win, as the other dishes do
   EXPECT_TRUE(e.obj("Win").particles()->playing);
   // No recipe is unlocked by the meat.
   EXPECT_EQ(e.count("setting", {{"key", "honey"}}) + e.count("setting", {{"key", "sprout"}}), 0u);
@@ -401,11 +401,19 @@ TEST(MeatPlaythrough, BowlPanPlateWithTheLockClearWheneverSomethingIsArmed) {
   EXPECT_EQ(order, (std::vector<std::string>{"seq2completed", "part3Start", "seq3completed", "part1Start",
                                              "seq1completed", "part2Start", "seq2completed"}));
   const size_t settingsBefore = k.events("setting").size();
+  rt::Vec2 gear, gearSize;
+  ASSERT_TRUE(k.engine.uiRect(k.obj("SettingsCanvas/set_btn_main"), gear, gearSize));
   k.eat(-1.6f);
   EXPECT_EQ(k.sounds("effect", "play", "bite"), 5u);
   EXPECT_EQ(k.sounds("effect", "play", "lvlwin"), 1u);
   EXPECT_TRUE(k.obj("SettingsCanvas/next_btn").activeSelf());
   EXPECT_FALSE(k.obj("seq4/taptext").activeSelf());
+  // The gear is gone at the win: a tap where it was leaves Next alone, with no panel over it.
+  EXPECT_FALSE(k.obj("SettingsCanvas/set_btn_main").activeSelf());
+  k.tap(gear);
+  k.step(5);
+  EXPECT_FALSE(k.obj("SettingPanelPopup").activeInHierarchy());
+  EXPECT_FALSE(GameManager::Instance().ForPause);
   EXPECT_EQ(k.events("setting").size(), settingsBefore);
   EXPECT_EQ(k.engine.settings().getInt("honey"), 0);
   EXPECT_EQ(k.engine.settings().getInt("sprout"), 0);
