@@ -418,3 +418,56 @@ TEST(MeatPlaythrough, BowlPanPlateWithTheLockClearWheneverSomethingIsArmed) {
   EXPECT_EQ(k.engine.settings().getInt("honey"), 0);
   EXPECT_EQ(k.engine.settings().getInt("sprout"), 0);
 }
+
+// Every pour sounds while it pours (an egg with its crack), and both pan stirs sound from the
+// spoon's arrival to its last turn, not only at the drop.
+TEST(MeatSounds, EveryPourAndBothPanStirsAreHeard) {
+  Meat k;
+  k.playBowl();
+  ASSERT_FALSE(testing::Test::HasFatalFailure());
+  k.playBase();
+  ASSERT_FALSE(testing::Test::HasFatalFailure());
+  k.playGlazeTo("spoon");
+  ASSERT_FALSE(testing::Test::HasFatalFailure());
+  k.drag("seq2/spoon", "stove/pan");
+  ASSERT_GE(k.waitCall("seq2completed", 11), 0);
+
+  std::vector<double> heard;
+  for (const auto& e : k.events("sound"))
+    if (e.value("op", "") == "play") heard.push_back(e.value("t", 0.0));
+  auto startsIn = [&](double from, double to) {
+    std::vector<double> out;
+    for (double t : heard)
+      if (t >= from - 1e-6 && t <= to + 1e-6) out.push_back(t);
+    return out;
+  };
+  const std::set<std::string> pours = {
+      "AddBread", "AddMilk", "AddBeef", "AddEgg1", "AddEgg", "AddCorni", "AddWorce", "AddSauce",
+      "AddSalt", "AddPepper", "AddOil", "AddOnion", "AddGinger", "AddKetucp", "AddMasala",
+      "AddPaprika", "AddMustard", "AddGarlic"};
+  std::vector<std::string> silent;
+  size_t seen = 0;
+  for (const auto& e : k.events("call")) {
+    const std::string m = e.value("method", "");
+    if (!pours.count(m)) continue;
+    ++seen;
+    // From the tip (1 s after the drop) to the turn back: the settle's back does not count.
+    const double t = e.value("t", 0.0);
+    if (startsIn(t + 0.9, t + 2.9).empty()) silent.push_back(e.value("obj", "") + " " + m);
+  }
+  EXPECT_EQ(seen, 19u);  // AddOnion twice: the base's onion and the glaze's
+  EXPECT_EQ(silent, std::vector<std::string>{});
+
+  for (const auto& [method, stir] : {std::pair{"OnMixing1", 3.0}, std::pair{"OnMixing2", 7.0}}) {
+    const double arrive = k.callTime(method) + 1.0, end = arrive + stir;
+    const auto starts = startsIn(arrive, end);
+    ASSERT_FALSE(starts.empty()) << method;
+    // Each start carries the sound on for the length of "mix" (1.5 s).
+    double covered = arrive;
+    for (double t : starts) {
+      EXPECT_LE(t - covered, 0.05) << method << ": silent from " << covered - arrive << " s";
+      covered = std::max(covered, t + 1.5);
+    }
+    EXPECT_GE(covered, end - 0.05) << method;
+  }
+}
