@@ -1,6 +1,7 @@
 """Scene 5, the meat recipe, cooked bowl first: the meatloaf mixture in the bowl (stage 3),
-then, on the stove, the onion-ginger base (stage 1) and the glaze (stage 2), then the glazed
-loaf to eat.
+then, on the stove, the onion-ginger base (stage 1) and the glaze (stage 2) while the mixture,
+shaped into a loaf, rests on a tray beside the stove; the glaze is brushed onto it, then the
+glazed loaf is served to eat.
 
 Each stage object holds its items, which wait off the counter (|x| >= 12) and slide to their
 homes on it; every stage object sits at the origin, unrotated and unscaled, so an item's pos2
@@ -180,6 +181,25 @@ def stove_prop():
         r.stove_body(), r.flame(active=True), r.pan([fill])])
 
 
+# ---- the loaf: shaped from the bowl's mixture, it rests by the stove until it is glazed -----
+
+TRAY_POS = (4.6, -2.45)   # the counter's front right corner, clear of both pan stages' items
+LOAF_ON_TRAY = (0, 0.12)  # the loaf stands on the tray's sheet
+BRUSH_FROM = (PAN_IN[0] + 0.4, PAN_IN[1] + 0.7)   # dipped in the pan's glaze
+
+
+def tray_prop():
+    loaf = s.obj("loaf", position=LOAF_ON_TRAY, sprite=spr("loaf_raw", 300, 170, "table", 2),
+                 children=[s.obj("glaze", sprite=spr("loaf_glaze", 300, 170, "table", 3,
+                                                     color=[1, 1, 1, 0]))])
+    brush_at = (TRAY_POS[0] + LOAF_ON_TRAY[0], TRAY_POS[1] + LOAF_ON_TRAY[1] + 0.95)
+    return [s.obj("tray", position=TRAY_POS, active=False, sprite=spr("tray", 420, 170, "table", 1),
+                  children=[loaf]),
+            s.obj("brush", position=BRUSH_FROM, active=False, rotation=-20,
+                  sprite=spr("brush_glaze", 90, 300, "Front", 30)),
+            s.obj("brushAt", position=brush_at)]
+
+
 # ---- stage 3: the mixture in the bowl (the scene opens here) ---------------------------
 
 MIXTURE = [
@@ -328,12 +348,13 @@ DISH = (0, -1.55)  # over the bite rectangle -1.5 < x < 1.5, -2.3 < y < -1.0
 
 
 def build():
-    world = ([r.kitchen(), bowl_prop(), stove_prop(), stage1(), stage2(), stage3()] +
+    world = ([r.kitchen(), bowl_prop(), stove_prop()] + tray_prop() + [stage1(), stage2(), stage3()] +
              r.finale(SEQ4, "dish_meat", (640, 330), DISH, bite_image="bite_meat", rim=None))
     seq = s.component("meatmain", {
         "img": "img", **r.finale_fields(SEQ4),
         "seq1": SEQ1, "seq2": SEQ2, "seq3": SEQ3, "seq4": SEQ4,
         "stove": "stove", "bowl": "bowl",
+        "tray": "tray", "glaze": "tray/loaf/glaze", "brush": "brush", "glazeAt": "brushAt",
     })
     return s.make_scene(world=world, ui=[r.transition_overlay()], camera_components=[seq])
 

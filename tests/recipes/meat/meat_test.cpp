@@ -21,13 +21,16 @@ const char* kSequencer = R"(
     {"type": "SettingPopup", "fields": {"set_btn_main": "SetBtn"}},
     {"type": "meatmain", "fields": {"seq1": "S1", "seq2": "S2", "seq3": "S3", "seq4": "S4",
       "stove": "Stove", "bowl": "Bowl", "img": "Img", "next": "Next", "taptext": "Tap",
-      "bite": "Bite", "parti": "Win"}}]},
+      "bite": "Bite", "parti": "Win", "tray": "Tray", "glaze": "Glaze", "brush": "Brush",
+      "glazeAt": "BrushAt"}}]},
   {"name": "S1", "active": false, "components": [{"type": "Probe"}]},
   {"name": "S2", "active": false, "components": [{"type": "Probe"}]},
   {"name": "S3", "active": false, "components": [{"type": "Probe"}]},
   {"name": "S4", "active": false}, {"name": "Stove", "active": false}, {"name": "Bowl"},
   {"name": "Img", "active": false}, {"name": "Next", "active": false}, {"name": "Tap"},
-  {"name": "SetBtn"}, {"name": "Bite", "position": [9, 9, 0]}, {"name": "Win", "particles": {}})";
+  {"name": "SetBtn"}, {"name": "Bite", "position": [9, 9, 0]}, {"name": "Win", "particles": {}},
+  {"name": "Tray", "active": false}, {"name": "Glaze", "sprite": {"image": "box", "color": [1, 1, 1, 0]}},
+  {"name": "Brush", "active": false, "position": [0, 0.5, 0]}, {"name": "BrushAt", "position": [4, -2, 0]})";
 
 struct Sequencer : ::testing::Test {
   GameEngine e;
@@ -76,6 +79,7 @@ TEST_F(Sequencer, BowlThenPanThenTheMealEachStageOnce) {
   EXPECT_FALSE(on("Bowl"));
   EXPECT_TRUE(on("Stove"));
   EXPECT_TRUE(on("S1"));
+  EXPECT_TRUE(on("Tray"));  // the mixture, shaped, rests by the stove
   e.stepFor(1.0);
   const auto pan = e.when("call", {{"obj", "S1"}, {"method", "part1Start"}});
   ASSERT_EQ(pan.size(), 1u);
@@ -92,13 +96,25 @@ TEST_F(Sequencer, BowlThenPanThenTheMealEachStageOnce) {
   report("seq1completed");
   EXPECT_EQ(starts(), (std::vector<std::string>{"part3Start", "part1Start", "part2Start"}));
 
-  // The glaze done: the overlay, the dish under it, then taps eat.
+  // The glaze done: the brush carries it onto the loaf in sight, and only then the overlay.
   report("seq2completed");
+  EXPECT_FALSE(on("S2"));
+  EXPECT_FALSE(on("Img"));
+  EXPECT_TRUE(on("Brush"));
+  e.stepFor(0.85);
+  EXPECT_LT(std::abs(e.obj("Brush").position().x - 4), 0.5f);  // over the loaf
+  EXPECT_LT(e.obj("Glaze").color().a, 0.2f);
+  report("seq2completed");  // while glazing: still one glazing
+  e.stepFor(1.6);
+  EXPECT_FLOAT_EQ(e.obj("Glaze").color().a, 1.0f);
+  EXPECT_FALSE(on("Brush"));
   EXPECT_TRUE(on("Img"));
+  EXPECT_TRUE(GameManager::Instance().ForUI);
   e.tap(e.at(0, -1.5f));
   EXPECT_EQ(e.count("call", {{"method", "biting"}}), 0u);
   e.stepFor(1.05);
   EXPECT_FALSE(on("Stove"));
+  EXPECT_FALSE(on("Tray"));
   EXPECT_TRUE(on("S4"));
   e.stepFor(1.2);
   EXPECT_FALSE(on("Img"));
@@ -248,6 +264,9 @@ TEST(MeatBowl, PepperClearsTheCounterAndTheStirHandsOverToThePan) {
   EXPECT_NEAR(pan - reported, 2.0, 1e-3);
   EXPECT_FALSE(k.obj("bowl").activeSelf());
   EXPECT_TRUE(k.obj("stove").activeSelf());
+  // The stirred mixture, shaped into its loaf, waits unglazed on the tray beside the stove.
+  EXPECT_TRUE(k.obj("tray/loaf").activeInHierarchy());
+  EXPECT_EQ(k.obj("tray/loaf/glaze").color().a, 0.0f);
 }
 
 TEST(MeatBase, ShortPourHoldsTwoSecondsAndItemsKeepTheDragLayer) {
@@ -391,7 +410,7 @@ TEST(MeatPlaythrough, BowlPanPlateWithTheLockClearWheneverSomethingIsArmed) {
   EXPECT_EQ(unfree, 0);
   EXPECT_EQ(unhinted, 0);
   EXPECT_EQ(k.hintFaults, std::vector<std::string>{});
-  ASSERT_TRUE(k.waitFor([&] { return k.obj("seq4").activeSelf() && !k.obj("img").activeSelf(); }, 14));
+  ASSERT_TRUE(k.waitFor([&] { return k.obj("seq4").activeSelf() && !k.obj("img").activeSelf(); }, 17));
   k.step(15);
   std::vector<std::string> order;
   for (const auto& e : k.events("call")) {
