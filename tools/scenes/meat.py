@@ -7,7 +7,9 @@ Each stage object holds its items, which wait off the counter (|x| >= 12) and sl
 homes on it; every stage object sits at the origin, unrotated and unscaled, so an item's pos2
 means the same as a world and as a local position. The stages never move their two hints:
 indication1 serves the left side of the counter and indication2 the right, and a child of each
-keeps the hand on the side's armed item.
+keeps the hand on the side's armed item. A hint's trail reaches about 1.2 from its item towards
+the bowl or pan, so two items side by side in one row stand at least 1.6 apart, or the later
+one's arrow lies on the earlier.
 """
 import recipelib as r
 import scenelib as s
@@ -215,9 +217,9 @@ MIXTURE = [
      "liquid", RIGHT_SPOUT, "pouring"),
     ("sauce", "plate", "food_sauce", (-4.3, -1.1), "AddSauce", "left", (0.85, 0.2, 0.15, 1),
      "liquid", LEFT_SPOUT, "pouring"),
-    ("salt", "jar", "shaker_salt", (3.0, 0.75), "AddSalt", "right", (1, 1, 1, 1), "specks",
+    ("salt", "jar", "shaker_salt", (2.8, 0.75), "AddSalt", "right", (1, 1, 1, 1), "specks",
      BOTTLE_RIGHT, "salt"),
-    ("pepper", "jar", "shaker_pepper", (4.25, 0.75), "AddPepper", "right", (0.15, 0.15, 0.15, 1),
+    ("pepper", "jar", "shaker_pepper", (4.8, 0.75), "AddPepper", "right", (0.15, 0.15, 0.15, 1),
      "specks", BOTTLE_RIGHT, "salt"),
 ]
 EGG_HOMES = {"egg1": (-3.5, -1.25), "egg": (-4.75, -1.25)}
@@ -311,13 +313,13 @@ GLAZE = [
      "liquid", BOTTLE_RIGHT, "pouring"),
     ("masala", "plate", "food_masala", (-4.3, -0.95), "AddMasala", "left", (0.77, 0.42, 0.17, 1),
      "specks", MASALA_SPOUT, "powder"),
-    ("paprika", "jar", "jar_paprika", (-4.95, 0.55), "AddPaprika", "left", (0.85, 0.28, 0.17, 1),
+    ("paprika", "jar", "jar_paprika", (-5.25, 0.55), "AddPaprika", "left", (0.85, 0.28, 0.17, 1),
      "specks", BOTTLE_LEFT, "powder"),
     ("onion", "jar", "jar_onion", (3.0, 0.55), "AddOnion", "right", (0.95, 0.9, 0.78, 1),
      "specks", BOTTLE_RIGHT, "powder"),
-    ("mustard", "bottle", "bottle_mustard", (4.3, 0.2), "AddMustard", "right", (0.96, 0.77, 0.19, 1),
+    ("mustard", "bottle", "bottle_mustard", (4.65, 0.2), "AddMustard", "right", (0.96, 0.77, 0.19, 1),
      "liquid", BOTTLE_RIGHT, "pouring"),
-    ("garlic", "jar", "jar_garlic", (-3.75, 0.55), "AddGarlic", "left", (0.98, 0.96, 0.89, 1),
+    ("garlic", "jar", "jar_garlic", (-3.55, 0.55), "AddGarlic", "left", (0.98, 0.96, 0.89, 1),
      "specks", BOTTLE_LEFT, "powder"),
 ]
 

@@ -490,3 +490,66 @@ TEST(MeatSounds, EveryPourAndBothPanStirsAreHeard) {
     EXPECT_GE(covered, end - 0.05) << method;
   }
 }
+
+namespace {
+
+struct Box {
+  float x0, y0, x1, y1;
+  bool overlaps(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+};
+
+// The middle of a sprite drawn at `centre`: its see-through margins may touch a neighbour.
+Box core(rt::Vec3 centre, rt::Vec2 size) {
+  const float hw = size.x * 0.4f, hh = size.y * 0.4f;
+  return {centre.x - hw, centre.y - hh, centre.x + hw, centre.y + hh};
+}
+
+}  // namespace
+
+// Each armed item's hint: the fingertip rests on that item and on no other, and neither the
+// resting hand nor the trail's arrow lies over another item on the counter.
+TEST(MeatHints, EachHintRestsOnItsOwnItemAlone) {
+  Meat k;
+  std::vector<std::string> faults;
+  auto check = [&](const std::string& path) {
+    rt::Obj item = k.obj(path);
+    const dragmain* d = item.get<dragmain>();
+    if (!d || !d->indi1.activeInHierarchy()) return faults.push_back(path + ": no hint");
+    rt::Obj hint = d->indi1, tipObj = k.childNamed(hint, "tip"), trail = k.childNamed(hint, "trail");
+    const rt::Vec3 tip = tipObj.position();
+    // The hand at rest: its fingertip on the tip (the hand's art puts it at its lower left).
+    const rt::Vec2 handSize{150 / 160.0f, 170 / 160.0f};
+    const Box hand = core({tip.x + 0.32f, tip.y + 0.47f, 0}, handSize);
+    // The dashed arc and its arrowhead fill the trail's art edge to edge, in its lower half.
+    const rt::Vec3 tc = trail.position();
+    const rt::Vec2 ts = trail.sprite()->size;
+    const Box arrow{tc.x - ts.x * 0.47f, tc.y - ts.y * 0.3f, tc.x + ts.x * 0.47f, tc.y + ts.y * 0.14f};
+    if (!item.shape() || !rt::outlineContains(rt::shapeOutline(*item.shape(), item.worldMatrix()), {tip.x, tip.y}))
+      faults.push_back(path + ": the fingertip is off it");
+    // The other items of the stage, used or not (a used one has lost its shape, not its looks).
+    rt::Obj stage = item.parent();
+    for (int i = 0; i < stage.childCount(); ++i) {
+      rt::Obj o = stage.child(i);
+      if (o == item || !o.activeInHierarchy() || !o.sprite() || o.sprite()->layer == "Front") continue;
+      const Box b = core(o.position(), {o.sprite()->size.x * 1.125f, o.sprite()->size.y * 1.125f});
+      if (tip.x > b.x0 && tip.x < b.x1 && tip.y > b.y0 && tip.y < b.y1)
+        faults.push_back(path + ": the fingertip is on " + o.path());
+      if (hand.overlaps(b)) faults.push_back(path + ": the hand covers " + o.path());
+      if (arrow.overlaps(b)) faults.push_back(path + ": the arrow lies on " + o.path());
+    }
+  };
+  for (const auto& [stage, target, items] :
+       std::vector<std::tuple<std::string, std::string, std::vector<std::string>>>{
+           {"seq3", "bowl", {"bread", "milk", "beef", "egg1", "egg", "coriander", "worce", "sauce", "salt", "pepper", "spoon"}},
+           {"seq1", "stove/pan", {"oil", "onion", "ginger", "spoon"}},
+           {"seq2", "stove/pan", {"ketchup", "masala", "paprika", "onion", "mustard", "garlic", "spoon"}}}) {
+    for (const std::string& n : items) {
+      const std::string path = stage + "/" + n;
+      ASSERT_TRUE(k.waitFor([&] { return k.armed(path) && k.lockFree(); }, 14)) << path;
+      k.step(2);  // the follower has placed the hint
+      check(path);
+      k.drag(path, target);
+    }
+  }
+  EXPECT_EQ(faults, std::vector<std::string>{});
+}
