@@ -289,7 +289,7 @@ TEST(MeatBase, ShortPourHoldsTwoSecondsAndItemsKeepTheDragLayer) {
   EXPECT_EQ(oil.sprite()->layer, "drag");
   EXPECT_EQ(k.backs(from), 0u);
   EXPECT_EQ(k.sounds("effect", "play", "back2"), 0u);
-  EXPECT_EQ(k.sounds("effect", "play", "mov"), 1u);  // the bowl's stir only: pours are silent
+  EXPECT_EQ(k.sounds("effect", "play", "mov"), 1u);  // the bowl's stir only: no pour plays mov
 
   // The oil shimmers on the onion's pour too: its flag is never cleared.
   ASSERT_TRUE(k.waitFor([&] { return k.armed("seq1/onion") && k.lockFree(); }, 1));
