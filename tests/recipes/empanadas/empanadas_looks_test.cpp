@@ -99,3 +99,19 @@ TEST(EmpanadasLooks, ABiteShowsTheFillingInside) {
   EXPECT_LT(bitten.white, bitten.all / 10);
   EXPECT_GT(bitten.filling, before.filling + bitten.all / 4);
 }
+
+// The brushed butter stays in the pan while the empanadas fry and when the flame goes out.
+TEST(EmpanadasLooks, TheEmpanadasFryInTheBrushedButter) {
+  Kitchen k;
+  k.reach(4);
+  k.brushPan();
+  ASSERT_FALSE(testing::Test::HasFatalFailure());
+  const rt::Obj butter = k.obj("seq4/panfill/oil_layer");
+  EXPECT_GT(butter.sprite()->color.a, 0.99f);
+  k.tapOn("seq4/knobtap");
+  ASSERT_TRUE(k.waitFor([&] { return k.armed("stove/btnon2"); }));
+  EXPECT_GT(butter.sprite()->color.a, 0.99f) << "while frying";
+  k.tapOn("stove/btnon2");
+  k.step(30);
+  EXPECT_GT(butter.sprite()->color.a, 0.99f) << "with the flame out";
+}
