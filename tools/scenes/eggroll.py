@@ -91,7 +91,7 @@ SHAKER_R, SHAKER_L = (0.5, -0.05), (-1.27, -0.05)
 GROUP1 = [
     ("capsicum", "AddCap", "food_capsicum", (3.05, -1.45), 12, "indication2", (0.4, 0.75, 0.25, 1), RIGHT_SPOUT),
     ("chili", "AddChilli", "food_chili", (-3.3, 0.15), -12, "indication1", (0.85, 0.2, 0.15, 1), LEFT_SPOUT),
-    ("onion", "AddOnion", "food_onion", (3.6, -0.3), 12, "indication2", (0.96, 0.92, 0.9, 1), RIGHT_SPOUT),
+    ("onion", "AddOnion", "food_onion", (3.6, -0.3), 12, "indication2", (0.86, 0.64, 0.84, 1), RIGHT_SPOUT),
     ("garlic", "AddGarlic", "food_garlic", (-4.45, -0.75), -12, "indication1", (1, 0.97, 0.88, 1), LEFT_SPOUT),
 ]
 GROUP2 = [

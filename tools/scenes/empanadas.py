@@ -86,7 +86,7 @@ SHAKER_SPOUT = (0.5, -0.05)
 FILLING = [
     ("oil", "bottle_oil", (-4.75, 0.45), -12, "AddOil", "indication1", (1, 0.85, 0.3, 1),
      r.SPOUT_BOTTLE),
-    ("onion", "food_onion", (3.2, -0.8), 12, "AddOnion", "indication2", (0.96, 0.92, 0.82, 1),
+    ("onion", "food_onion", (3.2, -0.8), 12, "AddOnion", "indication2", (0.86, 0.64, 0.84, 1),
      r.SPOUT_RIGHT),
     ("verm", "food_verm", (3.0, 0.35), 12, "AddVermi", "indication2", (0.96, 0.86, 0.55, 1),
      r.SPOUT_RIGHT),

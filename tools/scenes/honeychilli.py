@@ -182,7 +182,7 @@ SAUCE = [
     ("ginger", "hc_food_ginger", (3.45, -0.65), 12, "AddGinger", "indication2", "hc_layer_ginger",
      (0.92, 0.78, 0.5, 1), "bits", r.SPOUT_RIGHT),
     ("onion", "hc_food_onion", (3.2, 0.95), 12, "AddOnion", "indication2", "hc_layer_onion",
-     (0.96, 0.92, 0.9, 1), "bits", r.SPOUT_RIGHT),
+     (0.86, 0.64, 0.84, 1), "bits", r.SPOUT_RIGHT),
     ("sauce", "hc_food_chillisauce", (-4.55, -0.05), -12, "AddChillis", "indication1",
      "hc_layer_chillisauce", (0.8, 0.2, 0.1, 1), "liquid", r.SPOUT_LEFT),
     ("honey", "hc_food_honey", (3.45, -0.35), 12, "AddHoney", "indication2", "hc_layer_honey",
