@@ -141,7 +141,7 @@ def stage1():
         particles("shine", BOWL_IN, "particle_sparkle", (1, 1, 0.8, 1), **sparkle),
         particles("shine2", BOWL_IN, "particle_sparkle", (1, 0.95, 0.7, 1), **sparkle),
         *r.tap_or_drag_hint("indication1", INDI1_START, col,
-                            [col + "/plategg/egg%d" % n for n in range(4)]),
+                            [col + "/plategg/egg%d" % n for n in range(4)], follow=True),
         hint("indication2", (GROUP1[0][3][0], GROUP1[0][3][1] + 0.2)),
         hint("indiL", (GROUP2[2][3][0], GROUP2[2][3][1] + 0.2)),
         hint("indiR", (GROUP2[0][3][0], GROUP2[0][3][1] + 0.2)),

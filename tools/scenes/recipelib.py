@@ -124,18 +124,19 @@ def tap_hint(name, pos, active=False, tip=(0, 0)):
                  children=[s.obj("tip", position=tip), ring, hand])
 
 
-def tap_or_drag_hint(name, pos, group, taps, active=False, tip=(0, 0), toward=None):
+def tap_or_drag_hint(name, pos, group, taps, active=False, tip=(0, 0), toward=None, follow=False):
     """A hint that a stage shares between tap controls and draggable items (the eggs and the
     whisk, the omelette to flip and to carry): it wears the tap look while one of `taps` (paths)
-    is still on the counter and the drag look after. `group` is the path of its parent. Returns
-    [the hint, the object that chooses its look]; both go into `group`."""
+    is still on the counter and the drag look after. With `follow` the tap look rests on the
+    first of `taps` still shown (what goes next when they go in that order). `group` is the path
+    of its parent. Returns [the hint, the object that chooses its look]; both go into `group`."""
     here = group + "/" + name
     # The drag look sits at the hint's origin, so its trail's side is chosen from `pos` here.
     toward = toward if toward is not None else (1 if pos[0] + tip[0] < 0 else -1)
     hint_obj = s.obj(name, position=pos, active=active, children=[
         tap_hint("tap", (0, 0), True, tip), drag_hint("drag", (0, 0), False, tip, toward)])
     chooser = s.obj(name + "_look", components=[s.component("HintLook", {
-        "tap": here + "/tap", "drag": here + "/drag", "taps": list(taps)})])
+        "tap": here + "/tap", "drag": here + "/drag", "taps": list(taps), "follow": follow})])
     return [hint_obj, chooser]
 
 
