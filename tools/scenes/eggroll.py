@@ -271,16 +271,17 @@ def stage2():
 
 # ---- the finale and the scene ------------------------------------------------------------
 
-DISH_Y = -1.45  # the dish over the bite rectangle -1.3 < x < 1.3, -1.9 < y < -1.0
+DISH_Y = -1.4  # the dish sized to the bite rectangle -1.3 < x < 1.3, -1.9 < y < -1.0
+DISH_PX = (416, 208)
 
 
 def build():
     col1, seq1 = stage1()
     col2, seq2 = stage2()
-    dish = s.obj("taptoeat", position=(12, DISH_Y), sprite=spr("dish_eggroll", 520, 260, order=5))
+    dish = s.obj("taptoeat", position=(12, DISH_Y), sprite=spr("dish_eggroll", *DISH_PX, order=5))
     world = [r.kitchen(), stove_prop(), bowl_prop(), seq1, seq2, col1, col2, dish,
              r.tap_to_eat("taptext", (0, 0.35)), r.bite_template("bite_eggroll"),
-             r.win_particles(), r.cheer((0, DISH_Y), (520, 260))]
+             r.win_particles(), r.cheer((0, DISH_Y), DISH_PX)]
     seq = s.component("sproutmain", {
         "img": "img", "next": "SettingsCanvas/next_btn", "taptext": "taptext", "bite": "bite",
         "parti": "parti", "seq1": SEQ1, "seq2": SEQ2, "col1": COL1, "col2": COL2,

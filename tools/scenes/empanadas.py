@@ -353,11 +353,15 @@ def stage4():
 
 # ---- the finale and the scene ----------------------------------------------------------
 
-DISH = (0, -1.6)  # over the bite rectangle -1.5 < x < 1.5, -2.3 < y < -1.0
+# The dish sized to the bite rectangle -1.5 < x < 1.5, -2.3 < y < -1.0, its lower rim just
+# below it, where the rim's own tap area takes it.
+DISH = (0, -1.615)
+RIM = (0, -2.4)
 
 
 def finale():
-    return r.finale(SEQ5, "dish_empanadas", (576, 312), DISH, bite_image="bite_empanada")
+    return r.finale(SEQ5, "dish_empanadas", (478, 259), DISH, bite_image="bite_empanada",
+                    rim=RIM, rim_size=(2.6, 0.2))
 
 
 def build():

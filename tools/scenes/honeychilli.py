@@ -273,14 +273,14 @@ def stage2():
 
 # ---- the scene ---------------------------------------------------------------------------
 
-DISH_POS = (0, -1.6)  # over the bite rectangle -1.5 < x < 1.5, -2.3 < y < -1.0
+DISH_POS = (0, -1.49)  # the dish sized to the bite rectangle -1.5 < x < 1.5, -2.3 < y < -1.0
 
 
 def build():
     col1, seq1 = stage1()
     col2, seq2 = stage2()
     world = [r.kitchen(), stove_prop(), seq1, seq2, col1, col2] + \
-        r.finale(DISH, "dish_honeychilli", (480, 260), DISH_POS, bite_image="hc_bite_mark", rim=None)
+        r.finale(DISH, "dish_honeychilli", (456, 247), DISH_POS, bite_image="hc_bite_mark", rim=None)
     seq = s.component("honneychillimain", {
         "img": "img", **r.finale_fields(DISH),
         "seq1": SEQ1, "seq2": SEQ2, "col1": COL1, "col2": COL2,

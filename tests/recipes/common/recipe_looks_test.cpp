@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "interaction/eat.h"
 #include "platform/raster/image.h"
 #include "recipes/recipe_scene.h"
 
@@ -79,5 +80,102 @@ TEST(RecipeLooks, EachPourLooksLikeItsFood) {
         EXPECT_GT(m.g - m.b, 0.12f);
         break;
     }
+  }
+}
+
+namespace {
+
+struct Rect { float x0, x1, y0, y1; };
+bool inside(Rect r, rt::Vec2 p) { return p.x > r.x0 && p.x < r.x1 && p.y > r.y0 && p.y < r.y1; }
+
+// The finale of a recipe whose last stage has reported: the dish served, the prompt up.
+struct Finale : RecipeScene {
+  Finale(int scene, const char* done, const char* dishPath, Rect bite) : RecipeScene(scene), dish(obj(dishPath)),
+                                                                          bite(bite) {
+    world().sendMessage(obj("Main Camera"), done);
+    step(170);
+  }
+  // Where the dish's picture is solid, as world points on a grid of its art's pixels.
+  std::vector<rt::Vec2> solid() {
+    const rt::Sprite* s = dish.sprite();
+    const rt::ImageInfo* info = engine.assets().image(s->image);
+    std::vector<unsigned char> rgba;
+    int w = 0, h = 0;
+    std::string error;
+    EXPECT_TRUE(info && rt::raster::decodePngRgba(info->path, rgba, w, h, error)) << error;
+    std::vector<rt::Vec2> out;
+    const rt::Vec3 c = dish.position();
+    for (int y = 0; y < h; y += 3)
+      for (int x = 0; x < w; x += 3)
+        if (rgba[(static_cast<size_t>(y) * w + x) * 4 + 3] > 160)
+          out.push_back({c.x + (x + 0.5f) / w * s->size.x - s->size.x / 2, c.y + s->size.y / 2 - (y + 0.5f) / h * s->size.y});
+    return out;
+  }
+  // Whether a press there bites: in the sequencer's rectangle, or on a tap-to-bite shape
+  // inside that component's own rectangle.
+  bool bites(rt::Vec2 p) {
+    if (inside(bite, p)) return true;
+    for (rt::Obj o : world().all())
+      if (o.activeInHierarchy() && o.shape() && o.shapeEnabled() && o.get<::eat>() && inside({-3, 3, -3.2f, 0}, p) &&
+          rt::outlineContains(rt::shapeOutline(*o.shape(), o.worldMatrix()), p))
+        return true;
+    return false;
+  }
+  size_t biteSounds() {
+    size_t n = 0;
+    for (const auto& e : events("sound")) n += e.value("clip", "") == "bite";
+    return n;
+  }
+  rt::Obj dish;
+  Rect bite;
+};
+
+}  // namespace
+
+// Every solid part of the served dish takes a bite, and the bite area is the dish, not the
+// table around it: the extreme points of the picture, tapped, each bite with its sound.
+TEST(RecipeLooks, EveryPartOfTheDishTakesABite) {
+  struct Case { int scene; const char* done; const char* dish; Rect bite; };
+  const Case cases[] = {
+      {kEmpanadas, "fryingdone", "seq5/dish", {-1.5f, 1.5f, -2.3f, -1.0f}},
+      {kHoneyChilli, "seq2completed", "served/dish", {-1.5f, 1.5f, -2.3f, -1.0f}},
+      {kEggRoll, "seq2Completed", "taptoeat", {-1.3f, 1.3f, -1.9f, -1.0f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.scene));
+    Finale f(c.scene, c.done, c.dish, c.bite);
+    ASSERT_TRUE(f.dish.activeInHierarchy());
+    const std::vector<rt::Vec2> solid = f.solid();
+    ASSERT_FALSE(solid.empty());
+    size_t off = 0;
+    rt::Vec2 low = solid[0], high = solid[0], left = solid[0], right = solid[0];
+    for (rt::Vec2 p : solid) {
+      off += !f.bites(p);
+      if (p.y < low.y) low = p;
+      if (p.y > high.y) high = p;
+      if (p.x < left.x) left = p;
+      if (p.x > right.x) right = p;
+    }
+    EXPECT_EQ(off, 0u) << "of " << solid.size() << " solid points, lowest " << low.y << ", highest " << high.y
+                       << ", from x " << left.x << " to " << right.x;
+    // The dish fills most of its rectangle: a bite area much larger than the dish bites the table.
+    const float area = (c.bite.x1 - c.bite.x0) * (c.bite.y1 - c.bite.y0);
+    int covered = 0, total = 0;
+    for (float y = c.bite.y0 + 0.05f; y < c.bite.y1; y += 0.1f)
+      for (float x = c.bite.x0 + 0.05f; x < c.bite.x1; x += 0.1f, ++total)
+        for (rt::Vec2 p : solid)
+          if (std::abs(p.x - x) < 0.03f && std::abs(p.y - y) < 0.03f) {
+            ++covered;
+            break;
+          }
+    EXPECT_GT(covered, total / 2) << "the dish covers " << covered << " of " << total << " points of " << area;
+    const size_t before = f.biteSounds();
+    const float in = 0.04f;  // a finger just inside the picture's edge
+    for (rt::Vec2 p : {rt::Vec2{low.x, low.y + in}, rt::Vec2{high.x, high.y - in}, rt::Vec2{left.x + in, left.y},
+                       rt::Vec2{right.x - in, right.y}}) {
+      f.tap(f.at(p.x, p.y));
+      f.step(3);
+    }
+    EXPECT_EQ(f.biteSounds(), before + 4) << "taps at the edges of the dish";
   }
 }
