@@ -280,7 +280,7 @@ def build():
     col2, seq2 = stage2()
     dish = s.obj("taptoeat", position=(12, DISH_Y), sprite=spr("dish_eggroll", *DISH_PX, order=5))
     world = [r.kitchen(), stove_prop(), bowl_prop(), seq1, seq2, col1, col2, dish,
-             r.tap_to_eat("taptext", (0, 0.35)), r.bite_template("bite_eggroll"),
+             r.tap_to_eat("taptext", (0, 0.35), dish_pos=(0, DISH_Y)), r.bite_template("bite_eggroll"),
              r.win_particles(), r.cheer((0, DISH_Y), DISH_PX)]
     seq = s.component("sproutmain", {
         "img": "img", "next": "SettingsCanvas/next_btn", "taptext": "taptext", "bite": "bite",

@@ -277,6 +277,7 @@ def finale(seq5, dish_image, dish_px, dish_pos=(0, -1.6), bite_image="bite_mark"
                   animator={"enabled": True, "clip": 0, "clips": [{
                       "name": "pulse", "length": 1.0, "loop": True,
                       "scale": [[0, 0.8], [0.5, 0.86], [1.0, 0.8]]}]}),
+            eat_hand(dish_pos),
         ] + ([] if rim is None else [
             # The dish's lower rim bites too; it lies below the bite rectangle, so one press is
             # never counted by both paths. Only the empanadas sequencer answers it.
@@ -301,13 +302,21 @@ def win_particles():
         "area": [11, 0.3], "layer": "Front", "order": 80, "playOnAwake": False})
 
 
-def tap_to_eat(name="taptext", pos=(0, 0), active=False):
-    """The pulsing "Tap to eat" prompt on its own, for a finale that shows it by itself."""
+def tap_to_eat(name="taptext", pos=(0, 0), active=False, dish_pos=(0, -1.6)):
+    """The pulsing "Tap to eat" prompt on its own, for a finale that shows it by itself, with
+    its hand pressing on the dish at dish_pos."""
     return s.obj(name, position=pos, active=active, children=[
         s.obj("label", scale=0.8, sprite=spr("label_tap_to_eat", 620, 130, "Front", 50),
               animator={"enabled": True, "clip": 0, "clips": [{
                   "name": "pulse", "length": 1.0, "loop": True,
-                  "scale": [[0, 0.8], [0.5, 0.86], [1.0, 0.8]]}]})])
+                  "scale": [[0, 0.8], [0.5, 0.86], [1.0, 0.8]]}]}),
+        eat_hand((dish_pos[0] - pos[0], dish_pos[1] - pos[1]))])
+
+
+def eat_hand(dish_pos):
+    """The prompt's "tap here": the pressing fingertip and its ring on the dish (dish_pos is
+    local to the prompt), a little right of the middle so the words stay clear."""
+    return tap_hint("hand", (dish_pos[0] + 0.35, dish_pos[1] + 0.1), True)
 
 
 def cheer(dish_pos, dish_px):

@@ -133,13 +133,14 @@ struct Finale : RecipeScene {
 }  // namespace
 
 // Every solid part of the served dish takes a bite, and the bite area is the dish, not the
-// table around it: the extreme points of the picture, tapped, each bite with its sound.
+// table around it: the extreme points of the picture, tapped, each bite with its sound. The
+// prompt's hand presses on the dish.
 TEST(RecipeLooks, EveryPartOfTheDishTakesABite) {
-  struct Case { int scene; const char* done; const char* dish; Rect bite; };
+  struct Case { int scene; const char* done; const char* dish; Rect bite; const char* hand; };
   const Case cases[] = {
-      {kEmpanadas, "fryingdone", "seq5/dish", {-1.5f, 1.5f, -2.3f, -1.0f}},
-      {kHoneyChilli, "seq2completed", "served/dish", {-1.5f, 1.5f, -2.3f, -1.0f}},
-      {kEggRoll, "seq2Completed", "taptoeat", {-1.3f, 1.3f, -1.9f, -1.0f}},
+      {kEmpanadas, "fryingdone", "seq5/dish", {-1.5f, 1.5f, -2.3f, -1.0f}, "seq5/taptext/hand/tip"},
+      {kHoneyChilli, "seq2completed", "served/dish", {-1.5f, 1.5f, -2.3f, -1.0f}, "served/taptext/hand/tip"},
+      {kEggRoll, "seq2Completed", "taptoeat", {-1.3f, 1.3f, -1.9f, -1.0f}, "taptext/hand/tip"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.scene));
@@ -168,6 +169,11 @@ TEST(RecipeLooks, EveryPartOfTheDishTakesABite) {
             ++covered;
             break;
           }
+    ASSERT_TRUE(f.obj(c.hand).activeInHierarchy());
+    const rt::Vec3 tip = f.obj(c.hand).position();
+    EXPECT_TRUE(f.bites({tip.x, tip.y}) && std::any_of(solid.begin(), solid.end(), [&](rt::Vec2 p) {
+      return std::abs(p.x - tip.x) < 0.03f && std::abs(p.y - tip.y) < 0.03f;
+    })) << "the prompt's hand points at " << tip.x << ", " << tip.y;
     EXPECT_GT(covered, total / 2) << "the dish covers " << covered << " of " << total << " points of " << area;
     const size_t before = f.biteSounds();
     const float in = 0.04f;  // a finger just inside the picture's edge
