@@ -142,7 +142,8 @@ def stage1():
         particles("shine2", BOWL_IN, "particle_sparkle", (1, 0.95, 0.7, 1), **sparkle),
         *r.tap_or_drag_hint("indication1", INDI1_START, col,
                             [col + "/plategg/egg%d" % n for n in range(4)], follow=True),
-        hint("indication2", (GROUP1[0][3][0], GROUP1[0][3][1] + 0.2)),
+        # On the capsicum's left half: its hand then stays clear of the onion behind.
+        hint("indication2", (GROUP1[0][3][0] - 0.4, GROUP1[0][3][1] + 0.15)),
         hint("indiL", (GROUP2[2][3][0], GROUP2[2][3][1] + 0.2)),
         hint("indiR", (GROUP2[0][3][0], GROUP2[0][3][1] + 0.2)),
         hint("bowlhint", (BOWL_IN[0], 0.9), image="hint_arrow"),

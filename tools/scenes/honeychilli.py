@@ -141,7 +141,8 @@ def stage1():
         target_hint("panhint", (PAN_IN[0], 1.0)),
         target_hint("platehint", (SERVING_X, SERVING_Y + 1.1)),
         tap_hint("indibtn", KNOB),
-        drag_hint("indifri1", FRIED_IN_PAN[0]),
+        # Climbing, so its trail does not end on the second piece beside it.
+        drag_hint("indifri1", FRIED_IN_PAN[0], lift=25),
         drag_hint("indifri2", FRIED_IN_PAN[1]),
     ])
     stage = s.obj(st, children=[s.obj("indisound"), stage1_board(), stage1_stove()],
@@ -171,7 +172,8 @@ def stage1():
 # ---- stage 2: the sauce --------------------------------------------------------------------
 
 # name, food on the plate (None: the bottle), home, start side, entry method, hint, layer art,
-# pour colour, pour kind, where the pour falls from. In pour order.
+# pour colour, pour kind, where the pour falls from. In pour order. Each home puts the item under
+# the fingertip of the hint the stage places for it, and clear of the other hints' hands.
 SAUCE = [
     ("oil", None, (-4.75, 0.75), -12, "AddOil", "indication1", "layer_oil",
      (1, 0.85, 0.3, 1), "liquid", r.SPOUT_BOTTLE),
@@ -187,7 +189,7 @@ SAUCE = [
      "hc_layer_chillisauce", (0.8, 0.2, 0.1, 1), "liquid", r.SPOUT_LEFT),
     ("honey", "hc_food_honey", (3.45, -0.35), 12, "AddHoney", "indication2", "hc_layer_honey",
      (0.97, 0.7, 0.17, 1), "liquid", r.SPOUT_RIGHT),
-    ("lemon", "hc_food_lemon", (-3.55, 0.75), -12, "AddLemon", "indication1", "hc_layer_lemon",
+    ("lemon", "hc_food_lemon", (-4.5, 0.75), -12, "AddLemon", "indication1", "hc_layer_lemon",
      (1, 0.9, 0.35, 1), "liquid", r.SPOUT_LEFT),
     ("soya", "hc_food_soya", (3.3, -1.3), 12, "AddSoya", "indication2", "hc_layer_soya",
      (0.3, 0.15, 0.08, 1), "liquid", r.SPOUT_RIGHT),

@@ -77,29 +77,37 @@ def _loop(name, length, **tracks):
     return {"enabled": True, "clip": 0, "clips": [clip]}
 
 
-def drag_hint(name, pos, active=False, tip=(0, 0), toward=None):
+def drag_hint(name, pos, active=False, tip=(0, 0), toward=None, lift=0):
     """"Drag this": the hand's fingertip rests on the item, then pulls it a short way along a
     dashed arc, fades and starts again.
 
     The stages place the parent; the fingertip rests on the parent shifted by `tip` (the child
     "tip" marks it). The trail arcs towards `toward` (+1 right, -1 left), by default towards the
-    middle of the counter.
+    middle of the counter. With `lift` (degrees) the trail climbs as it leaves, so its arrowhead
+    clears an item standing a trail's length beside the one it asks for.
     """
     d = toward if toward is not None else (1 if pos[0] + tip[0] < 0 else -1)
     bx, by = tip[0] - HAND_TIP[0], tip[1] - HAND_TIP[1]
+    lift = math.radians(lift * d)
+
+    def turn(wx, wy):
+        return (wx * math.cos(lift) - wy * math.sin(lift), wx * math.sin(lift) + wy * math.cos(lift))
+
     # Three points along the trail's arc, from the fingertip to the arrowhead.
-    way = [(0, 0), (0.5 * d, 0.2), (0.95 * d, 0.08)]
+    way = [turn(*w) for w in [(0, 0), (0.5 * d, 0.2), (0.95 * d, 0.08)]]
     at = [[bx + wx, by + wy, 0] for wx, wy in way]
     hand = _hand((bx, by), _loop(
         "pull", 1.5,
         position=[[0] + at[0], [0.3] + at[0], [0.75] + at[1], [1.15] + at[2], [1.5] + at[2]],
         color=[[0, 1, 1, 1, 0], [0.12, 1, 1, 1, 1], [1.05, 1, 1, 1, 1], [1.35, 1, 1, 1, 0],
                [1.5, 1, 1, 1, 0]]))
-    trail = s.obj("trail", position=(tip[0] + 0.54 * d, tip[1] + 0.14),
+    tx, ty = turn(0.54 * d, 0.14)
+    trail = s.obj("trail", position=(tip[0] + tx, tip[1] + ty), rotation=math.degrees(lift),
                   sprite=spr("hint_drag_trail" if d > 0 else "hint_drag_trail_l", 200, 110,
                              "Front", 38))
+    head = s.obj("head", position=(tip[0] + way[2][0], tip[1] + way[2][1]))
     return s.obj(name, position=pos, active=active,
-                 children=[s.obj("tip", position=tip), trail, hand])
+                 children=[s.obj("tip", position=tip), trail, hand, head])
 
 
 def tap_hint(name, pos, active=False, tip=(0, 0)):
@@ -147,7 +155,7 @@ def target_hint(name, pos, active=False):
         s.obj("look", sprite=spr("hint_arrow", 120, 150, "Front", 40), animator=bob_animator())])
 
 
-def hint(name, pos, active=False, image="hint_hand", tip=(0, 0), kind=None, toward=None):
+def hint(name, pos, active=False, image="hint_hand", tip=(0, 0), kind=None, toward=None, lift=0):
     """A hint indicator of one of the three kinds, "drag", "tap" or "target"; without a kind,
     an arrow image makes a target hint and anything else a drag hint."""
     kind = kind or ("target" if image == "hint_arrow" else "drag")
@@ -155,7 +163,7 @@ def hint(name, pos, active=False, image="hint_hand", tip=(0, 0), kind=None, towa
         return tap_hint(name, pos, active, tip)
     if kind == "target":
         return target_hint(name, pos, active)
-    return drag_hint(name, pos, active, tip, toward)
+    return drag_hint(name, pos, active, tip, toward, lift)
 
 
 def particles(name, pos, image, color, angle=-90, spread=30, speed=(0.6, 1.4), gravity=3.0,
