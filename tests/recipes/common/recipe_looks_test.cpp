@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -184,4 +185,40 @@ TEST(RecipeLooks, EveryPartOfTheDishTakesABite) {
     }
     EXPECT_EQ(f.biteSounds(), before + 4) << "taps at the edges of the dish";
   }
+}
+
+// What tips over the pan or bowl (a bottle, shaker, jar, bag or jug: the tall items) has no
+// ground shadow drawn into its picture, which would tip with it and hang beside it as a bar.
+TEST(RecipeLooks, TippedItemsCarryNoShadowOfTheirOwn) {
+  std::set<std::string> shadowed, seen;
+  for (int scene : {kEmpanadas, kHoneyChilli, kEggRoll, kMeat}) {
+    RecipeScene sc(scene);
+    for (rt::Obj o : sc.world().all()) {
+      const rt::Sprite* s = o.sprite();
+      if (!o.get<dragmain>() || !s || s->size.y < 1.3f * s->size.x || !seen.insert(s->image).second) continue;
+      const rt::ImageInfo* info = sc.engine.assets().image(s->image);
+      std::vector<unsigned char> rgba;
+      int w = 0, h = 0;
+      std::string error;
+      ASSERT_TRUE(info && rt::raster::decodePngRgba(info->path, rgba, w, h, error)) << s->image << error;
+      // A shadow shows as rows of faint dark pixels with nothing solid in them (an outline's
+      // own soft edge lies beside solid pixels).
+      int shadowRows = 0;
+      for (int y = 0; y < h; ++y) {
+        bool faint = false, solid = false;
+        for (int x = 0; x < w; ++x) {
+          const unsigned char* p = &rgba[(static_cast<size_t>(y) * w + x) * 4];
+          solid = solid || p[3] > 200;
+          faint = faint || (p[3] > 8 && p[3] < 140 && std::max({p[0], p[1], p[2]}) < 80);
+        }
+        shadowRows += faint && !solid;
+      }
+      if (shadowRows >= 3) shadowed.insert(std::to_string(scene) + " " + s->image);
+    }
+  }
+  EXPECT_GT(seen.size(), 5u);
+  // MEAT: its art is being redrawn on its own; these go once that work lands.
+  for (const char* art : {"bottle_ketchup", "bottle_mustard", "jar_garlic", "jar_onion", "jar_paprika", "jug_milk"})
+    shadowed.erase(std::to_string(kMeat) + " " + art);
+  EXPECT_EQ(shadowed, std::set<std::string>{});
 }
