@@ -136,16 +136,20 @@ def fried_pair(name="hc_fried", fill=FRIED, light=FRIED_LIGHT):
 # ---------------------------------------------------------------- stage 2: the sauce
 
 def food_bowl(name, liquid, shine, bits=""):
-    """A small dish of something runny, standing on the plate."""
+    """A small dish of something runny, standing on the plate; with no liquid, the dish once
+    poured out (drawn under the full one, which fades to it)."""
     w, h = 240, 100
     cx = 120
     body = (shade(cx, 91, 84, 8, 0.18) +
             path(f"M{cx - 80},36 Q{cx - 76},92 {cx},92 Q{cx + 76},92 {cx + 80},36 Z", CREAM[0], CREAM[1], 5) +
             path(f"M{cx - 62},54 Q{cx - 50},80 {cx - 20},84", "none", WHITE, 6, op(0.6)) +
-            ellipse(cx, 36, 80, 22, "#FFF8EA", CREAM[1], 5) +
-            ellipse(cx, 37, 68, 15, liquid[0], liquid[1], 3) +
-            ellipse(cx - 20, 32, 26, 6, shine, extra=op(0.8)) + bits +
-            ellipse(cx + 18, 30, 12, 3.5, WHITE, extra=op(0.7)))
+            ellipse(cx, 36, 80, 22, "#FFF8EA", CREAM[1], 5))
+    if liquid:
+        body += (ellipse(cx, 37, 68, 15, liquid[0], liquid[1], 3) +
+                 ellipse(cx - 20, 32, 26, 6, shine, extra=op(0.8)) + bits +
+                 ellipse(cx + 18, 30, 12, 3.5, WHITE, extra=op(0.7)))
+    else:
+        body += ellipse(cx, 38, 66, 14, "#EADBC0", "#D8C5A2", 3)
     put(name, w, h, body)
 
 
@@ -160,6 +164,7 @@ def foods():
               circle(134, 38, 3, "#7A1A10") + circle(100, 40, 2.5, "#FFE3C2"))
     food_bowl("hc_food_honey", HONEY, "#FFE08A")
     food_bowl("hc_food_soya", SOY, "#8A5A3A")
+    food_bowl("hc_bowl_empty", None, None)
     lemon = ""
     for x, y, a in ((86, 60, -10), (150, 58, 12)):
         lemon += at(path("M-34,0 A34,28 0 0 1 34,0 Z", LEMON[0], LEMON[1], 4) +

@@ -194,6 +194,7 @@ SAUCE = [
     ("soya", "hc_food_soya", (3.3, -1.3), 12, "AddSoya", "indication2", "hc_layer_soya",
      (0.3, 0.15, 0.08, 1), "liquid", r.SPOUT_RIGHT),
 ]
+SAUCE_DISHES = ("hc_food_chillisauce", "hc_food_honey", "hc_food_soya")
 PLATE_HOME = (3.8, 0.35)
 SPRING_HOME = (3.85, -0.55)
 
@@ -221,7 +222,9 @@ def stage2():
     for name, food, home, start, entry, hint_name, _, color, kind, spout in SAUCE:
         indi1 = col + "/" + hint_name
         if food:
-            items.append(plate_item(name, food, home, start, entry, st, indi1, ph))
+            # The sauces stand in dishes of their own, which stay on the plate once poured.
+            dish = "hc_bowl_empty" if food in SAUCE_DISHES else None
+            items.append(plate_item(name, food, home, start, entry, st, indi1, ph, emptied=dish))
         else:
             items.append(item(name, "bottle_oil", 140, 360, home, start, entry, st, indi1, ph))
         aim = r.BOTTLE_STREAM if name == "oil" else {}

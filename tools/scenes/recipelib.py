@@ -200,11 +200,15 @@ def item(name, image, w, h, home, start_x, trigger, stage, indi1, indi2, is_pare
     return o
 
 
-def plate_item(name, food, home, start_x, trigger, stage, indi1, indi2, hold=POUR_HOLD):
-    """A plate with its food as first child; the food fades as it is tipped into the pan."""
+def plate_item(name, food, home, start_x, trigger, stage, indi1, indi2, hold=POUR_HOLD, emptied=None):
+    """A plate with its food as first child; the food fades as it is tipped into the pan. With
+    `emptied` (the dish poured out) a dish stays on the plate under the food, so what is left
+    once the food has faded is the empty dish, not a bare plate."""
+    children = [s.obj("food", position=(0, 0.2), sprite=spr(food, 240, 100, order=22 if emptied else 21))]
+    if emptied:
+        children.append(s.obj("emptied", position=(0, 0.2), sprite=spr(emptied, 240, 100, order=21)))
     return item(name, "plate", 320, 130, home, start_x, trigger, stage, indi1, indi2,
-                is_parent=True, animator=pulse_animator("color", 0.12, hold=hold),
-                children=[s.obj("food", position=(0, 0.2), sprite=spr(food, 240, 100, order=21))])
+                is_parent=True, animator=pulse_animator("color", 0.12, hold=hold), children=children)
 
 
 def layer(name, image, pos, w=400, h=220, scale=0.0, order=1, active=True, **kw):

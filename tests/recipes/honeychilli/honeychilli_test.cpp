@@ -340,6 +340,27 @@ TEST(HoneyChilliSauce, TheFinishFollowsTheSoyaNotTheLemon) {
     EXPECT_GE(std::abs(w.obj(gone).position().x), 11.9f) << gone;
 }
 
+// A sauce poured from its dish leaves the dish on the plate, emptied: the plate never stands
+// bare where a dish stood.
+TEST(HoneyChilliSauce, APouredSauceLeavesItsDishEmpty) {
+  Wok w;
+  w.playStage1();
+  ASSERT_FALSE(testing::Test::HasFatalFailure());
+  w.playPours(8);  // through the lemon: the sauce and the honey are back home, poured
+  ASSERT_FALSE(testing::Test::HasFatalFailure());
+  for (const char* item : {"col2/sauce", "col2/honey"}) {
+    rt::Obj plate = w.obj(item);
+    bool dish = false;
+    for (int i = 0; i < plate.childCount(); ++i) {
+      const rt::Obj c = plate.child(i);
+      dish = dish || (c.activeInHierarchy() && c.sprite() && c.sprite()->image == "hc_bowl_empty" &&
+                      c.sprite()->color.a > 0.99f);
+    }
+    EXPECT_TRUE(dish) << item;
+    EXPECT_LT(plate.child(0).sprite()->color.a, 0.01f) << item << ": its sauce is still in it";
+  }
+}
+
 TEST(HoneyChilliSauce, TheSpoonOnlyOnceLitAndStoveOffOnlyAfterTheStir) {
   Wok w;
   w.playStage1();
