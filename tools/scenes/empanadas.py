@@ -310,7 +310,13 @@ BRUSH_HOME = (-3.8, -0.4)
 def stage4():
     st = SEQ4
     h1, h2, ph = st + "/indication1", st + "/indication2", st + "/panhint"
-    oil = item("oil", "bottle_oil", 140, 360, (-5.0, 0.75), -12, None, st, h1, ph)
+    # The oil stands at the back as scenery for the frying: no shape and no hint of its own,
+    # smaller and in the wall's shade, so it does not ask to be dragged (nothing here arms it).
+    oil = item("oil", "bottle_oil", 140, 360, (-5.2, 1.15), -12, None, st, h1, ph)
+    del oil["shape"]
+    oil["scale"] = 0.8
+    oil["sprite"]["color"] = [0.78, 0.78, 0.8, 1]
+    oil["sprite"]["order"] = 4
     slide = s.obj("emp2", position=(0, 0.22), sprite=spr("emp_slide", 300, 140, order=21),
                   animator={"enabled": False, "clip": 0, "clips": [{
                       "name": "slide", "length": 1.0, "loop": False,

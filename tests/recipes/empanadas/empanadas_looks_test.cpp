@@ -115,3 +115,21 @@ TEST(EmpanadasLooks, TheEmpanadasFryInTheBrushedButter) {
   k.step(30);
   EXPECT_GT(butter.sprite()->color.a, 0.99f) << "with the flame out";
 }
+
+// The oil beside the frying pan is scenery: it stands back, dimmed, with nothing to take hold
+// of, so it does not look like the next thing to drag.
+TEST(EmpanadasLooks, TheOilBesideTheFryingIsScenery) {
+  Kitchen k;
+  k.reach(4);
+  ASSERT_TRUE(k.waitFor([&] { return k.armed("seq4/emp1") && k.lockFree(); }));
+  const rt::Obj oil = k.obj("seq4/oil");
+  ASSERT_TRUE(oil.activeInHierarchy());
+  EXPECT_EQ(oil.shape(), nullptr);
+  EXPECT_LT(oil.sprite()->color.r, 0.9f);
+  EXPECT_LT(oil.localScale().x, 0.9f);
+  const rt::Vec3 at = oil.position();
+  k.dragPoints(k.at(at.x, at.y), k.point(k.obj("stove/pan")));
+  k.step(5);
+  EXPECT_NEAR(oil.position().x, at.x, 1e-4);
+  EXPECT_NEAR(oil.position().y, at.y, 1e-4);
+}
