@@ -115,22 +115,36 @@ def coated_heap(name):
     em.plate_heap(name, piece, 7, 12, 86, 44)
 
 
-def pan_batter(name="hc_pan_batter", fill=BATTER, light="#FBE7B5", bubble="#FFF1C4"):
-    """The coated pieces in the oil; the same pieces again, golden, as they come out fried."""
+# Where the scene lays the two pairs of pieces that are served, in the pan's art (its sprite is
+# drawn at 0.98): world (-0.95, -0.5) and (-0.05, -0.65) over the pan's inside at (-0.5, -0.6).
+PAN_SCALE = 0.98
+PAIRS_IN_PAN = [(PCX + (x + 0.5) * 160 / PAN_SCALE, PCY - (y + 0.6) * 160 / PAN_SCALE)
+                for x, y in ((-0.95, -0.5), (-0.05, -0.65))]
+
+
+def pan_batter(name="hc_pan_batter", fill=BATTER, light="#FBE7B5", bubble="#FFF1C4", pairs=False):
+    """The oil the coated pieces went into. Every piece in it is one of the two pairs that are
+    served, so the pan is empty once they are: the first frame draws the pairs where the pieces
+    will lie (they cover them exactly from then on), the frying frames only the oil."""
     rnd = random.Random(17)
     body = "".join(circle(*in_ellipse(rnd, PCX, PCY, 150, 74), rnd.uniform(3, 6), bubble, extra=op(0.8))
                    for _ in range(26))
-    body += "".join(at(chunk(rnd.uniform(0.9, 1.1), fill, light), *in_ellipse(rnd, PCX, PCY, 120, 56),
-                       rnd.uniform(0, 360)) for _ in range(5))
+    if pairs:
+        k = 1 / PAN_SCALE
+        body += "".join(group(pair_body(fill, light),
+                              f"translate({f2(x - 75 * k)},{f2(y - 50 * k)}) scale({f2(k)})")
+                        for x, y in PAIRS_IN_PAN)
     put(name, PW, PH, body)
+
+
+def pair_body(fill, light):
+    return (shade(75, 80, 60, 10, 0.15) + at(chunk(1.35, fill, light), 52, 52, -15) +
+            at(chunk(1.25, fill, light), 100, 48, 20))
 
 
 def fried_pair(name="hc_fried", fill=FRIED, light=FRIED_LIGHT):
     """Two pieces side by side; drawn coated, half fried and fried for the pan's frying."""
-    w, h = 150, 100
-    body = (shade(75, 80, 60, 10, 0.15) + at(chunk(1.35, fill, light), 52, 52, -15) +
-            at(chunk(1.25, fill, light), 100, 48, 20))
-    put(name, w, h, body)
+    put(name, 150, 100, pair_body(fill, light))
 
 
 # ---------------------------------------------------------------- stage 2: the sauce
@@ -237,7 +251,7 @@ if __name__ == "__main__":
     # The frying, from coated through golden brown to fried.
     for suffix, fill, light in (("", BATTER, "#FBE7B5"), ("_half", HALF_FRIED, "#F6C880"),
                                 ("_done", FRIED, FRIED_LIGHT)):
-        pan_batter("hc_pan_batter" + suffix, fill, light)
+        pan_batter("hc_pan_batter" + suffix, fill, light, pairs=not suffix)
     fried_pair("hc_fried_raw", BATTER, "#FBE7B5")
     fried_pair("hc_fried_half", HALF_FRIED, "#F6C880")
     fried_pair()

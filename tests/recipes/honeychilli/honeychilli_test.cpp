@@ -8,6 +8,7 @@
 
 #include "interaction/knifedrag.h"
 #include "platform/audio_source.h"
+#include "platform/sdl/offscreen.h"
 #include "recipes/recipe_scene.h"
 
 using recipetest::RecipeScene;
@@ -278,6 +279,31 @@ TEST(HoneyChilliFrying, TheSecondPieceIsServedOnlyAfterTheFirstAndTheStageReport
   EXPECT_FALSE(w.obj("seq1").activeSelf());
   EXPECT_TRUE(w.obj("stove2").activeSelf());
   EXPECT_FALSE(w.obj("col1/bowl").activeSelf());
+}
+
+// What is fried in the pan is what is served: once the first pair is on the plate, the pan
+// shows fried pieces only where the second pair lies, and no others are left behind.
+TEST(HoneyChilliFrying, ThePanHoldsOnlyThePiecesStillToServe) {
+  Wok w;
+  w.playToServing();
+  ASSERT_FALSE(testing::Test::HasFatalFailure());
+  w.drag("col1/colide/fried1", "col1/friedeggPlate");
+  ASSERT_TRUE(w.waitFor([&] { return w.armed("col1/colide/fried2") && w.lockFree(); }, 2));
+  rt::OffscreenTarget frame(w.engine.assets(), 960, 540);
+  frame.draw(w.engine.renderList());
+  const rt::Obj pair = w.obj("col1/colide/fried2");
+  const rt::Vec3 p = pair.position();
+  const rt::Vec2 half{pair.sprite()->size.x / 2, pair.sprite()->size.y / 2};
+  int stray = 0;
+  for (float y = -1.3f; y < 0.1f; y += 0.02f)
+    for (float x = -1.9f; x < 0.9f; x += 0.02f) {  // the pan's inside
+      if (std::abs(x - p.x) < half.x && std::abs(y - p.y) < half.y) continue;
+      const rt::Vec2 s = w.engine.worldToScreen({x, y}) * 0.5f;
+      const auto c = frame.pixel(static_cast<int>(s.x), static_cast<int>(s.y));
+      // A fried piece's brown, redder than the golden oil around it.
+      stray += c.r > 150 && c.g < 0.66f * c.r && c.b < 80;
+    }
+  EXPECT_LT(stray, 10) << "fried pieces left in the pan besides the pair to serve";
 }
 
 // Nothing in the scene arms the bowl; called by name, it still ends the stage its own way.
