@@ -109,8 +109,8 @@ struct Tally {
   long inputs = 0, loaded = 0, played = 0, chains = 0, stagesDone = 0, unlocks = 0;
   ~Tally() {
     std::fprintf(stderr,
-                 "scene_fuzz: %ld scene inputs, %ld loaded, %ld played by the bot, %ld reached a stage's chains, "
-                 "%ld finished a stage, %ld saved an unlock\n",
+                 "scene_fuzz: %ld scene inputs, %ld loaded, %ld played by the bot, %ld reached a damaged "
+                 "stage's chains, %ld finished a damaged stage, %ld saved an unlock\n",
                  inputs, loaded, played, chains, stagesDone, unlocks);
   }
 };
@@ -143,7 +143,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::error_code ec;
   fs::remove_all(dataDir, ec);
   declareSettingKeys(engine.settings());
-  engine.settings().open(dataDir.string());
+  engine.settings().open(dataDir.string(), &engine.trace());
   engine.setRenderEnabled(false);
 
   bool gestured = false, chain = false, stageDone = false, unlock = false;
@@ -153,10 +153,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       const std::string op = ev.value("op", "");
       gestured = gestured || op == "drag" || op == "tap";
     } else if (kind == "call" && !ev.contains("missing")) {
-      // A call after the bot's first gesture in a recipe: a drop or a tap ran stage code.
-      chain = chain || (gestured && isRecipe(engine.activeScene()));
+      // A call after the bot's first gesture in the damaged recipe itself: a drop or a tap ran
+      // its stage code.
+      const bool damaged = isRecipe(index) && engine.activeScene() == index;
+      chain = chain || (gestured && damaged);
       const std::string method = ev.value("method", "");
-      stageDone = stageDone || (method.find("ompleted") != std::string::npos && isRecipe(engine.activeScene()));
+      stageDone = stageDone || (damaged && method.find("ompleted") != std::string::npos);
     } else if (kind == "setting") {
       const std::string key = ev.value("key", "");
       unlock = unlock || ((key == "honey" || key == "sprout") && ev.value("v", 0) == 1);
