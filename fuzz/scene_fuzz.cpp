@@ -2,9 +2,10 @@
 // real scenes, mutated as parsed JSON (a number nudged or swapped, a flag flipped, a name
 // replaced by another of the file, an entry dropped, doubled or moved, a key dropped), so most
 // stay loadable and the stage code behind them runs. Each input is loaded at the build index of
-// the real scene it most resembles, then the player bot plays it for three minutes of game time,
-// headless, drawing a frame each second. A run ends by printing how many inputs loaded, played,
-// reached a stage's chains, finished a stage and saved an unlock.
+// the real scene it most resembles, then the player bot plays it for three minutes of game time
+// (a shell scene one), headless, drawing a frame each second. A run ends by printing how many
+// inputs loaded, played, reached the damaged recipe's chains, finished one of its stages and
+// saved its unlock.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -36,6 +37,7 @@ using nlohmann::json;
 
 constexpr int kFps = 60;
 constexpr double kPlaySeconds = 180;  // a recipe takes the bot about two minutes
+constexpr double kShellSeconds = 60;
 
 std::set<std::string> topNames(const json& doc) {
   std::set<std::string> names;
@@ -110,7 +112,7 @@ struct Tally {
   ~Tally() {
     std::fprintf(stderr,
                  "scene_fuzz: %ld scene inputs, %ld loaded, %ld played by the bot, %ld reached a damaged "
-                 "stage's chains, %ld finished a damaged stage, %ld saved an unlock\n",
+                 "stage's chains, %ld finished a damaged stage, %ld saved its unlock\n",
                  inputs, loaded, played, chains, stagesDone, unlocks);
   }
 };
@@ -161,7 +163,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       stageDone = stageDone || (damaged && method.find("ompleted") != std::string::npos);
     } else if (kind == "setting") {
       const std::string key = ev.value("key", "");
-      unlock = unlock || ((key == "honey" || key == "sprout") && ev.value("v", 0) == 1);
+      unlock = unlock || (engine.activeScene() == index && (key == "honey" || key == "sprout") && ev.value("v", 0) == 1);
     }
   });
 
@@ -176,7 +178,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ++tally.loaded;
   // A scene that passed every check must run whatever it holds.
   app::Autoplay bot(engine, kFps);
-  for (long k = 0; k < static_cast<long>(kPlaySeconds * kFps); ++k) {
+  // A shell scene leads the bot on through the real recipes: a minute of that is plenty.
+  const double seconds = isRecipe(index) ? kPlaySeconds : kShellSeconds;
+  for (long k = 0; k < static_cast<long>(seconds * kFps); ++k) {
     rt::InputFrame in;
     bot.step(in);
     if (bot.done() || bot.failed()) break;
@@ -193,23 +197,34 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
 namespace {
 
-// The values of the tree by kind, for picking one to change.
+// The values of the tree by kind, for picking one to change; strings also by the key they
+// stand under, so a name is mostly swapped for another of its kind (a sprite for a sprite).
 struct Values {
   std::vector<json*> all, numbers, flags, strings, lists, objects;
+  std::map<std::string, std::vector<json*>> stringsByKey;
   explicit Values(json& root) {
-    std::vector<json*> todo{&root};
+    std::vector<std::pair<json*, std::string>> todo{{&root, ""}};
     while (!todo.empty()) {
-      json* v = todo.back();
+      auto [v, key] = todo.back();
       todo.pop_back();
       all.push_back(v);
       if (v->is_number()) numbers.push_back(v);
       else if (v->is_boolean()) flags.push_back(v);
-      else if (v->is_string()) strings.push_back(v);
-      else if (v->is_array() && !v->empty()) lists.push_back(v);
+      else if (v->is_string()) {
+        strings.push_back(v);
+        stringsByKey[key].push_back(v);
+      } else if (v->is_array() && !v->empty()) lists.push_back(v);
       else if (v->is_object() && !v->empty()) objects.push_back(v);
-      if (v->is_structured())
-        for (json& e : *v) todo.push_back(&e);
+      if (v->is_object())
+        for (auto& [k, e] : v->items()) todo.push_back({&e, k});
+      else if (v->is_array())
+        for (json& e : *v) todo.push_back({&e, key});
     }
+  }
+  std::vector<json*>& kin(json* s) {
+    for (auto& [key, list] : stringsByKey)
+      if (std::find(list.begin(), list.end(), s) != list.end()) return list;
+    return strings;
   }
 };
 
@@ -239,7 +254,9 @@ void mutateOnce(json& doc, std::mt19937& rng) {
       default: std::swap(v[i], v[pick(v.size())]); break;
     }
   } else if (roll < 87 && vals.strings.size() > 1) {
-    *vals.strings[pick(vals.strings.size())] = json(*vals.strings[pick(vals.strings.size())]);
+    json* target = vals.strings[pick(vals.strings.size())];
+    std::vector<json*>& kin = pick(4) == 0 ? vals.strings : vals.kin(target);
+    *target = json(*kin[pick(kin.size())]);
   } else if (roll < 94 && !vals.objects.empty()) {
     json& v = *vals.objects[pick(vals.objects.size())];
     auto it = v.begin();
