@@ -157,9 +157,6 @@ void SettingPopup::next() {
 void SettingPopup::re() {
   engine().setTimeScale(1);
   clearPanelFlags();
-  // A chain cut short by the reload can never release its interaction lock, and the scene
-  // starts again without passing the selection, which would clear it.
-  GameManager::Instance().ForDrag = false;
   engine().loadScene(engine().activeScene());
 }
 

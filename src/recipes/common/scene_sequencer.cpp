@@ -33,6 +33,8 @@ void SceneSequencer::hideSettingsButton() {
   if (auto* s = world().mainCamera().get<SettingPopup>()) s->set_btn_main.setActive(false);
 }
 
+void SceneSequencer::onCreate() { GameManager::Instance().ForDrag = false; }
+
 void SceneSequencer::onUpdate() {
   if (GameManager::Instance().ForPause) return;
   const rt::Vec2 p = engine().pointerWorld();

@@ -1,0 +1,121 @@
+// Every way into a recipe leaves it playable: from each way in, the player bot cooks the recipe
+// to the meal. The meal before leaves the interaction lock set (its last chain never releases
+// it), so each way starts from there.
+#include <gtest/gtest.h>
+
+#include "app/autoplay.h"
+#include "shell/shell_fixture.h"
+
+using namespace shelltest;
+
+namespace {
+constexpr int kSelection = 1, kLoading = 6;
+const rt::Vec2 kBanner{rt::kDesignWidth / 2, rt::kDesignHeight - 75};
+const rt::Vec2 kPlayNow{rt::kDesignWidth / 2 + 490, rt::kDesignHeight / 2 + 234};
+
+enum class Way { SceneStart, Selection, Next, Replay, PlayNow, CookIt };
+const char* name(Way w) {
+  switch (w) {
+    case Way::SceneStart: return "--scene";
+    case Way::Selection: return "selection";
+    case Way::Next: return "Next";
+    case Way::Replay: return "replay";
+    case Way::PlayNow: return "PLAY NOW";
+    case Way::CookIt: return "COOK IT";
+  }
+  return "";
+}
+
+struct Recipe {
+  int scene;
+  const char* card;
+};
+const Recipe kRecipes[] = {{2, "SelectCanvas/select/empanadas"},
+                           {3, "SelectCanvas/select/honeychilli"},
+                           {4, "SelectCanvas/select/eggroll"},
+                           {5, "SelectCanvas/select/meat"}};
+
+// The house adverts of the loading screen up now promote `scene`.
+void promote(Shell& g, int scene) {
+  g->ads().setCampaign({"ad_banner", "ad_interstitial", "houseAdvert", scene});
+}
+
+bool stepUntil(Shell& g, int scene, double seconds) {
+  for (double t = 0; t < seconds && g->activeScene() != scene; t += Shell::kDt) g.step();
+  return g->activeScene() == scene;
+}
+
+// Go into `r` the way `w`, from a state in which a meal was just eaten.
+void enter(Shell& g, Way w, const Recipe& r) {
+  GameManager& gm = GameManager::Instance();
+  switch (w) {
+    case Way::SceneStart:  // a fresh process
+      g.open(r.scene);
+      return;
+    case Way::Selection:
+      gm.ForDrag = true;
+      g.open(kSelection);
+      g.stepFor(0.2);
+      g.click(r.card);
+      break;
+    case Way::Next:
+      gm.ForDrag = true;
+      gm.loading = 1;
+      g.open(kLoading);
+      ASSERT_TRUE(stepUntil(g, kSelection, 5));
+      g.stepFor(0.2);
+      g.click(r.card);
+      break;
+    case Way::Replay:
+      g.open(r.scene);
+      g.stepFor(1.0);
+      gm.ForDrag = true;  // a chain under way
+      g.world().sendMessage(g.world().mainCamera(), "re");
+      break;
+    case Way::PlayNow:
+      gm.ForDrag = true;
+      g->ads().initialise();
+      g.stepFor(3.1);  // an interstitial is loaded
+      gm.loading = 1;
+      g.open(kLoading);
+      promote(g, r.scene);
+      g.stepFor(2.1);
+      ASSERT_TRUE(g->ads().interstitialVisible());
+      g.tap(kPlayNow);
+      break;
+    case Way::CookIt:
+      gm.ForDrag = true;
+      g->ads().initialise();
+      gm.loading = 1;
+      g.open(kLoading);
+      promote(g, r.scene);
+      g.stepFor(0.5);
+      g.tap(kBanner);
+      break;
+  }
+  ASSERT_TRUE(stepUntil(g, r.scene, 6)) << "still in scene " << g->activeScene();
+}
+}  // namespace
+
+TEST(WayIn, EveryWayIntoEveryRecipeLetsTheBotCookItToTheMeal) {
+  for (const Recipe& r : kRecipes)
+    for (Way w : {Way::SceneStart, Way::Selection, Way::Next, Way::Replay, Way::PlayNow, Way::CookIt}) {
+      SCOPED_TRACE(std::string(name(w)) + " into scene " + std::to_string(r.scene));
+      Shell g;
+      g.setSetting("PolicyOff", 100);
+      g.setSetting("honey", 1);
+      g.setSetting("sprout", 1);
+      enter(g, w, r);
+      if (::testing::Test::HasFatalFailure()) return;
+      app::Autoplay bot(*g, 60);
+      const size_t from = g.mark();
+      for (int k = 0; k < 60 * 300 && !bot.done() && !bot.failed(); ++k) {
+        if (g.count(from, "sound", "clip", "lvlwin") > 0) break;
+        rt::InputFrame in;
+        bot.step(in);
+        g->frame(Shell::kDt, in);
+      }
+      EXPECT_FALSE(bot.failed()) << bot.failure();
+      EXPECT_EQ(g.count(from, "sound", "clip", "lvlwin"), 1);
+    }
+}
