@@ -77,6 +77,7 @@ class RatePrompt {
   SettingsStore& settings_;
   SystemServices& system_;
   bool visible_ = false;
+  bool shownThisRun_ = false;
   bool startCounted_ = false;
   std::string storeUrl_;
 };

@@ -21,13 +21,32 @@ void selectionmain::onStart() {
   GameManager::Instance().loading = 0;
   for (const rt::Obj& b : select) homes_.push_back(b.localPosition());
   rt::SettingsStore& s = engine().settings();
-  if (s.getInt("honey") == 1 && unlock(1, btn2)) markNew(new2, "honeySeen");
+  if (s.getInt("honey") == 1 && unlock(1, btn2)) newMarks_.push_back({new2, "honeySeen"});
   if (s.getInt("sprout") == 1) {
-    if (unlock(2, btn3)) markNew(new3, "sproutSeen");
-    engine().ratePrompt().showIfConditionsAllow();
+    if (unlock(2, btn3)) newMarks_.push_back({new3, "sproutSeen"});
+    askRate_ = true;
     engine().ratePrompt().countEvent();
   }
   GameManager::Instance().ForDrag = false;
+  reveal();
+}
+
+void selectionmain::onUpdate() {
+  // The advert's own button may take the player on from under it (it writes the target): then
+  // the screen was never seen.
+  if (!revealed_ && GameManager::Instance().loading == 0) reveal();
+}
+
+void selectionmain::reveal() {
+  if (engine().ads().interstitialVisible()) {
+    covered_ = true;
+    return;
+  }
+  revealed_ = true;
+  if (stars_) parti.playParticles();
+  for (const NewMark& m : newMarks_) markNew(m.mark, m.seenKey);
+  // Straight after an advert the player has had enough interruptions for one visit.
+  if (askRate_ && !covered_) engine().ratePrompt().showIfConditionsAllow();
 }
 
 void selectionmain::selection(int x) {
@@ -50,7 +69,7 @@ bool selectionmain::unlock(size_t entry, rt::Obj lock) {
     b.setActive(true);
   }
   lock.setActive(false);
-  parti.playParticles();
+  stars_ = true;
   return true;
 }
 

@@ -20,6 +20,7 @@ class selectionmain : public rt::Component {
   rt::Obj new3;
 
   void onStart() override;
+  void onUpdate() override;
 
   void selection(int x);
   // A tap on the lock of entry `entry`: the card shakes and a dull knock says it is locked.
@@ -30,8 +31,17 @@ class selectionmain : public rt::Component {
   // False when the recipe's scene is not shipped: its card stays locked.
   bool unlock(size_t entry, rt::Obj lock);
   void markNew(rt::Obj mark, const char* seenKey);
+  // The unlock's moment (stars, chime, "New!") and the rate prompt, once nothing covers the
+  // screen: the interstitial of the loading screen before may still be up.
+  void reveal();
   void shakeStep(rt::Obj card, rt::Vec3 home, size_t i);
   bool targetInBuild(rt::Obj button) const;
 
   std::vector<rt::Vec3> homes_;  // the cards' local positions, where a shake ends
+  struct NewMark { rt::Obj mark; const char* seenKey; };
+  std::vector<NewMark> newMarks_;  // cards to mark "New!" at the reveal
+  bool stars_ = false;             // something is unlocked: the stars play at the reveal
+  bool askRate_ = false;           // the rate prompt may be asked at the reveal
+  bool covered_ = false;           // an advert covered the screen on this visit
+  bool revealed_ = false;
 };
