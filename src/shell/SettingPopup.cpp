@@ -39,6 +39,9 @@ void SettingPopup::onStart() {
     setMusic(kMusicOn);
     return;
   }
+  // A file that lost a switch (damaged, edited by hand) starts it on, as a first start would.
+  for (const char* key : {"Music", "Volume"})
+    if (!s.hasKey(key)) s.setInt(key, 1);
   if (s.getInt("Volume") == 1) {
     setChannels(kSoundOn);
     VolumeButton.setImage(VolumeOn.name);
