@@ -1,6 +1,7 @@
 #include "shell/setting_keys.h"
 
 #include "platform/settings_store.h"
+#include "shell/recipe_book.h"
 
 void declareSettingKeys(rt::SettingsStore& store) {
   // A damaged "IsFirstTime" still means a first start happened: keep the player's switches.
@@ -17,4 +18,7 @@ void declareSettingKeys(rt::SettingsStore& store) {
   // The "New!" marks: a damaged one counts as seen, so an old unlock is not announced again.
   store.declare("honeySeen", 0, 1, 1);
   store.declare("sproutSeen", 0, 1, 1);
+  // Meals eaten, for the selection's "cooked" marks and the adverts: a damaged one counts as not
+  // cooked, which only shows a mark less.
+  for (const RecipeEntry& r : kRecipeBook) store.declare(r.cookedKey, 0, 1, 0);
 }

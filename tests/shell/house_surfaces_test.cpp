@@ -2,6 +2,8 @@
 // before anything under them.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "shell/shell_fixture.h"
 
 using namespace shelltest;
@@ -128,6 +130,32 @@ TEST(HouseAdverts, TheyPromoteTheNewestRecipeThePlayerCanOpen) {
     GameManager::Instance().loading = 1;
     g.open(kLoading);
     EXPECT_TRUE(g.drawn(c.banner));
+  }
+}
+
+// They promote what the player has yet to cook, never the recipe already loading, and once all
+// is cooked they offer one again in words that say so.
+TEST(HouseAdverts, TheyPromoteWhatIsLeftToCookAndNeverWhatIsLoading) {
+  struct Case { int scene, loading; std::vector<const char*> eaten; const char* banner; };
+  const Case cases[] = {
+      {kLoading, kHoneyScene, {"honey"}, "ad_banner_meat"},
+      {kMenu, 1, {"honey", "sprout", "cooked_eggroll"}, "ad_banner_meat"},
+      {kMenu, 1, {"honey", "sprout", "cooked_eggroll", "cooked_meat"}, "ad_banner_empanadas_again"},
+      {kLoading, kEmpanadasScene, {"honey", "sprout", "cooked_eggroll", "cooked_meat"},
+       "ad_banner_honeychilli_again"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.banner);
+    Shell g;
+    g.setSetting("PolicyOff", 100);
+    for (const char* k : c.eaten) g.setSetting(k, 1);
+    g->ads().initialise();
+    GameManager::Instance().loading = c.loading;
+    g.open(c.scene);
+    g->ads().showBanner();
+    g.step();
+    EXPECT_TRUE(g.drawn(c.banner));
+    EXPECT_NE(g->ads().campaign().arg, c.loading);
   }
 }
 

@@ -29,11 +29,12 @@ const char* name(Way w) {
 struct Recipe {
   int scene;
   const char* card;
+  const char* cookedKey;  // what the meal leaves in the store
 };
-const Recipe kRecipes[] = {{2, "SelectCanvas/select/empanadas"},
-                           {3, "SelectCanvas/select/honeychilli"},
-                           {4, "SelectCanvas/select/eggroll"},
-                           {5, "SelectCanvas/select/meat"}};
+const Recipe kRecipes[] = {{2, "SelectCanvas/select/empanadas", "cooked_empanadas"},
+                           {3, "SelectCanvas/select/honeychilli", "cooked_honeychilli"},
+                           {4, "SelectCanvas/select/eggroll", "cooked_eggroll"},
+                           {5, "SelectCanvas/select/meat", "cooked_meat"}};
 
 // The house adverts of the loading screen up now promote `scene`.
 void promote(Shell& g, int scene) {
@@ -117,5 +118,6 @@ TEST(WayIn, EveryWayIntoEveryRecipeLetsTheBotCookItToTheMeal) {
       }
       EXPECT_FALSE(bot.failed()) << bot.failure();
       EXPECT_EQ(g.count(from, "sound", "clip", "lvlwin"), 1);
+      EXPECT_EQ(g.setting(r.cookedKey), 1);
     }
 }

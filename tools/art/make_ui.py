@@ -389,6 +389,16 @@ ADVERTS = [
     ("_eggroll", "eggroll", "New recipe: Egg Roll!", "Crack, whisk, fry and roll. Cook it now!",
      "NEW RECIPE", "Egg Roll", ["Crack the eggs, whisk,", "fry, flip and roll!"], "COOK IT",
      "PLAY NOW"),
+    ("_meat", "meat", "Cook a glazed Meat Loaf!", "Mix, shape, glaze and serve. Cook it now!",
+     "TODAY'S RECIPE", "Meat Loaf", ["Mix it, shape it,", "glaze it and serve!"], "COOK IT", "PLAY NOW"),
+]
+# Once every open recipe was cooked, one is offered again in words that fit.
+ADVERTS += [
+    (suffix + "_again", key, "Cook " + name + " again!", "You made it once. Make it even better!",
+     "COOK IT AGAIN", name, ["A favourite deserves", "another go!"], "COOK IT", "PLAY NOW")
+    for suffix, key, name in [("_empanadas", "empanadas", "Empanadas"),
+                              ("_honeychilli", "honeychilli", "Honey Chilli"),
+                              ("_eggroll", "eggroll", "Egg Roll"), ("_meat", "meat", "Meat Loaf")]
 ]
 
 

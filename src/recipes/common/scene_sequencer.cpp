@@ -4,6 +4,7 @@
 #include "core/SoundManager.h"
 #include "platform/engine.h"
 #include "shell/SettingPopup.h"
+#include "shell/recipe_book.h"
 
 void SceneSequencer::show(std::initializer_list<rt::Obj> objs) {
   for (rt::Obj o : objs) o.setActive(true);
@@ -56,6 +57,7 @@ void SceneSequencer::biting() {
   parti.playParticles();
   eating_ = false;
   celebrate();
+  markCooked(engine().settings(), engine().activeScene());
   mealOver();
 }
 

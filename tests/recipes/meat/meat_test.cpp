@@ -406,7 +406,10 @@ TEST(MeatPlaythrough, BowlPanPlateWithTheLockClearWheneverSomethingIsArmed) {
   EXPECT_EQ(k.sounds("effect", "play", "lvlwin"), 1u);
   EXPECT_TRUE(k.obj("SettingsCanvas/next_btn").activeSelf());
   EXPECT_FALSE(k.obj("seq4/taptext").activeSelf());
-  EXPECT_EQ(k.events("setting").size(), settingsBefore);
+  // The meal unlocks nothing: it only remembers it was cooked.
+  const auto settings = k.events("setting");
+  ASSERT_EQ(settings.size(), settingsBefore + 1);
+  EXPECT_EQ(settings.back().value("key", ""), "cooked_meat");
   EXPECT_EQ(k.engine.settings().getInt("honey"), 0);
   EXPECT_EQ(k.engine.settings().getInt("sprout"), 0);
 }
