@@ -96,6 +96,18 @@ void enter(Shell& g, Way w, const Recipe& r) {
   }
   ASSERT_TRUE(stepUntil(g, r.scene, 6)) << "still in scene " << g->activeScene();
 }
+// The bot plays from here until the meal is eaten.
+void cookToTheMeal(Shell& g) {
+  app::Autoplay bot(*g, 60);
+  for (int k = 0; k < 60 * 300 && !bot.done() && !bot.failed(); ++k) {
+    const size_t seen = g.mark();
+    rt::InputFrame in;
+    bot.step(in);
+    g->frame(Shell::kDt, in);
+    if (g.count(seen, "sound", "clip", "lvlwin") > 0) break;
+  }
+  EXPECT_FALSE(bot.failed()) << bot.failure();
+}
 }  // namespace
 
 TEST(WayIn, EveryWayIntoEveryRecipeLetsTheBotCookItToTheMeal) {
@@ -108,16 +120,27 @@ TEST(WayIn, EveryWayIntoEveryRecipeLetsTheBotCookItToTheMeal) {
       g.setSetting("sprout", 1);
       enter(g, w, r);
       if (::testing::Test::HasFatalFailure()) return;
-      app::Autoplay bot(*g, 60);
       const size_t from = g.mark();
-      for (int k = 0; k < 60 * 300 && !bot.done() && !bot.failed(); ++k) {
-        if (g.count(from, "sound", "clip", "lvlwin") > 0) break;
-        rt::InputFrame in;
-        bot.step(in);
-        g->frame(Shell::kDt, in);
-      }
-      EXPECT_FALSE(bot.failed()) << bot.failure();
+      cookToTheMeal(g);
       EXPECT_EQ(g.count(from, "sound", "clip", "lvlwin"), 1);
       EXPECT_EQ(g.setting(r.cookedKey), 1);
     }
+}
+
+// Every win screen has one rule for the back key: it leads on as Next does, and never opens the
+// panel (the egg roll keeps its gear there).
+TEST(WinScreen, TheBackKeyLeadsOnAsNextDoesInEveryRecipe) {
+  for (const Recipe& r : kRecipes) {
+    SCOPED_TRACE(r.scene);
+    Shell g;
+    g.setSetting("PolicyOff", 100);
+    g.open(r.scene);
+    cookToTheMeal(g);
+    for (int i = 0; i < 300 && !g.active("next_btn"); ++i) g.step();
+    ASSERT_TRUE(g.active("next_btn"));
+    g.back();
+    EXPECT_FALSE(g.active(kPanel));
+    ASSERT_TRUE(stepUntil(g, kLoading, 0.5));
+    EXPECT_EQ(GameManager::Instance().loading, 1);
+  }
 }

@@ -72,4 +72,6 @@ class SceneSequencer : public rt::Component {
   rt::Vec3 curPosition;
   int32_t bites = 0;
   bool eating_ = false;
+  bool mealDone_ = false;  // the win screen is up
+  bool leaving_ = false;   // its back key already led on
 };
