@@ -7,6 +7,7 @@
 #include "platform/engine.h"
 #include "platform/ui_element.h"
 #include "shell/SettingPopup.h"
+#include "shell/recipe_book.h"
 
 namespace {
 constexpr int kLoadingScene = 6;
@@ -14,6 +15,7 @@ constexpr double kPickSeconds = 1.0;
 // The shake of a locked card: sideways offsets in design pixels, one every kShakeStep s.
 constexpr float kShake[] = {24, -20, 14, -8, 0};
 constexpr double kShakeStep = 0.05;
+constexpr double kBubbleSeconds = 2.0;
 }  // namespace
 
 void selectionmain::onStart() {
@@ -26,6 +28,10 @@ void selectionmain::onStart() {
     if (unlock(2, btn3)) newMarks_.push_back({new3, "sproutSeen"});
     askRate_ = true;
     engine().ratePrompt().countEvent();
+  }
+  for (size_t i = 0; i < cooked.size() && i < select.size(); ++i) {
+    const RecipeEntry* r = recipeAt(cardScene(select[i]));
+    cooked[i].setActive(r && recipeCooked(s, *r));
   }
   GameManager::Instance().ForDrag = false;
   reveal();
@@ -90,12 +96,26 @@ void selectionmain::shakeCard(int entry) {
   tweens().kill(card);
   card.setLocalPosition(home);
   shakeStep(card, home, 0);
+  // What opens it, for as long as it takes to read.
+  const rt::Obj bubble = entry == 1 ? first2 : entry == 2 ? first3 : rt::Obj{};
+  if (bubble.valid()) {
+    bubble.setActive(true);
+    tweens().kill(bubble);
+    tweens().timer(bubble, kBubbleSeconds).onComplete(this, [bubble] { bubble.setActive(false); });
+  }
 }
 
 void selectionmain::shakeStep(rt::Obj card, rt::Vec3 home, size_t i) {
   if (i == std::size(kShake)) return;
   tweens().moveLocal(card, {home.x + kShake[i], home.y, home.z}, kShakeStep)
       .onComplete(this, [this, card, home, i] { shakeStep(card, home, i + 1); });
+}
+
+int selectionmain::cardScene(rt::Obj button) {
+  if (const rt::Button* b = button.button())
+    for (const rt::ClickBinding& c : b->onClick)
+      if (c.method == "selection" && c.arg) return *c.arg;
+  return -1;
 }
 
 bool selectionmain::targetInBuild(rt::Obj button) const {
@@ -112,7 +132,10 @@ void selectionmain::describe(rt::TypeBuilder<selectionmain>& b) {
       .field("btn2", &selectionmain::btn2)
       .field("btn3", &selectionmain::btn3)
       .field("new2", &selectionmain::new2)
-      .field("new3", &selectionmain::new3);
+      .field("new3", &selectionmain::new3)
+      .field("first2", &selectionmain::first2)
+      .field("first3", &selectionmain::first3)
+      .field("cooked", &selectionmain::cooked);
   b.method("selection", &selectionmain::selection)
       .method("load", &selectionmain::load)
       .method("shakeCard", &selectionmain::shakeCard);

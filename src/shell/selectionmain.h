@@ -18,6 +18,11 @@ class selectionmain : public rt::Component {
   // "New!" marks over entries 1 and 2, shown once each when the recipe is first found open.
   rt::Obj new2;
   rt::Obj new3;
+  // Over the locks of entries 1 and 2: what to cook first, shown with the card's shake.
+  rt::Obj first2;
+  rt::Obj first3;
+  // One "Cooked" ribbon per entry of `select`, shown while that recipe was eaten once.
+  std::vector<rt::Obj> cooked;
 
   void onStart() override;
   void onUpdate() override;
@@ -36,6 +41,7 @@ class selectionmain : public rt::Component {
   void reveal();
   void shakeStep(rt::Obj card, rt::Vec3 home, size_t i);
   bool targetInBuild(rt::Obj button) const;
+  static int cardScene(rt::Obj button);  // the build index the card passes; -1: none
 
   std::vector<rt::Vec3> homes_;  // the cards' local positions, where a shake ends
   struct NewMark { rt::Obj mark; const char* seenKey; };

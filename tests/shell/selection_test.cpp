@@ -231,3 +231,34 @@ TEST(Selection, TheRatePromptShowsAtMostOnceARun) {
   g.open(kSelection);
   EXPECT_FALSE(g->ratePrompt().visible());
 }
+
+// Where the player stands: a recipe eaten once carries its "Cooked" ribbon (an unlock it gave
+// says so too, for stores older than the ribbons), and a tapped lock says what to cook first.
+TEST(Selection, CardsShowWhatWasCookedAndWhatALockWaitsFor) {
+  struct Case { std::vector<const char*> keys; std::vector<bool> cooked; };
+  const Case cases[] = {{{}, {false, false, false, false}},
+                        {{"honey"}, {true, false, false, false}},
+                        {{"cooked_meat", "cooked_empanadas"}, {true, false, false, true}},
+                        {{"honey", "sprout", "cooked_eggroll"}, {true, true, true, false}}};
+  const char* cards[] = {kEmpanadas, kHoney, kEggRoll, kMeat};
+  for (const Case& c : cases) {
+    Shell g;
+    for (const char* k : c.keys) g.setSetting(k, 1);
+    g.open(kSelection);
+    for (size_t i = 0; i < 4; ++i) EXPECT_EQ(g.active(std::string(cards[i]) + "/cooked"), c.cooked[i]) << cards[i];
+  }
+
+  Shell g;
+  g.open(kSelection);
+  for (const char* card : {kHoney, kEggRoll}) {
+    SCOPED_TRACE(card);
+    const std::string bubble = std::string(card) + (card == kHoney ? "/first2" : "/first3");
+    EXPECT_FALSE(g.active(bubble));
+    g.click(std::string(card) + (card == kHoney ? "/btn2" : "/btn3"));
+    EXPECT_TRUE(g.active(bubble));
+    g.stepFor(1.5);
+    EXPECT_TRUE(g.active(bubble));
+    g.stepFor(0.6);
+    EXPECT_FALSE(g.active(bubble));
+  }
+}
