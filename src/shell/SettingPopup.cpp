@@ -187,6 +187,8 @@ void SettingPopup::houseAdvert(int scene) {
   invoke("waitingforSound", 0.25);
 }
 
+void SettingPopup::advertClosed() { playEffect(&SoundManager::buttonClick); }
+
 void SettingPopup::next_active() {
   set_btn_main.setActive(false);
   next_btn.setActive(true);
@@ -234,5 +236,6 @@ void SettingPopup::describe(rt::TypeBuilder<SettingPopup>& b) {
       .method("waitingforSound2", &SettingPopup::waitingforSound2)
       .method("next_active", &SettingPopup::next_active)
       .method("focusLost", &SettingPopup::focusLost)
-      .method("houseAdvert", &SettingPopup::houseAdvert);
+      .method("houseAdvert", &SettingPopup::houseAdvert)
+      .method("advertClosed", &SettingPopup::advertClosed);
 }

@@ -22,7 +22,13 @@ void startHouseCampaign(rt::Engine& engine) {
     }
   }
   rt::AdService::Campaign c;  // nothing to promote: the plain adverts, which only close
-  if (fresh) c = {fresh->banner, fresh->interstitial, "houseAdvert", fresh->scene};
-  else if (again) c = {again->bannerAgain, again->interstitialAgain, "houseAdvert", again->scene};
+  const RecipeEntry* promoted = fresh ? fresh : again;
+  if (promoted) {
+    c.banner = fresh ? fresh->banner : again->bannerAgain;
+    c.interstitial = fresh ? fresh->interstitial : again->interstitialAgain;
+    c.method = "houseAdvert";
+    c.arg = promoted->scene;
+  }
+  c.closeMethod = "advertClosed";  // its close clicks like every other button
   engine.ads().setCampaign(std::move(c));
 }

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "platform/house_surfaces.h"
 #include "shell/shell_fixture.h"
 
 using namespace shelltest;
@@ -242,4 +243,26 @@ TEST(HouseSurfaces, TheBackKeyClosesWhatCoversTheGameFirst) {
   EXPECT_FALSE(g.active(kPanel));
   g.back();  // nothing covers the game now: the back key opens the panel
   EXPECT_TRUE(g.active(kPanel));
+}
+
+// Closing the interstitial clicks like every other button, by its close control or the back key.
+TEST(HouseAdverts, ClosingTheInterstitialClicks) {
+  for (bool byBack : {false, true}) {
+    SCOPED_TRACE(byBack ? "back key" : "close control");
+    Shell g;
+    g.setSetting("PolicyOff", 100);
+    g->ads().initialise();
+    g.stepFor(3.1);
+    GameManager::Instance().loading = 1;
+    g.open(kLoading);
+    g.stepFor(3.7);  // the advert is up and its close control shows
+    ASSERT_TRUE(g->ads().interstitialVisible());
+    const size_t m = g.mark();
+    rt::Vec2 close;
+    ASSERT_TRUE(rt::houseSurfaceDismissPoint(*g, close));
+    if (byBack) g.back();
+    else g.tap(close);
+    EXPECT_FALSE(g->ads().interstitialVisible());
+    EXPECT_EQ(g.clicks(m), 1);
+  }
 }

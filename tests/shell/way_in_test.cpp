@@ -38,7 +38,10 @@ const Recipe kRecipes[] = {{2, "SelectCanvas/select/empanadas", "cooked_empanada
 
 // The house adverts of the loading screen up now promote `scene`.
 void promote(Shell& g, int scene) {
-  g->ads().setCampaign({"ad_banner", "ad_interstitial", "houseAdvert", scene});
+  rt::AdService::Campaign c;
+  c.method = "houseAdvert";
+  c.arg = scene;
+  g->ads().setCampaign(c);
 }
 
 bool stepUntil(Shell& g, int scene, double seconds) {
