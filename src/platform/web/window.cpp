@@ -355,8 +355,9 @@ int runWindow(Engine& engine, Mixer* mixer, const WindowOptions& options) {
     });
   }
   engine.system().setUrlOpener([](const std::string& url) { cook_page_open_url(url.c_str()); });
-  // The store may have set a damaged file aside at its start: that too is kept.
-  p.storage.persist();
+  // What the store changed at its start (first-start defaults, a damaged value's fallback) is
+  // stored with the first frame.
+  p.storage.start();
 
   emscripten_set_touchstart_callback(kCanvas, page, EM_TRUE, onTouch);
   emscripten_set_touchmove_callback(kCanvas, page, EM_TRUE, onTouch);
