@@ -13,7 +13,7 @@ const PANEL = 'SettingPanelPopup/panel/';
 async function openTab(t, context, url) {
   const page = await context.newPage();
   const cdp = await context.newCDPSession(page);
-  const tab = { page, trace: [], console: [] };
+  const tab = { page, cdp, trace: [], console: [] };
   page.on('console', (m) => {
     const text = m.text();
     if (text.startsWith('{"t"')) tab.trace.push(JSON.parse(text));
@@ -129,15 +129,41 @@ async function twoTabsKeepEachOther(t, browser) {
   return kept;
 }
 
-// No IndexedDB at all (some private modes): the game starts, takes the consent and says once
-// that the settings last this visit only.
+// Fingers that must not block play: a thumb resting on the bar beside the picture, then one
+// resting on the picture; a third finger's tap on the gate's button still takes the consent.
+async function restingFingersBlockNothing(t, tab) {
+  const box = await tab.page.evaluate(() => ({ w: innerWidth, h: innerHeight }));
+  const picW = box.h * 16 / 9;
+  const bar = { x: (box.w - picW) / 4, y: box.h / 2, id: 1 };
+  const rest = { x: (box.w - picW) / 2 + 30, y: box.h - 20, id: 2 };
+  const send = (type, points) => tab.cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+  await tab.page.bringToFront();
+  await send('touchStart', [bar]);
+  await sleep(100);
+  await send('touchStart', [bar, rest]);
+  await sleep(300);
+  const from = tab.trace.length;
+  const button = await tab.page.evaluate((n) => window.cookgame.locate(n), CONSENT);
+  await send('touchStart', [bar, rest, Object.assign({ id: 3 }, button)]);
+  await sleep(80);
+  await send('touchMove', [bar, rest]);  // the missing point is the one lifted
+  await sleep(800);
+  await send('touchEnd', []);
+  if (!tab.trace.slice(from).some((e) => e.ev === 'active' && e.obj === 'ConsentGate' && e.v === false)) {
+    t.fail('with a thumb on the bar and a finger resting on the picture, a tap on the consent gate did nothing');
+  }
+}
+
+// No IndexedDB at all (some private modes): the game starts, takes the consent (with fingers
+// resting on the screen) and says once that the settings last this visit only.
 async function playsWithoutIndexedDB(t, browser) {
   const context = await browser.newContext(t.phone);
   await context.addInitScript(() => {
     Object.defineProperty(window, 'indexedDB', { configurable: true, get: () => undefined });
   });
   const tab = await openTab(t, context, t.base + '?trace');
-  await consent(tab);
+  await sleep(500);
+  await restingFingersBlockNothing(t, tab);
   await tab.page.screenshot({ path: path.join(t.shots, '11_no_indexeddb.png') });
   await context.close();
   const said = tab.console.filter((l) => /settings: .*this visit only/.test(l));

@@ -20,6 +20,7 @@
 #include "platform/web/gl_draw.h"
 #include "platform/web/page_storage.h"
 #include "platform/web/texture_atlas.h"
+#include "platform/web/touch_owner.h"
 
 namespace rt {
 
@@ -45,6 +46,7 @@ struct Page {
   std::unique_ptr<AudioStream> audio;
   PageStorage storage;
   PointerMapper pointer;
+  TouchOwner touches;
   Letterbox box;
   int drawW = 0, drawH = 0;
   double dpr = 1;  // drawn pixels per CSS pixel
@@ -130,10 +132,16 @@ EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void* user) {
     const EmscriptenTouchPoint& t = e->touches[i];
     if (!t.isChanged) continue;
     const Vec2 at = toNormalized(p, t.targetX, t.targetY);
+    const Vec2 css{static_cast<float>(t.targetX), static_cast<float>(t.targetY)};
     switch (type) {
-      case EMSCRIPTEN_EVENT_TOUCHSTART: p.pointer.fingerDown(t.identifier, at); break;
-      case EMSCRIPTEN_EVENT_TOUCHMOVE: p.pointer.fingerMove(t.identifier, at); break;
-      default: p.pointer.fingerUp(t.identifier, at); break;  // end and cancel
+      case EMSCRIPTEN_EVENT_TOUCHSTART: {
+        const Vec2 d = p.box.normalizedToDesign(at);
+        const bool inside = d.x >= 0 && d.y >= 0 && d.x <= kDesignWidth && d.y <= kDesignHeight;
+        p.touches.down(p.pointer, t.identifier, at, css, inside);
+        break;
+      }
+      case EMSCRIPTEN_EVENT_TOUCHMOVE: p.touches.move(p.pointer, t.identifier, at, css); break;
+      default: p.touches.up(p.pointer, t.identifier, at); break;  // end and cancel
     }
   }
   // Taken: no scrolling, zooming or mouse events made up from the touch.
@@ -168,6 +176,7 @@ void goHidden(Page& p, bool hidden) {
   // As the desktop window does on focus loss: a held finger lets go, the game pauses where
   // the gear shows, and the settings reach IndexedDB before the page may be killed.
   p.pointer.release();
+  p.touches.reset();
   if (p.options.onFocusLost) p.options.onFocusLost();
   p.storage.update(p.engine->settings());
 }
