@@ -320,6 +320,15 @@ async function main() {
   await sleep(1200);
   await shot('07_selection_after_reload');
   report.kept = after;
+  // The menu keeps the screen from sleeping: the page holds a wake lock (where the browser grants one).
+  const wake = await page.evaluate(async () => {
+    for (let i = 0; i < 20 && Module.cookWake && Module.cookWake.asking; ++i) await new Promise((r) => setTimeout(r, 100));
+    return { wanted: !!(Module.cookWake && Module.cookWake.wanted), api: !!navigator.wakeLock,
+             held: !!(Module.cookWake && Module.cookWake.lock) };
+  });
+  if (!wake.wanted) fail('the game keeps the screen on, but the page asked for no wake lock');
+  if (!wake.held) problems.push('note: no wake lock granted here: ' + JSON.stringify(wake));
+  report.wakeLock = wake;
 
   // ---- A lost drawing context (phones drop it in the background) comes back with the game.
   await page.evaluate(() => {
@@ -335,11 +344,23 @@ async function main() {
   if (back.length < 100000) fail('after the drawing context came back the game was not drawn again');
 
   // ---- Held upright: the hint to turn the phone.
+  // The game under it stands still and is silent.
+  const audioUpright = (await page.evaluate(() => cookgame.info())).audio;
   await page.setViewportSize({ width: PHONE.height, height: PHONE.width });
   await sleep(400);
   const hint = await page.evaluate(() => getComputedStyle(document.getElementById('turn')).display);
   if (hint === 'none') fail('no "turn your phone" hint in portrait');
+  const framesUpright = (await page.evaluate(() => cookgame.info())).busyFrames;
+  await sleep(600);
+  const underHint = await page.evaluate(() => cookgame.info());
+  if (underHint.busyFrames !== framesUpright) fail(`the game ran ${underHint.busyFrames - framesUpright} frames under the portrait hint`);
+  if (audioUpright === 'running' && underHint.audio !== 'suspended') fail('the sound went on under the portrait hint: ' + underHint.audio);
   await shot('08_portrait_hint');
+  await page.setViewportSize(PHONE);
+  await sleep(600);
+  const turnedBack = await page.evaluate(() => cookgame.info());
+  if (turnedBack.busyFrames === underHint.busyFrames) fail('the game did not go on after the phone was turned back');
+  report.portraitPause = { frozenFor: 600, audio: underHint.audio, audioAfter: turnedBack.audio };
 
   // ---- Where WebGL 2 is missing the game draws with WebGL 1.
   const gl1 = await chromium.launch({ executablePath: browserPath, headless: true,
