@@ -118,6 +118,7 @@ async function main() {
   report.served = await storage.servedIgnoresTestSwitches(t, browser);
   report.twoTabs = await storage.twoTabsKeepEachOther(t, browser);
   report.noIndexedDB = await storage.playsWithoutIndexedDB(t, browser);
+  report.oldFolder = await storage.keepsOldFolder(t, browser);
   report.figures.storageChecksWall = Date.now() - storageFrom;
 
   let trace = [];

@@ -1,7 +1,7 @@
 // The browser test's checks of what the page keeps for the player, each in a fresh browser
 // profile (tools/web_test.js runs them): the served page never acts on the address's test
 // switches, two tabs of the game keep each other's settings, and a browser without IndexedDB
-// plays on with the settings in memory.
+// plays on with the settings in memory; the previous version's stored folder is taken over.
 'use strict';
 const path = require('path');
 
@@ -172,4 +172,39 @@ async function playsWithoutIndexedDB(t, browser) {
   return { said: said[0] };
 }
 
-module.exports = { servedIgnoresTestSwitches, twoTabsKeepEachOther, playsWithoutIndexedDB };
+// A player of the version that kept the whole settings folder as one IndexedDB file record
+// keeps their consent and unlock, and from then on they are stored per key.
+async function keepsOldFolder(t, browser) {
+  const context = await browser.newContext(t.phone);
+  const page = await context.newPage();
+  await page.goto(t.base + 'index.js');  // the origin, without the game running
+  await page.evaluate(() => new Promise((resolve, reject) => {
+    const req = indexedDB.open('/data', 21);
+    req.onupgradeneeded = () => req.result.createObjectStore('FILE_DATA').createIndex('timestamp', 'timestamp');
+    req.onerror = () => reject(req.error);
+    req.onsuccess = () => {
+      const text = JSON.stringify({ IsFirstTime: 1, Music: 1, Volume: 1, PolicyOff: 100, ConsentSet: 1, honey: 1 });
+      const tx = req.result.transaction('FILE_DATA', 'readwrite');
+      tx.objectStore('FILE_DATA').put({ timestamp: new Date(), mode: 33206, contents: new TextEncoder().encode(text) },
+                                      '/data/settings.json');
+      tx.oncomplete = () => { req.result.close(); resolve(); };
+      tx.onerror = () => reject(tx.error);
+    };
+  }));
+  await page.close();
+  const tab = await openTab(t, context, t.base + '?trace');
+  await tab.page.waitForFunction(() => window.cookgame.info().saves > 0, null, { timeout: 5000 });
+  const stored = await tab.page.evaluate(() => new Promise((resolve) => {
+    const req = indexedDB.open('cookgame');
+    req.onsuccess = () => {
+      const get = req.result.transaction('settings').objectStore('settings').get('honey');
+      get.onsuccess = () => resolve(get.result === undefined ? null : get.result);
+    };
+  }));
+  const kept = { honey: await tab.setting('honey'), PolicyOff: await tab.setting('PolicyOff'), stored };
+  await context.close();
+  if (kept.honey !== 1 || kept.PolicyOff !== 100 || kept.stored !== 1) t.fail('the old settings folder was not taken over: ' + JSON.stringify(kept));
+  return kept;
+}
+
+module.exports = { servedIgnoresTestSwitches, twoTabsKeepEachOther, playsWithoutIndexedDB, keepsOldFolder };
