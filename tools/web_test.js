@@ -119,6 +119,7 @@ async function main() {
   report.twoTabs = await storage.twoTabsKeepEachOther(t, browser);
   report.noIndexedDB = await storage.playsWithoutIndexedDB(t, browser);
   report.oldFolder = await storage.keepsOldFolder(t, browser);
+  report.failedWrite = await storage.failedWriteGoesAgain(t, browser);
   report.figures.storageChecksWall = Date.now() - storageFrom;
 
   let trace = [];

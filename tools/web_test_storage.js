@@ -207,4 +207,32 @@ async function keepsOldFolder(t, browser) {
   return kept;
 }
 
-module.exports = { servedIgnoresTestSwitches, twoTabsKeepEachOther, playsWithoutIndexedDB, keepsOldFolder };
+// The first write to IndexedDB fails (a full disk): it is said once, and its values go with the
+// next write, so a reload is no first start.
+async function failedWriteGoesAgain(t, browser) {
+  const context = await browser.newContext(t.phone);
+  await context.addInitScript(() => {
+    const open = IDBDatabase.prototype.transaction;
+    let failed = false;
+    IDBDatabase.prototype.transaction = function(names, mode) {
+      if (mode === 'readwrite' && this.name === 'cookgame' && !failed) {
+        failed = true;
+        throw new DOMException('the disk is full', 'QuotaExceededError');
+      }
+      return open.apply(this, arguments);
+    };
+  });
+  const tab = await openTab(t, context, t.base + '?trace');
+  await consent(tab);
+  await tab.page.waitForFunction(() => window.cookgame.info().saves > 0, null, { timeout: 5000 });
+  const said = tab.console.filter((l) => l.includes('could not save')).length;
+  await tab.load(t.base + '?trace');
+  await sleep(500);
+  const firstStart = tab.trace.some((e) => e.ev === 'setting' && (e.key === 'IsFirstTime' || e.key === 'PolicyOff'));
+  await context.close();
+  if (said !== 1 || firstStart) t.fail(`after one failed write: ${said} lines said so, and the reload was ${firstStart ? '' : 'not '}a first start`);
+  return { said };
+}
+
+module.exports = { servedIgnoresTestSwitches, twoTabsKeepEachOther, playsWithoutIndexedDB, keepsOldFolder,
+                   failedWriteGoesAgain };

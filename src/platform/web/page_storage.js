@@ -117,8 +117,13 @@ Module.cookStorage = (function() {
   };
 
   // Stores the keys the game changed and tells the other tabs once they are stored.
+  // A write that failed goes again with the next one, so a change is never dropped for good.
+  var unsaved = {};
   S.put = function(changes) {
     if (!db) return;
+    for (var k in changes) unsaved[k] = changes[k];
+    changes = unsaved;
+    unsaved = {};
     var tx;
     try {
       tx = db.transaction(STORE, 'readwrite');
@@ -127,6 +132,7 @@ Module.cookStorage = (function() {
     } catch (e) {
       if (!saveFailed) console.error('settings: could not save to IndexedDB: ' + e);
       saveFailed = true;
+      keep(changes);
       return;
     }
     tx.oncomplete = function() {
@@ -137,8 +143,14 @@ Module.cookStorage = (function() {
     tx.onerror = function() {
       if (!saveFailed) console.error('settings: could not save to IndexedDB: ' + tx.error);
       saveFailed = true;
+      keep(changes);
     };
   };
+
+  // Newer values of the same keys, written since, win over the failed ones.
+  function keep(failed) {
+    for (var k in failed) if (!(k in unsaved)) unsaved[k] = failed[k];
+  }
 
   // What the other tabs wrote since the last call.
   S.take = function() {
