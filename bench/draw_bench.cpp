@@ -7,9 +7,9 @@
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -194,14 +194,22 @@ struct OneCoreTarget {
   std::unique_ptr<rt::raster::ImageCache> images;
 };
 
+// Milliseconds of CPU this thread has used: on a shared machine, time spent waiting for a
+// core is not drawing time.
+double threadMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return ts.tv_sec * 1e3 + ts.tv_nsec * 1e-6;
+}
+
 double median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v.empty() ? 0 : v[v.size() / 2];
 }
 
 // Arguments: scene, and 0 for the busiest frame or 1 for the one showing the most. Each
-// iteration draws the frame once at every size; the counters are the
-// median milliseconds per size, so a neighbour's burst on a shared machine moves them little.
+// iteration draws the frame once at every size; the counters are the median CPU milliseconds
+// per size, so a neighbour's burst on a shared machine moves them little.
 void BM_BusiestOneCore(benchmark::State& state) {
   const int scene = static_cast<int>(state.range(0));
   Busiest& b = busiestScene(scene);
@@ -223,10 +231,10 @@ void BM_BusiestOneCore(benchmark::State& state) {
   for (auto _ : state) {
     for (size_t i = 0; i < targets.size(); ++i) {
       OneCoreTarget& t = targets[i];
-      const auto start = std::chrono::steady_clock::now();
+      const double start = threadMs();
       rt::raster::drawRenderList(t.frame, list, *t.images, rt::Letterbox(t.width, t.height, t.width, t.height));
       benchmark::DoNotOptimize(t.frame.pixels.data());
-      ms[i].push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+      ms[i].push_back(threadMs() - start);
     }
   }
   state.SetLabel(std::string(open ? "shown " : "busiest ") + "scene " + std::to_string(scene) + " frame " +

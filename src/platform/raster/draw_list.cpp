@@ -110,10 +110,11 @@ void drawRenderList(Framebuffer& fb, const RenderList& list, ImageCache& images,
     fillRect(fb, {rows.x0, clip.y1, rows.x1, rows.y1}, bar);
     // Nothing under the last quad that covers the band opaquely can show (a full-screen
     // background, a transition overlay): drawing starts there.
+    auto hides = [&](const Quad& q) {
+      return overlap(q.bounds, clip) && coversRect(clip, q.image, q.toPixels, q.color);
+    };
     size_t first = quads.size();
-    while (first > 0 && !(overlap(quads[first - 1].bounds, clip) &&
-                          coversRect(clip, quads[first - 1].image, quads[first - 1].toPixels, quads[first - 1].color)))
-      --first;
+    while (first > 0 && !hides(quads[first - 1])) --first;
     if (first == 0) fillRect(fb, clip, clear);
     else --first;
     for (size_t k = first; k < quads.size(); ++k) {
