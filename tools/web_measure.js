@@ -151,7 +151,7 @@ async function main() {
   }
   fs.mkdirSync(out, { recursive: true });
   fs.writeFileSync(path.join(out, 'measure.json'), JSON.stringify(results, null, 2));
-  const version = fs.readFileSync(path.join(site, 'version.txt'), 'utf8').trim();
+  const version = fs.readFileSync(site + '.meta/version.txt', 'utf8').trim();
   const lines = [
     `Version ${version}, ${runs} runs each, min / median / max. "plain": the same build in the same sitting, ` +
     'uncompressed and without the worker; before: the old figures (idle machine, min–max).',

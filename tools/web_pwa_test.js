@@ -45,20 +45,22 @@ async function until(what, test, ms) {
 
 // A second version of the same build: the site's files copied and stamped with another salt.
 function secondVersion(dir) {
-  for (const rel of fs.readFileSync(path.join(site, 'site.txt'), 'utf8').split('\n').concat('site.patterns')) {
-    if (!rel) continue;
-    fs.mkdirSync(path.dirname(path.join(dir, rel)), { recursive: true });
-    fs.copyFileSync(path.join(site, rel), path.join(dir, rel));
-    const st = fs.statSync(path.join(site, rel));
-    fs.utimesSync(path.join(dir, rel), st.atime, st.mtime);
-  }
+  const listed = fs.readFileSync(site + '.meta/site.txt', 'utf8').split('\n').filter(Boolean);
+  const copy = (from, to) => {
+    fs.mkdirSync(path.dirname(to), { recursive: true });
+    fs.copyFileSync(from, to);
+    const st = fs.statSync(from);
+    fs.utimesSync(to, st.atime, st.mtime);
+  };
+  for (const rel of listed) copy(path.join(site, rel), path.join(dir, rel));
+  copy(site + '.meta/patterns.txt', dir + '.meta/patterns.txt');
   childProcess.execFileSync('python3', [path.join(__dirname, 'web_site.py'), '--dir', dir,
     '--src', path.join(__dirname, '..'), '--salt', 'second'], { stdio: 'inherit' });
-  return fs.readFileSync(path.join(dir, 'version.txt'), 'utf8').trim();
+  return fs.readFileSync(dir + '.meta/version.txt', 'utf8').trim();
 }
 
 async function main() {
-  const versionA = fs.readFileSync(path.join(site, 'version.txt'), 'utf8').trim();
+  const versionA = fs.readFileSync(site + '.meta/version.txt', 'utf8').trim();
   const server = await listen(site);
   const base = `http://127.0.0.1:${server.address().port}/`;
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'cookgame-pwa-'));
@@ -176,6 +178,7 @@ async function main() {
     server.close();
     fs.rmSync(profile, { recursive: true, force: true });
     fs.rmSync(copyB, { recursive: true, force: true });
+    fs.rmSync(copyB + '.meta', { recursive: true, force: true });
   }
 }
 

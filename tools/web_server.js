@@ -1,5 +1,5 @@
 // The server of the browser build, on this machine only. It sends only the site (the files the
-// build listed in site.txt, never the rest of the build folder), each in the precompressed form
+// build listed in SITE.meta/site.txt, nothing else that lands in the folder), each in the precompressed form
 // the browser accepts (brotli, then gzip) with the headers that go with it, and revalidation by
 // ETag so that a stored copy costs a few bytes. Used by tools/web, the browser tests and the
 // measuring script (which reads its byte counts).
@@ -17,7 +17,7 @@ const TYPES = {
 };
 
 function readList(root) {
-  const text = fs.readFileSync(path.join(root, 'site.txt'), 'utf8');
+  const text = fs.readFileSync(root + '.meta/site.txt', 'utf8');
   return new Set(text.split('\n').filter(Boolean));
 }
 

@@ -8,8 +8,9 @@ the large ones.
 PATTERNs (globs relative to --dir) say which of the build's files are the site; the cache
 list is made from what they match, so a new package needs only a new pattern. The version is
 a hash of the matched files' contents (and --salt, which lets a test make a second version
-of the same build). site.txt lists every file the server may send: the matched ones, sw.js
-and their .br and .gz copies.
+of the same build). Beside the folder, in DIR.meta/, site.txt lists every file the server may
+send (the matched ones, sw.js and their .br and .gz copies), version.txt the version and
+patterns.txt the patterns.
 """
 import argparse
 import glob
@@ -70,7 +71,9 @@ def main():
     ap.add_argument("patterns", nargs="*", help="default: those of the last stamp of --dir")
     a = ap.parse_args()
     site = os.path.abspath(a.dir)
-    kept = os.path.join(site, "site.patterns")
+    meta = site + ".meta"
+    os.makedirs(meta, exist_ok=True)
+    kept = os.path.join(meta, "patterns.txt")
     if a.patterns:
         write_if_changed(kept, ("\n".join(a.patterns) + "\n").encode())
     else:
@@ -114,9 +117,9 @@ def main():
         p = os.path.join(site, rel)
         if os.path.splitext(rel)[1] in COMPRESSED and os.path.getsize(p) >= MIN_COMPRESS:
             served += [os.path.relpath(c, site) for c in compress(p)]
-    with open(os.path.join(site, "site.txt"), "w") as f:  # always: it is the build's stamp
+    with open(os.path.join(meta, "site.txt"), "w") as f:  # always: it is the build's stamp
         f.write("\n".join(sorted(served)) + "\n")
-    write_if_changed(os.path.join(site, "version.txt"), (version + "\n").encode())
+    write_if_changed(os.path.join(meta, "version.txt"), (version + "\n").encode())
 
 
 if __name__ == "__main__":

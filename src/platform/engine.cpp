@@ -6,6 +6,7 @@
 #include "platform/active_walk.h"
 #include "platform/animation_system.h"
 #include "platform/house_surfaces.h"
+#include "platform/scene_rules.h"
 
 namespace rt {
 
@@ -332,7 +333,17 @@ void Engine::runGameTime(double realDt) {
   stepScale_ = timeScale_;
   inGameStep_ = true;
   const double end = frameGameStart_ + gdt;
-  timeline_.advanceTo(end, [this](double t) { tweens_->applyAt(t); });
+  if (!timeline_.advanceTo(end, [this](double t) { tweens_->applyAt(t); }, rules::kMaxCallsPerFrame) &&
+      !system_.quitRequested()) {
+    // A scene whose calls multiply without end would take every second and byte the phone has:
+    // it ends like a scene that cannot load, with the reason.
+    const std::optional<std::string> path = assets_.scenePath(activeScene_);
+    loadErrors_.push_back({path ? *path : "scene", "", "",
+                           "more than " + std::to_string(rules::kMaxCallsPerFrame) +
+                               " calls (tween completions, delayed calls, animator events) fell due in one "
+                               "frame; the scene floods its timeline"});
+    system_.quit();
+  }
   tweens_->applyAt(end);
   stepAnimators(*this);
   stepParticles(*this, gdt);

@@ -59,6 +59,14 @@ void actOnAdvert(Engine& engine) {
   if (Obj cam = w.mainCamera(); cam && !c.method.empty()) w.sendMessage(cam, c.method, c.arg);
 }
 
+// The interstitial closed by the player: the campaign hears of it too.
+void closeAdvert(Engine& engine) {
+  engine.ads().closeInterstitial();
+  const AdService::Campaign& c = engine.ads().campaign();
+  World& w = engine.world();
+  if (Obj cam = w.mainCamera(); cam && !c.closeMethod.empty()) w.sendMessage(cam, c.closeMethod);
+}
+
 bool closeShown(const AdService& ads) {
   return ads.interstitialShownFor() >= AdService::kCloseDelay;
 }
@@ -95,7 +103,7 @@ bool houseSurfacesPress(Engine& engine, Vec2 screen) {
   // Topmost first: the interstitial covers everything, then the rate popup, then the banner.
   if (ads.interstitialVisible()) {
     if (closeShown(ads) && adCloseRect(assets).contains(p)) {
-      ads.closeInterstitial();
+      closeAdvert(engine);
     } else if (adActionRect().contains(p)) {  // closes it, and goes where it says if it can
       ads.closeInterstitial();
       actOnAdvert(engine);
@@ -120,7 +128,7 @@ bool houseSurfacesPress(Engine& engine, Vec2 screen) {
 bool houseSurfacesBack(Engine& engine) {
   AdService& ads = engine.ads();
   if (ads.interstitialVisible()) {
-    if (closeShown(ads)) ads.closeInterstitial();
+    if (closeShown(ads)) closeAdvert(engine);
     return true;
   }
   if (engine.ratePrompt().visible()) {

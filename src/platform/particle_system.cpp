@@ -7,6 +7,7 @@
 #include "platform/active_walk.h"
 #include "platform/animation_system.h"
 #include "platform/engine.h"
+#include "platform/scene_rules.h"
 #include "platform/world.h"
 
 namespace rt {
@@ -24,12 +25,26 @@ float random01(uint32_t& state) {  // xorshift32
   return static_cast<float>(x >> 8) * (1.0f / 16777216.0f);
 }
 
-// No effect keeps more alive than this, whatever its numbers: memory stays bounded.
-constexpr size_t kMaxAlive = 10000;
+// No effect keeps more alive than this, and no scene more over all its effects, whatever their
+// numbers (copies of an effect made at run time too): memory stays bounded.
+constexpr size_t kMaxAlive = rules::kMaxParticles;
+constexpr size_t kMaxSceneAlive = rules::kMaxSceneParticles;
 
-void spawn(ParticleEffect& fx, Vec2 origin, int count) {
+size_t liveTotal(World& world) {
+  size_t n = 0;
+  for (ObjectId id : world.sceneOrder())
+    if (const GameObject* g = world.get(id); g && g->particles) n += g->particles->live.size();
+  return n;
+}
+
+// `total`: alive in the whole scene, kept up to date.
+void spawn(ParticleEffect& fx, Vec2 origin, int count, size_t& total) {
   const ParticleConfig& c = fx.cfg;
-  count = std::min<int>(count, static_cast<int>(kMaxAlive - std::min(kMaxAlive, fx.live.size())));
+  const size_t room = std::min(kMaxAlive - std::min(kMaxAlive, fx.live.size()),
+                               kMaxSceneAlive - std::min(kMaxSceneAlive, total));
+  count = std::min<int>(count, static_cast<int>(room));
+  if (count <= 0) return;
+  total += static_cast<size_t>(count);
   for (int i = 0; i < count; ++i) {
     Particle p;
     p.pos = {origin.x + (random01(fx.rng) - 0.5f) * c.area.x, origin.y + (random01(fx.rng) - 0.5f) * c.area.y};
@@ -48,7 +63,7 @@ Vec2 emitterPosition(World& world, ObjectId id) {
 }
 
 // Particles owed by game time [from, to) of a play that began at playedAt.
-void emit(World& world, ObjectId id, ParticleEffect& fx, double from, double to) {
+void emit(World& world, ObjectId id, ParticleEffect& fx, double from, double to, size_t& total) {
   const ParticleConfig& c = fx.cfg;
   const double duration = std::max(0.0f, c.duration);
   double end = to;
@@ -68,7 +83,7 @@ void emit(World& world, ObjectId id, ParticleEffect& fx, double from, double to)
     // In doubles, capped before the conversion: only kMaxAlive can come out anyway.
     if (after > before) count += static_cast<int>(std::min((after - before) * c.burst, static_cast<double>(kMaxAlive)));
   }
-  if (count > 0) spawn(fx, emitterPosition(world, id), count);
+  if (count > 0) spawn(fx, emitterPosition(world, id), count, total);
   if (!c.loop && to >= fx.playedAt + duration) fx.playing = false;
 }
 
@@ -84,7 +99,8 @@ void playParticles(Engine& engine, ObjectId id) {
   fx.playedAt = engine.timeline().now();
   fx.emitDebt = 0;
   if (fx.cfg.burst <= 0) return;
-  if (world.activeInHierarchy(id)) spawn(fx, emitterPosition(world, id), fx.cfg.burst);
+  size_t total = liveTotal(world);
+  if (world.activeInHierarchy(id)) spawn(fx, emitterPosition(world, id), fx.cfg.burst, total);
   else fx.emitDebt = static_cast<float>(fx.cfg.burst);  // comes out once the effect is shown
 }
 
@@ -100,7 +116,7 @@ void stepParticles(Engine& engine, double gameDt) {
   World& world = engine.world();
   const double now = engine.timeline().now();
   const float dt = static_cast<float>(gameDt);
-  forEachActive(world, [&](ObjectId id, GameObject& go) {
+  forEachActive(world, [&](ObjectId, GameObject& go) {
     if (!go.particles) return;
     ParticleEffect& fx = *go.particles;
 
@@ -112,8 +128,12 @@ void stepParticles(Engine& engine, double gameDt) {
       p.rot += p.spin * dt;
     }
     std::erase_if(fx.live, [](const Particle& p) { return p.age >= p.life; });
-
-    if (fx.playing) emit(world, id, fx, std::max(now - gameDt, fx.playedAt), now);
+  });
+  // Emission after every effect has let its old particles go, so room freed anywhere counts.
+  size_t total = liveTotal(world);
+  forEachActive(world, [&](ObjectId id, GameObject& go) {
+    if (go.particles && go.particles->playing)
+      emit(world, id, *go.particles, std::max(now - gameDt, go.particles->playedAt), now, total);
   });
 }
 

@@ -41,7 +41,7 @@
     });
   }
   function whenDrawn() {
-    var marks = window.cookgame && window.cookgame.marks;
+    var marks = window.Module && Module.cookgameMarks;
     if (marks && marks.gameFrame) register();
     else setTimeout(whenDrawn, 250);
   }
