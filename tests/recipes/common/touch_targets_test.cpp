@@ -1,4 +1,4 @@
-// Every control of every scene is big enough for a thumb on a small phone held sideways: at a
+// Every control of every scene of the build list is big enough for a thumb on a small phone held sideways: at a
 // 844x390 screen, where the picture is letterboxed to 390 px high, each area that answers a
 // press (a drag item's or tap control's shape, a UI button) is at least 44 px on both of its
 // own axes. Measured on the scene as it loads, shown or hidden, shape on or off.
@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -54,19 +55,17 @@ rt::Vec2 shapePx(const rt::Engine& engine, rt::Obj o, float pxPerDesign) {
 TEST(TouchTargets, EveryControlIsAThumbWideOnASmallPhone) {
   const rt::Letterbox phone(844, 390, 844, 390);
   const float pxPerDesign = phone.scale();
-  struct Case { const char* scene; int index; };
-  const Case cases[] = {{"main menu", 0},  {"selection", 1}, {"empanadas", 2}, {"honey chilli", 3},
-                        {"egg roll", 4},   {"meat", 5},      {"loading", 6}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.scene);
+  const std::map<int, std::string> scenes = shelltest::Shell().engine.assets().buildList();
+  ASSERT_GE(scenes.size(), 7u);
+  for (const auto& [index, file] : scenes) {
+    SCOPED_TRACE(file);
     shelltest::Shell shell;
-    shell.open(c.index);
+    shell.open(index);
     std::vector<std::string> small;
     int checked = 0;
     for (rt::Obj o : shell.world().all()) {
       rt::Vec2 px;
-      if (const rt::Button* b = o.button()) {
-        (void)b;
+      if (o.button()) {
         rt::Vec2 centre, size;
         shell.engine.uiRect(o, centre, size);
         px = size * pxPerDesign;
