@@ -31,9 +31,11 @@ void AdsConsent::onStart() {
 
 void AdsConsent::ButtonTapped() {
   rt::SettingsStore& s = engine().settings();
-  if (s.getInt("PolicyOff") != 0) return;
+  const int stored = s.getInt("PolicyOff");
+  if (stored != 0 && stored != kAgreed) return;
   playEffect(&SoundManager::buttonClick);
-  s.setInt("PolicyOff", kAgreed);
+  // Another window may have agreed while this gate showed: the tap then only lets this one on.
+  if (stored != kAgreed) s.setInt("PolicyOff", kAgreed);
   object().setActive(false);
   GameManager::Instance().ForPause = false;
   engine().ads().initialise();
