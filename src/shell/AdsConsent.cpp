@@ -31,11 +31,9 @@ void AdsConsent::onStart() {
 
 void AdsConsent::ButtonTapped() {
   rt::SettingsStore& s = engine().settings();
-  const int stored = s.getInt("PolicyOff");
-  if (stored != 0 && stored != kAgreed) return;
   playEffect(&SoundManager::buttonClick);
   // Another window may have agreed while this gate showed: the tap then only lets this one on.
-  if (stored != kAgreed) s.setInt("PolicyOff", kAgreed);
+  if (s.getInt("PolicyOff") != kAgreed) s.setInt("PolicyOff", kAgreed);
   object().setActive(false);
   GameManager::Instance().ForPause = false;
   engine().ads().initialise();
