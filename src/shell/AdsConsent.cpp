@@ -31,9 +31,9 @@ void AdsConsent::onStart() {
 
 void AdsConsent::ButtonTapped() {
   rt::SettingsStore& s = engine().settings();
-  if (s.getInt("PolicyOff") != 0) return;
   playEffect(&SoundManager::buttonClick);
-  s.setInt("PolicyOff", kAgreed);
+  // Another window may have agreed while this gate showed: the tap then only lets this one on.
+  if (s.getInt("PolicyOff") != kAgreed) s.setInt("PolicyOff", kAgreed);
   object().setActive(false);
   GameManager::Instance().ForPause = false;
   engine().ads().initialise();
