@@ -16,8 +16,8 @@
 #include "app/autoplay.h"
 #include "app/options.h"
 #include "app/session.h"
-#include "platform/assets.h"
-#include "platform/render_list.h"
+#include "platform/load/assets.h"
+#include "platform/render/render_list.h"
 #include "platform/sdl/offscreen.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "app/targets.h"
 #include "core/GameManager.h"
 #include "platform/engine.h"
-#include "platform/house_surfaces.h"
+#include "platform/services/house_surfaces.h"
 #include "recipes/common/scene_sequencer.h"
 
 namespace app {

@@ -6,10 +6,10 @@
 #include <nlohmann/json.hpp>
 
 #include "app/targets.h"
-#include "platform/assets.h"
-#include "platform/bounded_file.h"
-#include "platform/reflection.h"
-#include "platform/scene_rules.h"
+#include "platform/load/assets.h"
+#include "platform/base/bounded_file.h"
+#include "platform/scene/reflection.h"
+#include "platform/load/scene_rules.h"
 
 namespace app {
 

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "platform/engine.h"
-#include "platform/house_surfaces.h"
-#include "platform/reflection.h"
-#include "platform/shape.h"
-#include "platform/world.h"
+#include "platform/services/house_surfaces.h"
+#include "platform/scene/reflection.h"
+#include "platform/scene/parts/shape.h"
+#include "platform/scene/world.h"
 
 namespace app {
 

@@ -1,8 +1,8 @@
 #include "interaction/pointer_gate.h"
 
 #include "core/GameManager.h"
-#include "platform/reflection.h"
-#include "platform/world.h"
+#include "platform/scene/reflection.h"
+#include "platform/scene/world.h"
 
 bool pointerBlocked() {
   const GameManager& g = GameManager::Instance();

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <tuple>
 
-#include "platform/active_walk.h"
-#include "platform/animation_system.h"
-#include "platform/house_surfaces.h"
+#include "platform/scene/active_walk.h"
+#include "platform/time/animation_passes.h"
+#include "platform/services/house_surfaces.h"
 
 namespace rt {
 

@@ -6,18 +6,18 @@
 #include <string>
 #include <vector>
 
-#include "platform/ads.h"
-#include "platform/assets.h"
-#include "platform/input.h"
-#include "platform/reflection.h"
-#include "platform/render_list.h"
-#include "platform/scene_loader.h"
-#include "platform/services.h"
-#include "platform/settings_store.h"
-#include "platform/timeline.h"
-#include "platform/trace.h"
-#include "platform/tween_service.h"
-#include "platform/world.h"
+#include "platform/services/ads.h"
+#include "platform/load/assets.h"
+#include "platform/input/input_frame.h"
+#include "platform/scene/reflection.h"
+#include "platform/render/render_list.h"
+#include "platform/load/scene_loader.h"
+#include "platform/services/services.h"
+#include "platform/services/settings_store.h"
+#include "platform/base/timeline.h"
+#include "platform/base/trace.h"
+#include "platform/time/tween_service.h"
+#include "platform/scene/world.h"
 
 namespace rt {
 

@@ -1,6 +1,6 @@
 #include "shell/house_campaign.h"
 
-#include "platform/ads.h"
+#include "platform/services/ads.h"
 #include "platform/engine.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "shell/setting_keys.h"
 
-#include "platform/settings_store.h"
+#include "platform/services/settings_store.h"
 
 void declareSettingKeys(rt::SettingsStore& store) {
   // A damaged "IsFirstTime" still means a first start happened: keep the player's switches.

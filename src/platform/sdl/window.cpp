@@ -9,8 +9,8 @@
 #include <string>
 
 #include "platform/engine.h"
-#include "platform/mixer.h"
-#include "platform/pointer_mapper.h"
+#include "platform/audio/mixer.h"
+#include "platform/input/pointer_mapper.h"
 #include "platform/sdl/audio_device.h"
 #include "platform/sdl/backend.h"
 #include "platform/sdl/events.h"

@@ -2,7 +2,7 @@
 
 #include <emscripten.h>
 
-#include "platform/settings_store.h"
+#include "platform/services/settings_store.h"
 
 // One copy to IndexedDB at a time: a change while one runs is copied once it ends, so copies
 // never overtake each other and the newest values always land last.

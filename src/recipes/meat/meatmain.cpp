@@ -1,7 +1,7 @@
 #include "recipes/meat/meatmain.h"
 
 #include "core/GameManager.h"
-#include "platform/world.h"
+#include "platform/scene/world.h"
 
 // The dish lies over this rectangle.
 meatmain::meatmain() : SceneSequencer({-1.5f, 1.5f, -2.3f, -1.0f}) {}

@@ -1,0 +1,23 @@
+// The house advert surfaces (banner strip, interstitial) and the rate popup: drawn above the
+// UI layer from the ad service's and rate prompt's state, and taking presses before the UI.
+#pragma once
+#include "platform/base/math.h"
+
+namespace rt {
+
+class Engine;
+struct RenderList;
+
+// A press at a design-space screen point: true when a surface took it (close, Rate, Later,
+// or a press on the surface itself), so nothing under it sees the press.
+bool houseSurfacesPress(Engine& engine, Vec2 screen);
+// The back key: true when a modal surface took it (the interstitial closes once its close
+// control shows, the rate popup is put off), so nothing under it sees the key.
+bool houseSurfacesBack(Engine& engine);
+// Where a player presses to get a surface out of the way (the advert's close control once it
+// shows, or the rate popup's Later), as a design-space screen point; false when none is up.
+bool houseSurfaceDismissPoint(Engine& engine, Vec2& screen);
+// Append the visible surfaces to the UI part of the render list (after the scene's UI).
+void appendHouseSurfaces(Engine& engine, RenderList& list);
+
+}  // namespace rt
