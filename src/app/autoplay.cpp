@@ -171,7 +171,7 @@ void Autoplay::step(rt::InputFrame& in) {
 
 bool Autoplay::decide() {
   rt::Vec2 p;
-  if (rt::houseSurfaceDismissPoint(engine_, p)) {
+  if (engine_.houseSurfaces().dismissPoint(p)) {
     engine_.trace().emit("bot", {{"op", "tap"}, {"target", "house surface"}});
     lastAction_ = "tap house surface";
     driver_.queueTap([p] { return std::optional<rt::Vec2>(p); });

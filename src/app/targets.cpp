@@ -110,7 +110,7 @@ std::optional<rt::Vec2> pressPoint(rt::Engine& engine, rt::Obj o) {
 std::optional<rt::Vec2> locatePoint(rt::Engine& engine, const std::string& name) {
   if (name == "house surface") {
     rt::Vec2 p;
-    if (!rt::houseSurfaceDismissPoint(engine, p)) return std::nullopt;
+    if (!engine.houseSurfaces().dismissPoint(p)) return std::nullopt;
     return p;
   }
   if (name.rfind("world:", 0) == 0) {

@@ -1,5 +1,5 @@
 // The mixer keeps its own copy of what plays (voices) so the audio thread never touches the
-// world. sync() on the main thread turns each source's queued commands into voice changes;
+// sources. sync() on the main thread turns each source's queued commands into voice changes;
 // render() on the audio thread only reads voices and clip samples, under the mutex.
 #include "platform/audio/mixer.h"
 
@@ -10,13 +10,10 @@
 
 #include "platform/load/assets.h"
 #include "platform/base/threads.h"
-#include "platform/scene/world.h"
 
 namespace rt {
 
 namespace {
-
-uint64_t sourceKey(ObjectId id) { return (static_cast<uint64_t>(id.index) << 32) | id.generation; }
 
 float sanitiseVolume(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; }
 
@@ -116,19 +113,15 @@ const ClipData* Mixer::clip(const std::string& name) const {
   return it == clips_.end() ? nullptr : it->second.get();
 }
 
-void Mixer::sync(World& world, bool waitForClips) {
+void Mixer::sync(std::span<const SourceFeed> sources, bool waitForClips) {
   // Errors of the load stay for finishLoading(), which reports them.
   if (loader_.joinable() && (waitForClips || loaderDone_)) takeLoaded();
   if (waitForClips) runPendingLoad();
   std::lock_guard lock(mutex_);
   std::set<uint64_t> live;
-  for (ObjectId id : world.sceneOrder()) {
-    GameObject* g = world.get(id);
-    // An object on its way out is silent already: a copy that removes itself in the frame it
-    // was made must not be heard for that frame.
-    if (!g || !g->audio || g->destroyPending) continue;
-    AudioSource& src = *g->audio;
-    const uint64_t key = sourceKey(id);
+  for (const SourceFeed& feed : sources) {
+    AudioSource& src = *feed.source;
+    const uint64_t key = feed.key;
     live.insert(key);
 
     auto dropMainVoice = [&] {

@@ -1,29 +1,35 @@
-// Mixer: turns the audio model (the world's audio sources) into a stereo float stream.
-// No device code here: a back end pulls render() from its audio thread; headless runs skip it.
+// Mixer: turns the audio sources it is handed into a stereo float stream. It never sees the
+// scene: the engine hands it each frame's sources. No device code here: a back end pulls
+// render() from its audio thread; headless runs skip it.
 #pragma once
 #include <cstdint>
 #include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "platform/base/ids.h"
+#include "platform/audio/wav_reader.h"
+#include "platform/scene/parts/audio_source.h"
 
 namespace rt {
 
-class World;
 class AssetCatalog;
 
-struct ClipData {
-  std::vector<float> samples;  // mono, at kRate
+// One audio source as the mixer is handed it for a frame: a key that stays with the source
+// while it lives (a source whose key is missing from a frame has gone, and its voices end),
+// and the source, whose queued commands the mixer takes.
+struct SourceFeed {
+  uint64_t key;
+  AudioSource* source;
 };
 
 class Mixer {
  public:
-  static constexpr int kRate = 44100;
+  static constexpr int kRate = kClipRate;
 
   explicit Mixer(const AssetCatalog& assets);
   ~Mixer();
@@ -45,7 +51,7 @@ class Mixer {
   // Main thread, once a frame: take the sources' pending commands, volumes and clips. With
   // `waitForClips` false a background load still running is not waited for, and a sound asked
   // for meanwhile is skipped (a window's first frame only, so it is not held up by the sounds).
-  void sync(World& world, bool waitForClips = true);
+  void sync(std::span<const SourceFeed> sources, bool waitForClips = true);
   // Audio thread: mix `frames` stereo frames into out (interleaved L,R), overwriting it.
   void render(float* out, int frames);
   void setPaused(bool paused);
@@ -59,7 +65,7 @@ class Mixer {
     size_t pos = 0;
     bool loop = false;
     bool oneShot = false;
-    uint64_t source = 0;  // packed ObjectId of the owning source
+    uint64_t source = 0;  // key of the owning source
   };
   struct SourceState { float volume = 1; };
 
@@ -85,10 +91,5 @@ class Mixer {
   std::map<uint64_t, Deferred> deferred_;
   bool paused_ = false;
 };
-
-// Read a 16-bit PCM or float WAV file into mono samples at Mixer::kRate.
-bool loadWav(const std::string& path, ClipData& out, std::string& error);
-// The same from bytes in memory; `path` only names them in errors.
-bool decodeWav(const uint8_t* bytes, size_t size, const std::string& path, ClipData& out, std::string& error);
 
 }  // namespace rt

@@ -1,11 +1,13 @@
 // WAV reading for the mixer: 16-bit PCM or 32-bit float, mono or stereo, any rate, turned into
 // mono floats at the mixer's rate.
+#include "platform/audio/wav_reader.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <span>
+
 #include "platform/base/bounded_file.h"
-#include "platform/audio/mixer.h"
 
 namespace rt {
 
@@ -32,8 +34,8 @@ bool fail(std::string& error, const std::string& path, const std::string& what) 
 
 // Linear interpolation onto the mixer's rate; the clip keeps its duration.
 std::vector<float> resample(const std::vector<float>& in, uint32_t rate) {
-  if (rate == static_cast<uint32_t>(Mixer::kRate) || in.empty()) return in;
-  const double step = static_cast<double>(rate) / Mixer::kRate;
+  if (rate == static_cast<uint32_t>(kClipRate) || in.empty()) return in;
+  const double step = static_cast<double>(rate) / kClipRate;
   const size_t n = static_cast<size_t>(std::llround(static_cast<double>(in.size()) / step));
   std::vector<float> out(n > 0 ? n : 1);
   for (size_t i = 0; i < out.size(); ++i) {

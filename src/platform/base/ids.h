@@ -20,4 +20,15 @@ struct ComponentId {
   friend bool operator==(ComponentId, ComponentId) = default;
 };
 
+// Generations run from 1 to kMaxGeneration and then start again at 1: 0 stays "none", and
+// bit 31 of a packed id stays clear for tagging a second key space.
+inline constexpr uint32_t kMaxGeneration = 0x7fffffffu;
+inline constexpr uint32_t nextGeneration(uint32_t g) { return g >= kMaxGeneration ? 1 : g + 1; }
+
+// One 64-bit key for an id (map keys, timeline owners, mixer sources). Never 0 for a live id.
+template <class Id>
+constexpr uint64_t packId(Id id) {
+  return (static_cast<uint64_t>(id.index) << 32) | id.generation;
+}
+
 }  // namespace rt

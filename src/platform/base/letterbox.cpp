@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/scene/parts/ui_element.h"
+#include "platform/base/design_space.h"
 
 namespace rt {
 

@@ -9,30 +9,24 @@ EventId Timeline::scheduleAt(double at, uint64_t owner, std::function<void()> fn
 }
 
 EventId Timeline::push(double at, uint64_t serial, uint64_t owner, std::function<void()> fn) {
+  assert(!(at < now_) && "timeline: an event scheduled in the past (it runs now)");
   if (at < now_) at = now_;
-  uint32_t index;
-  if (!free_.empty()) {
-    index = free_.back();
-    free_.pop_back();
-  } else {
-    index = static_cast<uint32_t>(slots_.size());
-    slots_.push_back({});
-  }
-  Slot& s = slots_[index];
+  const uint32_t index = slots_.acquire();
+  Slot& s = slots_[index].value;
   s.fn = std::move(fn);
   s.owner = owner;
   s.serial = serial;
-  s.live = true;
   ++live_;
-  queue_.push(Item{at, serial, index, s.generation});
-  return EventId{index, s.generation};
+  const uint32_t generation = slots_[index].generation;
+  queue_.push(Item{at, serial, index, generation});
+  return EventId{index, generation};
 }
 
 EventId Timeline::reschedule(EventId id, double at) {
   if (!pending(id)) return {};
   // A fresh slot with the old serial: the old queue entry goes stale with the old slot, so
   // no slot ever has two live entries.
-  Slot& old = slots_[id.index];
+  Slot& old = slots_[id.index].value;
   std::function<void()> fn = std::move(old.fn);
   const uint64_t owner = old.owner, serial = old.serial;
   cancel(id);
@@ -40,27 +34,21 @@ EventId Timeline::reschedule(EventId id, double at) {
 }
 
 void Timeline::cancel(EventId id) {
-  if (id.isNone() || id.index >= slots_.size()) return;
-  Slot& s = slots_[id.index];
-  if (!s.live || s.generation != id.generation) return;
-  s.live = false;
-  s.fn = nullptr;
+  if (!slots_.holds(id.index, id.generation)) return;
+  slots_[id.index].value.fn = nullptr;
   --live_;
   // The queue entry stays and is skipped by its stale generation; the slot is reused only
-  // after that entry is popped, so bump the generation now.
-  ++s.generation;
+  // after that entry is popped, so only its generation moves on now.
+  slots_.retire(id.index);
 }
 
 void Timeline::cancelOwner(uint64_t owner) {
   if (owner == 0) return;
   for (uint32_t i = 0; i < slots_.size(); ++i)
-    if (slots_[i].live && slots_[i].owner == owner) cancel(EventId{i, slots_[i].generation});
+    if (slots_[i].live && slots_[i].value.owner == owner) cancel(EventId{i, slots_[i].generation});
 }
 
-bool Timeline::pending(EventId id) const {
-  return !id.isNone() && id.index < slots_.size() && slots_[id.index].live &&
-         slots_[id.index].generation == id.generation;
-}
+bool Timeline::pending(EventId id) const { return slots_.holds(id.index, id.generation); }
 
 size_t Timeline::pendingCount() const { return live_; }
 
@@ -68,20 +56,17 @@ void Timeline::advanceTo(double target, const std::function<void(double)>& befor
   while (!queue_.empty() && queue_.top().at <= target) {
     const Item item = queue_.top();
     queue_.pop();
-    Slot& s = slots_[item.index];
-    if (!s.live || s.generation != item.generation) {
+    if (!slots_.holds(item.index, item.generation)) {
       // Cancelled: free the slot once its last queue entry is gone.
-      if (!s.live && s.fn == nullptr) free_.push_back(item.index);
+      if (!slots_[item.index].live && slots_[item.index].value.fn == nullptr) slots_.recycle(item.index);
       continue;
     }
     if (item.at > now_) now_ = item.at;
     if (beforeEach) beforeEach(now_);
-    std::function<void()> fn = std::move(s.fn);
-    s.fn = nullptr;
-    s.live = false;
-    ++s.generation;
+    std::function<void()> fn = std::move(slots_[item.index].value.fn);
+    slots_[item.index].value.fn = nullptr;
+    slots_.release(item.index);
     --live_;
-    free_.push_back(item.index);
     fn();
   }
   if (target > now_) now_ = target;

@@ -8,6 +8,8 @@
 #include <queue>
 #include <vector>
 
+#include "platform/base/slot_pool.h"
+
 namespace rt {
 
 struct EventId {
@@ -21,7 +23,8 @@ class Timeline {
   double now() const { return now_; }  // game time; inside advance(), the current item's instant
   uint64_t nextSerial() { return ++serial_; }
 
-  // Run fn at game time `at` (at >= now()). `owner` groups events for cancelOwner (0 = none).
+  // Run fn at game time `at` (at >= now(); an earlier time is a caller's mistake and runs at
+  // now()). `owner` groups events for cancelOwner (0 = none).
   EventId scheduleAt(double at, uint64_t owner, std::function<void()> fn);
   EventId scheduleIn(double delay, uint64_t owner, std::function<void()> fn) {
     return scheduleAt(now_ + delay, owner, std::move(fn));
@@ -41,14 +44,14 @@ class Timeline {
   struct Item { double at; uint64_t serial; uint32_t index; uint32_t generation; };
   struct Later { bool operator()(const Item& a, const Item& b) const {
     return a.at != b.at ? a.at > b.at : a.serial > b.serial; } };
-  struct Slot { std::function<void()> fn; uint64_t owner = 0; uint64_t serial = 0; uint32_t generation = 1; bool live = false; };
+  struct Slot { std::function<void()> fn; uint64_t owner = 0; uint64_t serial = 0; };
   EventId push(double at, uint64_t serial, uint64_t owner, std::function<void()> fn);
 
   double now_ = 0;
   uint64_t serial_ = 0;
   std::priority_queue<Item, std::vector<Item>, Later> queue_;
-  std::vector<Slot> slots_;
-  std::vector<uint32_t> free_;
+  // A cancelled event's slot is reused only once its queue entry has been popped.
+  SlotPool<Slot> slots_;
   size_t live_ = 0;
 };
 

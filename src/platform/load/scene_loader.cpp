@@ -8,7 +8,6 @@
 #include <set>
 #include <sstream>
 
-#include "platform/time/animation_passes.h"
 #include "platform/load/assets.h"
 #include "platform/base/bounded_file.h"
 #include "platform/scene/reflection.h"
@@ -685,12 +684,11 @@ bool loadSceneJson(World& world, const Registry& registry, const AssetCatalog& a
     if (Component* c = world.component(id)) c->onCreate();
   // What plays on awake starts now, once every onCreate has run: an object that removed itself
   // there (a second music keeper) is never heard, so it never starts.
-  Engine& engine = world.engine();
   for (Obj& o : made) {
     GameObject* g = world.get(o.id());
     if (!g || g->destroyPending) continue;
     if (g->audio && g->audio->playOnAwake) o.audioPlay();
-    if (g->particles && g->particles->cfg.playOnAwake) playParticles(engine, o.id());
+    if (g->particles && g->particles->cfg.playOnAwake) playParticles(world, o.id());
   }
   return true;
 }

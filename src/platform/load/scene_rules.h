@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/scene/parts/particles.h"
+
 namespace rt::rules {
 
 // "" when the value is good, else what is wrong with it.
@@ -23,7 +25,7 @@ inline constexpr double kMinPeriod = 1e-3;    // shortest repeating length: one 
 inline constexpr double kMaxFps = 1000;
 inline constexpr double kMaxFieldNumber = 1e6;  // numbers wired into component fields
 inline constexpr long long kMaxOrder = 1000000;
-inline constexpr int kMaxParticles = 10000;   // alive at once in one effect
+inline constexpr int kMaxParticles = kMaxLiveParticles;  // alive at once in one effect
 inline constexpr size_t kMaxListItems = 10000;  // frames, keys, points, clips, events
 inline constexpr int kMaxDepth = 100;         // nesting of children
 // A scene file: far above any scene we make, far below what would strain a phone's memory.

@@ -106,14 +106,10 @@ const RenderScratch::Looked& lookUp(RenderScratch& s, const AssetCatalog& assets
 void addUi(World& world, const AssetCatalog& assets, const GameObject& g, RenderList& out) {
   const ImageInfo* img = assets.image(g.ui->image);
   if (!img) return;
-  Vec2 pos{0, 0}, scale{1, 1};
-  for (const GameObject* a = &g; a && a->ui; a = world.get(a->parent)) {
-    pos = Vec2{a->localPos.x + pos.x * a->localScale.x, a->localPos.y + pos.y * a->localScale.y};
-    scale = Vec2{scale.x * a->localScale.x, scale.y * a->localScale.y};
-  }
+  const UiPlacement p = uiPlacement(world, g);
   DrawItem d;
   d.image = img->index;
-  d.xf = Affine{g.ui->size.x * scale.x, 0, 0, g.ui->size.y * scale.y, pos.x, pos.y};
+  d.xf = Affine{g.ui->size.x * p.scale.x, 0, 0, g.ui->size.y * p.scale.y, p.pos.x, p.pos.y};
   d.color = g.ui->color;
   if (g.ui->button && !g.ui->button->interactable) {
     // A button that cannot be pressed is shown dimmed.
@@ -133,16 +129,10 @@ void buildRenderList(World& world, const AssetCatalog& assets, RenderList& out) 
 void buildRenderList(World& world, const AssetCatalog& assets, RenderList& out, RenderScratch& scratch) {
   out.world.clear();
   out.ui.clear();
-  out.clear = Color{0, 0, 0, 1};
-  out.cameraPos = {};
-  out.cameraSize = Camera{}.size;
-  if (Obj cam = world.mainCamera()) {
-    out.cameraPos = cam.position().xy();
-    if (const GameObject* g = world.get(cam.id()); g->camera) {
-      out.cameraSize = g->camera->size;
-      out.clear = g->camera->background;
-    }
-  }
+  const CameraView view = mainCameraView(world);
+  out.clear = view.background;
+  out.cameraPos = view.pos;
+  out.cameraSize = view.size;
 
   if (scratch.assets != &assets || scratch.assetsVersion != assets.version()) {
     scratch.looked.clear();

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/base/design_space.h"
 #include "platform/base/letterbox.h"
 #include "platform/render/render_list.h"
-#include "platform/scene/parts/ui_element.h"
 
 namespace rt {
 

@@ -1,5 +1,5 @@
 // Component: game logic attached to an object. The runtime calls the hooks below; everything
-// else a component does goes through the engine's services.
+// else a component does goes through the world or the engine's services.
 #pragma once
 #include <string>
 
@@ -37,9 +37,12 @@ class Component {
   Obj object() const { return object_; }
   ComponentId id() const { return id_; }
   const TypeInfo* type() const { return type_; }
+  // The one reference from the scene up to the engine, on purpose: game components reach the
+  // services above the scene (tweens, settings, adverts) through it. Only declared here; the
+  // scene's own code never calls it.
   Engine& engine() const { return *engine_; }
-  World& world() const;
-  TweenService& tweens() const;
+  World& world() const { return *object_.world(); }
+  TweenService& tweens() const;  // defined with the engine
 
   // Delayed call of one of this component's by-name methods after `seconds` of game time.
   // Cancelled when the component goes. The name is checked at once.

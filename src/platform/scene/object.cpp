@@ -1,7 +1,5 @@
 #include "platform/scene/object.h"
 
-#include "platform/time/animation_passes.h"
-#include "platform/engine.h"
 #include "platform/scene/world.h"
 
 namespace rt {
@@ -10,11 +8,6 @@ namespace {
 const std::string kEmpty;
 
 GameObject* live(World* w, ObjectId id) { return w ? w->get(id) : nullptr; }
-
-void traceSound(World& w, const AudioSource& a, const char* op, const std::string& clip) {
-  if (a.channel.empty()) return;
-  w.engine().trace().emit("sound", {{"ch", a.channel}, {"op", op}, {"clip", clip}});
-}
 }  // namespace
 
 bool Obj::valid() const { return live(world_, id_) != nullptr; }
@@ -62,7 +55,7 @@ void Obj::setActive(bool on) const {
   GameObject* g = live(world_, id_);
   if (!g || g->activeSelf == on) return;
   g->activeSelf = on;
-  world_->engine().trace().emit("active", {{"obj", path()}, {"v", on}});
+  world_->trace().emit("active", {{"obj", path()}, {"v", on}});
 }
 
 bool Obj::activeSelf() const {
@@ -148,178 +141,6 @@ std::vector<Component*> Obj::components() const {
 
 void Obj::removeComponent(Component* c) const {
   if (world_ && c && c->object() == *this) world_->removeComponent(c);
-}
-
-// Sprite ----------------------------------------------------------------------------------------
-
-Sprite* Obj::sprite() const {
-  GameObject* g = live(world_, id_);
-  return g && g->sprite ? &*g->sprite : nullptr;
-}
-
-void Obj::setSprite(const std::string& image) const {
-  Sprite* s = sprite();
-  if (!s) return;
-  s->image = image;
-  world_->engine().trace().emit("sprite", {{"obj", path()}, {"sprite", image}});
-}
-
-void Obj::setSpriteLayer(const std::string& layer) const {
-  if (Sprite* s = sprite()) s->layer = layer;
-}
-
-void Obj::setColor(Color c) const {
-  GameObject* g = live(world_, id_);
-  if (!g) return;
-  if (g->sprite) g->sprite->color = c;
-  else if (g->ui) g->ui->color = c;
-}
-
-Color Obj::color() const {
-  const GameObject* g = live(world_, id_);
-  if (!g) return {};
-  if (g->sprite) return g->sprite->color;
-  if (g->ui) return g->ui->color;
-  return {};
-}
-
-// Collision shape -------------------------------------------------------------------------------
-
-Shape* Obj::shape() const {
-  GameObject* g = live(world_, id_);
-  return g && g->shape ? &*g->shape : nullptr;
-}
-
-void Obj::setShapeEnabled(bool on) const {
-  Shape* s = shape();
-  if (!s || s->enabled == on) return;
-  s->enabled = on;
-  // A fresh epoch lets a shape switched back on touch the same partner for the first time again.
-  if (on) s->epoch = ++world_->shapeEpochs_;
-}
-
-bool Obj::shapeEnabled() const {
-  const Shape* s = shape();
-  return s && s->enabled;
-}
-
-void Obj::addBoxShape(Vec2 size, Vec2 offset) const {
-  GameObject* g = live(world_, id_);
-  if (!g) return;
-  Shape s;
-  s.kind = Shape::Kind::Box;
-  s.size = size;
-  s.offset = offset;
-  s.epoch = ++world_->shapeEpochs_;
-  g->shape = s;
-}
-
-void Obj::addPolygonShape(std::vector<Vec2> points) const {
-  GameObject* g = live(world_, id_);
-  if (!g) return;
-  Shape s;
-  s.kind = Shape::Kind::Polygon;
-  s.points = std::move(points);
-  s.epoch = ++world_->shapeEpochs_;
-  g->shape = s;
-}
-
-void Obj::destroyShape() const {
-  if (GameObject* g = live(world_, id_)) g->shape.reset();
-}
-
-// Animator and particles ------------------------------------------------------------------------
-
-Animator* Obj::animator() const {
-  GameObject* g = live(world_, id_);
-  return g && g->animator ? &*g->animator : nullptr;
-}
-
-void Obj::setAnimatorEnabled(bool on) const {
-  if (animator()) rt::setAnimatorEnabled(world_->engine(), id_, on);
-}
-
-void Obj::resetAnimator() const {
-  if (animator()) rt::resetAnimator(world_->engine(), id_);
-}
-
-ParticleEffect* Obj::particles() const {
-  GameObject* g = live(world_, id_);
-  return g && g->particles ? &*g->particles : nullptr;
-}
-
-void Obj::playParticles() const {
-  if (particles()) rt::playParticles(world_->engine(), id_);
-}
-
-void Obj::stopParticles() const {
-  if (particles()) rt::stopParticles(world_->engine(), id_);
-}
-
-// Audio -----------------------------------------------------------------------------------------
-
-AudioSource* Obj::audio() const {
-  GameObject* g = live(world_, id_);
-  return g && g->audio ? &*g->audio : nullptr;
-}
-
-void Obj::audioPlay() const {
-  AudioSource* a = audio();
-  if (!a) return;
-  a->playing = true;
-  a->pending.push_back({AudioCommand::Op::Play, a->clip});
-  traceSound(*world_, *a, "play", a->clip);
-}
-
-void Obj::audioStop() const {
-  AudioSource* a = audio();
-  if (!a) return;
-  const std::string was = a->clip;
-  a->playing = false;
-  a->clip.clear();
-  a->pending.push_back({AudioCommand::Op::Stop, ""});
-  traceSound(*world_, *a, "stop", was);
-}
-
-void Obj::audioPlayOneShot(const std::string& clip) const {
-  AudioSource* a = audio();
-  if (!a) return;
-  a->pending.push_back({AudioCommand::Op::OneShot, clip});
-  traceSound(*world_, *a, "play", clip);
-}
-
-void Obj::setAudioClip(const std::string& clip) const {
-  if (AudioSource* a = audio()) a->clip = clip;
-}
-
-void Obj::setAudioVolume(float v) const {
-  AudioSource* a = audio();
-  if (!a) return;
-  a->volume = v;
-  if (!a->channel.empty()) world_->engine().trace().emit("volume", {{"ch", a->channel}, {"v", v}});
-}
-
-// UI --------------------------------------------------------------------------------------------
-
-UiElement* Obj::ui() const {
-  GameObject* g = live(world_, id_);
-  return g && g->ui ? &*g->ui : nullptr;
-}
-
-Button* Obj::button() const {
-  UiElement* u = ui();
-  return u && u->button ? &*u->button : nullptr;
-}
-
-void Obj::setInteractable(bool on) const {
-  if (Button* b = button()) b->interactable = on;
-}
-
-void Obj::setImage(const std::string& image) const {
-  UiElement* u = ui();
-  if (!u) return;
-  u->image = image;
-  world_->engine().trace().emit("sprite", {{"obj", path()}, {"sprite", image}});
 }
 
 }  // namespace rt

@@ -4,47 +4,30 @@
 #include <cassert>
 #include <map>
 
-#include "platform/engine.h"
 #include "platform/scene/reflection.h"
 
 namespace rt {
 
-namespace {
-
-// A free slot if there is one, else a new one at the end.
-template <class Slot>
-uint32_t takeSlot(std::vector<Slot>& slots, std::vector<uint32_t>& freeList) {
-  if (!freeList.empty()) {
-    const uint32_t index = freeList.back();
-    freeList.pop_back();
-    return index;
-  }
-  slots.push_back({});
-  return static_cast<uint32_t>(slots.size() - 1);
-}
-
-}  // namespace
-
-World::World(Engine& engine) : engine_(engine) {}
+World::World(Trace& trace, Timeline& timeline, Engine* host) : trace_(trace), timeline_(timeline), host_(host) {}
 
 World::~World() {
   // Components may hold handles into the world; drop them before the objects.
-  for (auto& slot : components_) slot.c.reset();
+  for (auto& slot : components_) slot.value.c.reset();
 }
 
 // ---------------------------------------------------------------------------------------------
 // Objects
 
 Obj World::create(const std::string& name, Obj parent) {
-  const uint32_t index = takeSlot(objects_, freeObjects_);
-  ObjectSlot& slot = objects_[index];
-  slot.obj = std::make_unique<GameObject>();
-  slot.obj->name = name;
-  slot.obj->createdSerial = ++serial_;
+  const uint32_t index = objects_.acquire();
+  auto& slot = objects_[index];
+  slot.value = std::make_unique<GameObject>();
+  slot.value->name = name;
+  slot.value->createdSerial = ++serial_;
   const ObjectId id{index, slot.generation};
   GameObject* p = parent.world() == this ? get(parent.id()) : nullptr;
   if (p) {
-    slot.obj->parent = parent.id();
+    slot.value->parent = parent.id();
     p->children.push_back(id);
   } else {
     rootOrder_.push_back(id);
@@ -150,7 +133,10 @@ void World::setParent(Obj child, Obj parent) {
   GameObject* p = parent.world() == this ? get(parent.id()) : nullptr;
   // Refuse cycles: the new parent may not lie inside the child.
   for (ObjectId a = parent.id(); p && !a.isNone();) {
-    if (a == child.id()) return;
+    if (a == child.id()) {
+      assert(false && "setParent: the new parent lies inside the child; the tree would become a cycle");
+      return;
+    }
     const GameObject* g = get(a);
     a = g ? g->parent : ObjectId{};
   }
@@ -186,7 +172,7 @@ void World::keepAcrossLoads(Obj o) {
 size_t World::objectCount() const {
   size_t n = 0;
   for (const auto& s : objects_)
-    if (s.obj) ++n;
+    if (s.value) ++n;
   return n;
 }
 
@@ -213,13 +199,13 @@ bool World::activeInHierarchy(ObjectId id) const {
 Component* World::addComponent(Obj o, std::unique_ptr<Component> c, const TypeInfo* type) {
   GameObject* g = get(o.id());
   if (!g || !c) return nullptr;
-  const uint32_t index = takeSlot(components_, freeComponents_);
-  ComponentSlot& slot = components_[index];
-  const ComponentId id{index, slot.generation};
+  const uint32_t index = components_.acquire();
+  const ComponentId id{index, components_[index].generation};
+  ComponentSlot& slot = components_[index].value;
   c->object_ = Obj(this, o.id());
   c->id_ = id;
   c->type_ = type;
-  c->engine_ = &engine_;
+  c->engine_ = host_;
   slot.c = std::move(c);
   slot.owner = o.id();
   slot.removed = false;
@@ -231,9 +217,9 @@ Component* World::addComponent(Obj o, std::unique_ptr<Component> c, const TypeIn
 
 Component* World::component(ComponentId id) const {
   if (id.isNone() || id.index >= components_.size()) return nullptr;
-  const ComponentSlot& s = components_[id.index];
-  if (s.generation != id.generation || s.removed) return nullptr;
-  return s.c.get();
+  const auto& s = components_[id.index];
+  if (s.generation != id.generation || s.value.removed) return nullptr;
+  return s.value.c.get();
 }
 
 std::vector<Component*> World::components(Obj o) const {
@@ -245,14 +231,25 @@ std::vector<Component*> World::components(Obj o) const {
   return out;
 }
 
+bool World::startable(ComponentId id) const {
+  if (!component(id)) return false;
+  const ObjectId owner = components_[id.index].value.owner;
+  const GameObject* g = get(owner);
+  return g && !g->destroyPending && activeInHierarchy(owner);
+}
+
+bool World::hasStartable() const {
+  return std::any_of(unstarted_.begin(), unstarted_.end(), [this](ComponentId id) { return startable(id); });
+}
+
 std::vector<ComponentId> World::takeUnstarted() {
   std::vector<ComponentId> ready;
   std::vector<ComponentId> waiting;
   for (ComponentId id : unstarted_) {
     if (!component(id)) continue;  // gone before it started
-    ComponentSlot& s = components_[id.index];
+    ComponentSlot& s = components_[id.index].value;
     const GameObject* g = get(s.owner);
-    if (g && !g->destroyPending && activeInHierarchy(s.owner)) {
+    if (startable(id)) {
       s.started = true;
       ready.push_back(id);
     } else if (g && !g->destroyPending) {
@@ -264,36 +261,34 @@ std::vector<ComponentId> World::takeUnstarted() {
 }
 
 bool World::started(ComponentId id) const {
-  return component(id) && components_[id.index].started;
+  return component(id) && components_[id.index].value.started;
 }
 
 bool World::removed(ComponentId id) const {
   if (!component(id)) return true;
-  const GameObject* g = get(components_[id.index].owner);
+  const GameObject* g = get(components_[id.index].value.owner);
   return !g || g->destroyPending;
 }
 
 void World::removeComponent(Component* c) {
   if (!c || component(c->id()) != c) return;
-  ComponentSlot& s = components_[c->id().index];
+  ComponentSlot& s = components_[c->id().index].value;
   s.removed = true;
-  engine_.timeline().cancelOwner(ownerKey(c->id()));
+  timeline_.cancelOwner(packId(c->id()));
   if (GameObject* g = get(s.owner)) std::erase(g->components, c->id());
   pendingRemove_.push_back(c->id());
 }
 
 void World::releaseComponent(ComponentId id) {
   if (id.isNone() || id.index >= components_.size()) return;
-  ComponentSlot& s = components_[id.index];
-  if (s.generation != id.generation) return;
-  engine_.timeline().cancelOwner(ownerKey(id));
+  if (components_[id.index].generation != id.generation) return;
+  ComponentSlot& s = components_[id.index].value;
+  timeline_.cancelOwner(packId(id));
   s.c.reset();
   s.owner = {};
   s.removed = false;
   s.started = false;
-  ++s.generation;
-  if (s.generation == 0) s.generation = 1;
-  freeComponents_.push_back(id.index);
+  components_.release(id.index);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -314,10 +309,10 @@ bool World::sendMessage(Obj target, const std::string& method) {
   nlohmann::json ev{{"obj", target.path()}, {"method", method}};
   if (receivers.empty()) {
     ev["missing"] = true;
-    engine_.trace().emit("call", ev);
+    trace_.emit("call", ev);
     return false;
   }
-  engine_.trace().emit("call", ev);
+  trace_.emit("call", ev);
   for (ComponentId id : receivers)
     if (Component* c = component(id)) methodOf(*c, method)->call0(*c);
   return true;
@@ -332,10 +327,10 @@ bool World::sendMessage(Obj target, const std::string& method, int arg) {
   nlohmann::json ev{{"obj", target.path()}, {"method", method}};
   if (receivers.empty()) {
     ev["missing"] = true;
-    engine_.trace().emit("call", ev);
+    trace_.emit("call", ev);
     return false;
   }
-  engine_.trace().emit("call", ev);
+  trace_.emit("call", ev);
   for (ComponentId id : receivers) {
     Component* c = component(id);
     if (!c) continue;  // removed by an earlier receiver
@@ -352,10 +347,10 @@ bool World::callMethod(Component& c, const std::string& method) {
   nlohmann::json ev{{"obj", c.object().path()}, {"method", method}};
   if (!m || !m->call0) {
     ev["missing"] = true;
-    engine_.trace().emit("call", ev);
+    trace_.emit("call", ev);
     return false;
   }
-  engine_.trace().emit("call", ev);
+  trace_.emit("call", ev);
   m->call0(c);
   return true;
 }
@@ -399,7 +394,7 @@ Obj World::instantiate(Obj source) {
     g->localScale = src.localScale;
     g->sprite = src.sprite;
     g->shape = src.shape;
-    if (g->shape) g->shape->epoch = ++shapeEpochs_;
+    if (g->shape) g->shape->epoch = nextShapeEpoch();
     g->animator = src.animator;
     g->particles = src.particles;
     g->audio = src.audio;
@@ -475,16 +470,13 @@ void World::destroyNow(ObjectId id) {
   const std::vector<ObjectId> children = g->children;
   for (ObjectId c : children) destroyNow(c);
   g = get(id);
-  engine_.tweens().kill(Obj(this, id));
+  for (const auto& fn : destroyListeners_) fn(id);
   for (ComponentId cid : g->components) releaseComponent(cid);
   g->components.clear();
   if (GameObject* p = get(g->parent)) std::erase(p->children, id);
   else std::erase(rootOrder_, id);
-  ObjectSlot& slot = objects_[id.index];
-  slot.obj.reset();
-  ++slot.generation;
-  if (slot.generation == 0) slot.generation = 1;
-  freeObjects_.push_back(id.index);
+  objects_[id.index].value.reset();
+  objects_.release(id.index);
   ++structureVersion_;
 }
 

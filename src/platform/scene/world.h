@@ -1,6 +1,7 @@
 // World: the objects and components of the loaded scene (plus the ones kept across loads),
 // in flat slot arrays addressed by generation-checked ids.
 #pragma once
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,6 +13,9 @@
 #include "platform/scene/component.h"
 #include "platform/base/ids.h"
 #include "platform/base/math.h"
+#include "platform/base/slot_pool.h"
+#include "platform/base/timeline.h"
+#include "platform/base/trace.h"
 #include "platform/scene/object.h"
 #include "platform/scene/parts/particles.h"
 #include "platform/scene/parts/shape.h"
@@ -21,16 +25,6 @@
 namespace rt {
 
 class Engine;
-
-// Owner key under which a component's delayed calls (and other timeline events it owns) are
-// scheduled, so they can be cancelled together when the component goes. Never 0.
-inline uint64_t ownerKey(ComponentId id) {
-  return (static_cast<uint64_t>(id.index) << 32) | id.generation;
-}
-// The same packing for objects (contact pairs, mixer sources).
-inline uint64_t packId(ObjectId id) {
-  return (static_cast<uint64_t>(id.index) << 32) | id.generation;
-}
 
 struct GameObject {
   std::string name;
@@ -58,20 +52,28 @@ struct GameObject {
 
 class World {
  public:
-  explicit World(Engine& engine);
+  // `host` is handed to every component for Component::engine(); the world itself never
+  // uses it (it sits above this layer and is only declared here).
+  World(Trace& trace, Timeline& timeline, Engine* host = nullptr);
   ~World();
   World(const World&) = delete;
   World& operator=(const World&) = delete;
 
-  Engine& engine() const { return engine_; }
+  // The services the scene itself needs: what it reports, and the game-time queue on which
+  // its components' delayed calls and its animators' events wait.
+  Trace& trace() const { return trace_; }
+  Timeline& timeline() const { return timeline_; }
+  // Told of each object as it is destroyed, before its components go (the tween service
+  // drops the object's tweens here).
+  void addDestroyListener(std::function<void(ObjectId)> fn) { destroyListeners_.push_back(std::move(fn)); }
 
   // Objects.
   Obj create(const std::string& name, Obj parent = {});
   // Inline: every per-frame pass resolves each object through these.
   GameObject* get(ObjectId id) {
     if (id.isNone() || id.index >= objects_.size()) return nullptr;
-    ObjectSlot& s = objects_[id.index];
-    return s.generation == id.generation ? s.obj.get() : nullptr;
+    auto& s = objects_[id.index];
+    return s.generation == id.generation ? s.value.get() : nullptr;
   }
   const GameObject* get(ObjectId id) const { return const_cast<World*>(this)->get(id); }
   Obj handle(ObjectId id) { return Obj(this, id); }
@@ -109,6 +111,8 @@ class World {
   // Components awaiting onStart whose object is active in hierarchy, in creation order; they
   // are marked started. Components of inactive objects stay waiting.
   std::vector<ComponentId> takeUnstarted();
+  // Whether takeUnstarted() would hand out any now (it changes nothing).
+  bool hasStartable() const;
   bool started(ComponentId id) const;
   bool removed(ComponentId id) const;  // removed or its object is being destroyed
 
@@ -124,22 +128,24 @@ class World {
   bool activeInHierarchy(ObjectId id) const;
 
   size_t objectCount() const;
+  // A shape epoch never handed out before, for a shape made or switched on.
+  uint32_t nextShapeEpoch() { return ++shapeEpochs_; }
   uint64_t structureVersion() const { return structureVersion_; }  // bumps on create/destroy/reparent
 
  private:
-  friend class Obj;
-  struct ObjectSlot { std::unique_ptr<GameObject> obj; uint32_t generation = 1; };
-  struct ComponentSlot { std::unique_ptr<Component> c; uint32_t generation = 1; ObjectId owner; bool removed = false; bool started = false; };
+  struct ComponentSlot { std::unique_ptr<Component> c; ObjectId owner; bool removed = false; bool started = false; };
+  bool startable(ComponentId id) const;
 
   void destroyNow(ObjectId id);
   void releaseComponent(ComponentId id);
   void collect(ObjectId id, std::vector<ObjectId>& out) const;
 
-  Engine& engine_;
-  std::vector<ObjectSlot> objects_;
-  std::vector<uint32_t> freeObjects_;
-  std::vector<ComponentSlot> components_;
-  std::vector<uint32_t> freeComponents_;
+  Trace& trace_;
+  Timeline& timeline_;
+  Engine* host_;
+  std::vector<std::function<void(ObjectId)>> destroyListeners_;
+  SlotPool<std::unique_ptr<GameObject>> objects_;
+  SlotPool<ComponentSlot> components_;
   std::vector<ObjectId> rootOrder_;
   std::vector<ComponentId> unstarted_;
   std::vector<ObjectId> pendingDestroy_;
@@ -156,6 +162,15 @@ class World {
   mutable uint64_t cameraVersion_ = ~uint64_t{0};
   mutable uint64_t cameraMarks_ = ~uint64_t{0};
 };
+
+// Call a hook on every component of an object, skipping any that goes meanwhile.
+template <class Fn>
+void tellComponents(World& world, ObjectId id, Fn fn) {
+  std::vector<ComponentId> ids;
+  for (Component* c : world.components(world.handle(id))) ids.push_back(c->id());
+  for (ComponentId cid : ids)
+    if (Component* c = world.component(cid)) fn(*c);
+}
 
 template <class T>
 T* Obj::get() const {

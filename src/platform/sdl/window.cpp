@@ -140,7 +140,7 @@ int runWindow(Engine& engine, Mixer* mixer, const WindowOptions& options) {
       engine.addFrameListener([sound, &engine] {
         if (!sound->mixer) return;
         // The first frame does not wait for sounds still loading; later frames do.
-        sound->mixer->sync(engine.world(), !sound->firstFrame);
+        sound->mixer->sync(engine.audioSources(), !sound->firstFrame);
         sound->firstFrame = false;
       });
     }

@@ -2,12 +2,11 @@
 
 #include <cmath>
 
-#include "platform/services/ads.h"
+#include "platform/base/design_space.h"
 #include "platform/load/assets.h"
-#include "platform/engine.h"
 #include "platform/render/render_list.h"
-#include "platform/scene/parts/ui_element.h"
 #include "platform/scene/world.h"
+#include "platform/services/ads.h"
 
 namespace rt {
 
@@ -52,19 +51,9 @@ Rect rateButtonRect(const AssetCatalog& a, const char* name, float x) {
 Rect rateNowRect(const AssetCatalog& a) { return rateButtonRect(a, "btn_rate_now", -200); }
 Rect laterRect(const AssetCatalog& a) { return rateButtonRect(a, "btn_later", 200); }
 
-// The advert's button was pressed: what the campaign asks for, sent to the scene that is up.
-void actOnAdvert(Engine& engine) {
-  const AdService::Campaign& c = engine.ads().campaign();
-  World& w = engine.world();
-  if (Obj cam = w.mainCamera(); cam && !c.method.empty()) w.sendMessage(cam, c.method, c.arg);
-}
-
 bool closeShown(const AdService& ads) {
   return ads.interstitialShownFor() >= AdService::kCloseDelay;
 }
-
-// Input comes top-left, y down; the surfaces are laid out from the centre, y up.
-Vec2 toDesign(Vec2 screen) { return {screen.x - kDesignWidth / 2, kDesignHeight / 2 - screen.y}; }
 
 void push(RenderList& list, const AssetCatalog& assets, const char* image, const Rect& r,
           Color color = {}) {
@@ -86,11 +75,18 @@ void pushDim(RenderList& list, float alpha) {
 
 }  // namespace
 
-bool houseSurfacesPress(Engine& engine, Vec2 screen) {
-  const AssetCatalog& assets = engine.assets();
-  AdService& ads = engine.ads();
-  RatePrompt& rate = engine.ratePrompt();
-  const Vec2 p = toDesign(screen);
+// The advert's button was pressed: what the campaign asks for, sent to the scene that is up.
+void HouseSurfaces::actOnAdvert() {
+  const AdService::Campaign& c = ads_.campaign();
+  if (Obj cam = world_.mainCamera(); cam && !c.method.empty()) world_.sendMessage(cam, c.method, c.arg);
+}
+
+bool HouseSurfaces::press(Vec2 screen) {
+  const AssetCatalog& assets = assets_;
+  AdService& ads = ads_;
+  RatePrompt& rate = rate_;
+  // Input comes top-left, y down; the surfaces are laid out from the centre, y up.
+  const Vec2 p = screenToCentred(screen);
 
   // Topmost first: the interstitial covers everything, then the rate popup, then the banner.
   if (ads.interstitialVisible()) {
@@ -98,7 +94,7 @@ bool houseSurfacesPress(Engine& engine, Vec2 screen) {
       ads.closeInterstitial();
     } else if (adActionRect().contains(p)) {  // closes it, and goes where it says if it can
       ads.closeInterstitial();
-      actOnAdvert(engine);
+      actOnAdvert();
     }
     return true;
   }
@@ -111,44 +107,42 @@ bool houseSurfacesPress(Engine& engine, Vec2 screen) {
   if (ads.bannerVisible() && bannerRect(assets, ads).contains(p)) {
     // The whole strip is the advert's button.
     if (ads.campaign().method.empty()) ads.hideBanner();
-    else actOnAdvert(engine);
+    else actOnAdvert();
     return true;
   }
   return false;
 }
 
-bool houseSurfacesBack(Engine& engine) {
-  AdService& ads = engine.ads();
-  if (ads.interstitialVisible()) {
-    if (closeShown(ads)) ads.closeInterstitial();
+bool HouseSurfaces::back() {
+  if (ads_.interstitialVisible()) {
+    if (closeShown(ads_)) ads_.closeInterstitial();
     return true;
   }
-  if (engine.ratePrompt().visible()) {
-    engine.ratePrompt().later();
+  if (rate_.visible()) {
+    rate_.later();
     return true;
   }
   return false;
 }
 
-bool houseSurfaceDismissPoint(Engine& engine, Vec2& screen) {
-  const AssetCatalog& assets = engine.assets();
+bool HouseSurfaces::dismissPoint(Vec2& screen) const {
   Rect r;
-  if (engine.ads().interstitialVisible()) {
-    if (!closeShown(engine.ads())) return false;
-    r = adCloseRect(assets);
-  } else if (engine.ratePrompt().visible()) {
-    r = laterRect(assets);
+  if (ads_.interstitialVisible()) {
+    if (!closeShown(ads_)) return false;
+    r = adCloseRect(assets_);
+  } else if (rate_.visible()) {
+    r = laterRect(assets_);
   } else {
     return false;
   }
-  screen = {r.centre.x + kDesignWidth / 2, kDesignHeight / 2 - r.centre.y};
+  screen = centredToScreen(r.centre);
   return true;
 }
 
-void appendHouseSurfaces(Engine& engine, RenderList& list) {
-  const AssetCatalog& assets = engine.assets();
-  const AdService& ads = engine.ads();
-  const RatePrompt& rate = engine.ratePrompt();
+void HouseSurfaces::append(RenderList& list) const {
+  const AssetCatalog& assets = assets_;
+  const AdService& ads = ads_;
+  const RatePrompt& rate = rate_;
 
   if (ads.bannerVisible()) push(list, assets, ads.campaign().banner.c_str(), bannerRect(assets, ads));
   if (rate.visible()) {

@@ -1,23 +1,15 @@
-// Game-time stepping of animators and particle effects (called from the engine's frame).
+// The per-frame game-time passes over animators and particle effects (run from the engine's
+// frame, after tweens and timeline events). Their verbs (enable, reset, play, stop) live with
+// their parts in scene/parts/.
 #pragma once
-#include "platform/base/ids.h"
 
 namespace rt {
 
-class Engine;
-struct GameObject;
+class World;
 
-// Sample every enabled animator of an active object at the current game time; clip events are
-// scheduled on the timeline so they fire at their exact instants.
-void stepAnimators(Engine& engine);
-void setAnimatorEnabled(Engine& engine, ObjectId id, bool on);
-void resetAnimator(Engine& engine, ObjectId id);
-// Remember the object's pose as the one reset goes back to, unless one is remembered already.
-void captureAnimatorPose(GameObject& go);
-
-// Advance every particle effect by `gameDt` seconds of game time.
-void stepParticles(Engine& engine, double gameDt);
-void playParticles(Engine& engine, ObjectId id);
-void stopParticles(Engine& engine, ObjectId id);
+// Sample every enabled animator of an active object at the current game time.
+void stepAnimators(World& world);
+// Advance every particle effect of an active object by `gameDt` seconds of game time.
+void stepParticles(World& world, double gameDt);
 
 }  // namespace rt

@@ -42,7 +42,9 @@ TweenHandle& TweenHandle::onComplete(const Component* owner, std::function<void(
   return *this;
 }
 
-TweenService::TweenService(World& world, Timeline& timeline) : world_(world), timeline_(timeline) {}
+TweenService::TweenService(World& world, Timeline& timeline) : world_(world), timeline_(timeline) {
+  world_.addDestroyListener([this](ObjectId id) { kill(Obj(&world_, id)); });
+}
 
 TweenHandle TweenService::move(Obj o, Vec3 to, double seconds) {
   const float v[4] = {to.x, to.y, to.z, 0};
@@ -84,17 +86,10 @@ TweenHandle TweenService::start(Obj o, Prop p, const float* to, double seconds) 
   if (!go) return {};
   if (!(seconds > 0)) seconds = 0;  // negative or NaN: complete at once
 
-  uint32_t index;
-  if (!free_.empty()) {
-    index = free_.back();
-    free_.pop_back();
-  } else {
-    index = static_cast<uint32_t>(slots_.size());
-    slots_.emplace_back();
-  }
+  const uint32_t index = slots_.acquire();
   const double now = timeline_.now();
-  Slot& s = slots_[index];
-  s.live = true;
+  const uint32_t gen = slots_[index].generation;
+  Slot& s = slots_[index].value;
   s.hasOwner = false;
   s.created = now;
   s.duration = seconds;
@@ -114,15 +109,12 @@ TweenHandle TweenService::start(Obj o, Prop p, const float* to, double seconds) 
   capture(r, *go);
   runs_.push_back(r);
 
-  const uint32_t gen = s.generation;
   s.done = timeline_.scheduleAt(now + seconds, 0, [this, index, gen] { complete(index, gen); });
   return TweenHandle(this, TweenId{index, gen});
 }
 
 TweenService::Slot* TweenService::slot(TweenId id) {
-  if (id.isNone() || id.index >= slots_.size()) return nullptr;
-  Slot& s = slots_[id.index];
-  return s.live && s.generation == id.generation ? &s : nullptr;
+  return slots_.holds(id.index, id.generation) ? &slots_[id.index].value : nullptr;
 }
 
 void TweenService::setDelay(TweenId id, double seconds) {
@@ -145,23 +137,20 @@ void TweenService::setCallback(TweenId id, const Component* owner, std::function
 }
 
 void TweenService::release(uint32_t index) {
-  Slot& s = slots_[index];
+  Slot& s = slots_[index].value;
   timeline_.cancel(s.done);  // no-op when it is the event firing now
   runs_[s.run].slot = kNoRun;
   ++ended_;
   s.run = kNoRun;
-  s.live = false;
-  ++s.generation;
   s.done = {};
   s.callback = nullptr;
-  free_.push_back(index);
+  slots_.release(index);
   --live_;
 }
 
 void TweenService::complete(uint32_t index, uint32_t generation) {
-  if (index >= slots_.size()) return;
-  Slot& s = slots_[index];
-  if (!s.live || s.generation != generation) return;
+  if (!slots_.holds(index, generation)) return;
+  Slot& s = slots_[index].value;
   Run& r = runs_[s.run];
   GameObject* go = world_.get(r.target);
   if (go) {
@@ -220,7 +209,7 @@ void TweenService::applyAt(double t) {
     }
     if (w != i) {
       runs[w] = r;
-      slots_[r.slot].run = static_cast<uint32_t>(w);
+      slots_[r.slot].value.run = static_cast<uint32_t>(w);
     }
     ++w;
   }

@@ -9,8 +9,9 @@
 
 #include "platform/base/ids.h"
 #include "platform/base/math.h"
-#include "platform/scene/object.h"
+#include "platform/base/slot_pool.h"
 #include "platform/base/timeline.h"
+#include "platform/scene/object.h"
 
 namespace rt {
 
@@ -46,6 +47,7 @@ float easeOut(float t);
 
 class TweenService {
  public:
+  // Registers with the world, so a destroyed object takes its tweens along.
   TweenService(World& world, Timeline& timeline);
 
   TweenHandle move(Obj o, Vec3 to, double seconds);
@@ -84,9 +86,7 @@ class TweenService {
   };
   // The rest of a tween, addressed by TweenId.
   struct Slot {
-    uint32_t generation = 1;
     uint32_t run = kNoRun;   // index into runs_ while live
-    bool live = false;
     bool hasOwner = false;
     double created = 0, duration = 0;
     EventId done;
@@ -105,8 +105,7 @@ class TweenService {
   World& world_;
   Timeline& timeline_;
   std::vector<Run> runs_;
-  std::vector<Slot> slots_;
-  std::vector<uint32_t> free_;
+  SlotPool<Slot> slots_;
   size_t live_ = 0;
   size_t ended_ = 0;  // runs_ entries waiting to be dropped
 };

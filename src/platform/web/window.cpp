@@ -350,7 +350,7 @@ int runWindow(Engine& engine, Mixer* mixer, const WindowOptions& options) {
     // The mixer takes the sources' commands from inside the frame: the frame spends them at its end.
     engine.addFrameListener([page] {
       if (page->over || !page->mixer) return;
-      page->mixer->sync(page->engine->world(), !page->firstSync);
+      page->mixer->sync(page->engine->audioSources(), !page->firstSync);
       page->firstSync = false;
     });
   }

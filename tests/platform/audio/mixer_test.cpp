@@ -229,7 +229,7 @@ class MixerTest : public ::testing::Test {
   }
   // Sync, then render `frames`; returns the left channel (checking the right matches it).
   std::vector<float> play(int frames) {
-    mixer_.sync(world());
+    mixer_.sync(engine_.audioSources());
     std::vector<float> out(2 * size_t(frames), 99.0f);
     mixer_.render(out.data(), frames);
     std::vector<float> left;
@@ -387,9 +387,9 @@ TEST_F(MixerTest, BackgroundLoadPlaysWhatIsAskedForOnceASyncWaitsForIt) {
   late.startLoadingAll();
   rt::Obj loop = source("loop", "low", true);
   send(loop, rt::AudioCommand::Op::Play);
-  late.sync(world(), false);  // the first frame: played if the clip is there already, else skipped
+  late.sync(engine_.audioSources(), false);  // the first frame: played if the clip is there already, else skipped
   send(loop, rt::AudioCommand::Op::Play);
-  late.sync(world());
+  late.sync(engine_.audioSources());
   EXPECT_NE(late.clip("high"), nullptr);
   ASSERT_EQ(late.voiceCount(), 1);
   std::vector<float> out(8);
@@ -405,8 +405,8 @@ TEST_F(MixerTest, APlayAskedForDuringTheBackgroundLoadStartsWhenItsClipArrives) 
   late.startLoadingAll();
   rt::Obj music = source("music", "low", true);
   send(music, rt::AudioCommand::Op::Play);
-  late.sync(world(), false);
-  late.sync(world());  // the load is in: the loop plays without being asked again
+  late.sync(engine_.audioSources(), false);
+  late.sync(engine_.audioSources());  // the load is in: the loop plays without being asked again
   ASSERT_EQ(late.voiceCount(), 1);
   std::vector<float> out(8);
   late.render(out.data(), 4);
@@ -417,9 +417,9 @@ TEST_F(MixerTest, APlayAskedForDuringTheBackgroundLoadStartsWhenItsClipArrives) 
   stopped.startLoadingAll();
   rt::Obj other = source("other", "low", true);
   send(other, rt::AudioCommand::Op::Play);
-  stopped.sync(world(), false);
+  stopped.sync(engine_.audioSources(), false);
   send(other, rt::AudioCommand::Op::Stop);
-  stopped.sync(world());
+  stopped.sync(engine_.audioSources());
   EXPECT_EQ(stopped.voiceCount(), 0);
 }
 
@@ -452,7 +452,7 @@ TEST(MixerLoad, BackgroundLoadReportsTheSameFailuresOnce) {
   rt::Mixer mixer(catalog);
   mixer.startLoadingAll();
   rt::Engine engine;
-  mixer.sync(engine.world());  // takes the clips over; the failure waits to be asked for
+  mixer.sync(engine.audioSources());  // takes the clips over; the failure waits to be asked for
   EXPECT_NE(mixer.clip("good"), nullptr);
   EXPECT_FALSE(mixer.finishLoading(error));
   EXPECT_NE(error.find((dir.path() / "sounds" / "broken.wav").string()), std::string::npos) << error;

@@ -16,8 +16,17 @@ bool logged(const std::string& line) {
   return std::find(hookLog().begin(), hookLog().end(), line) != hookLog().end();
 }
 
+const TypeInfo* probeType() {
+  static const Registry registry = [] {
+    Registry r;
+    testsupport::registerFixtureTypes(r);
+    return r;
+  }();
+  return registry.find("Probe");
+}
+
 Probe* addProbe(World& w, Obj o, const std::string& label) {
-  auto* p = static_cast<Probe*>(w.addComponent(o, std::make_unique<Probe>(), w.engine().registry().find("Probe")));
+  auto* p = static_cast<Probe*>(w.addComponent(o, std::make_unique<Probe>(), probeType()));
   p->label = label;
   return p;
 }

@@ -4,9 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/ids.h"
 #include "platform/base/math.h"
 
 namespace rt {
+
+class World;
+struct GameObject;
 
 struct AnimKey {
   float t = 0;
@@ -42,5 +46,16 @@ struct Animator {
   Pose initial;
   bool initialCaptured = false;
 };
+
+// The clip that plays while enabled, or none.
+const AnimClip* currentClip(const Animator& a);
+
+// Switch the object's animator on (a fresh run of its clip from now) or off (it stops where it
+// is; pending clip events go).
+void setAnimatorEnabled(World& world, ObjectId id, bool on);
+// Back to the pose it had before it first played, and a fresh run from now.
+void resetAnimator(World& world, ObjectId id);
+// Remember the object's pose as the one reset goes back to, unless one is remembered already.
+void captureAnimatorPose(GameObject& go);
 
 }  // namespace rt

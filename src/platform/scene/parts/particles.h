@@ -4,9 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/ids.h"
 #include "platform/base/math.h"
 
 namespace rt {
+
+class World;
+
+// No effect keeps more alive than this, whatever its numbers: memory stays bounded.
+inline constexpr int kMaxLiveParticles = 10000;
 
 struct ParticleConfig {
   std::string image = "particle_dot";
@@ -40,5 +46,14 @@ struct ParticleEffect {
   float emitDebt = 0;
   uint32_t rng = 12345;
 };
+
+// Start emitting (a burst at once if it has one); an effect already playing keeps its play.
+void playParticles(World& world, ObjectId id);
+// Stop emitting; live particles live out their life.
+void stopParticles(World& world, ObjectId id);
+// Add up to `count` particles at `origin`, never more than the cap alive.
+void spawnParticles(ParticleEffect& fx, Vec2 origin, int count);
+// Where an object's particles are born: its world position.
+Vec2 particleOrigin(const World& world, ObjectId id);
 
 }  // namespace rt

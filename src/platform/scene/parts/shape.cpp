@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/scene/world.h"
+
 namespace rt {
 
 void appendShapeOutline(const Shape& s, const Affine& world, std::vector<Vec2>& out) {
@@ -106,6 +108,51 @@ bool outlineIsProperConvex(std::span<const Vec2> poly) {
   }
   // ...and the edges going round once, not twice as in a star (which needs five corners).
   return n < 5 || (edgeSignChanges(poly, true) <= 2 && edgeSignChanges(poly, false) <= 2);
+}
+
+// Collision shape verbs of an object handle -------------------------------------------------------------------------------
+
+Shape* Obj::shape() const {
+  GameObject* g = world_ ? world_->get(id_) : nullptr;
+  return g && g->shape ? &*g->shape : nullptr;
+}
+
+void Obj::setShapeEnabled(bool on) const {
+  Shape* s = shape();
+  if (!s || s->enabled == on) return;
+  s->enabled = on;
+  // A fresh epoch lets a shape switched back on touch the same partner for the first time again.
+  if (on) s->epoch = world_->nextShapeEpoch();
+}
+
+bool Obj::shapeEnabled() const {
+  const Shape* s = shape();
+  return s && s->enabled;
+}
+
+void Obj::addBoxShape(Vec2 size, Vec2 offset) const {
+  GameObject* g = world_ ? world_->get(id_) : nullptr;
+  if (!g) return;
+  Shape s;
+  s.kind = Shape::Kind::Box;
+  s.size = size;
+  s.offset = offset;
+  s.epoch = world_->nextShapeEpoch();
+  g->shape = s;
+}
+
+void Obj::addPolygonShape(std::vector<Vec2> points) const {
+  GameObject* g = world_ ? world_->get(id_) : nullptr;
+  if (!g) return;
+  Shape s;
+  s.kind = Shape::Kind::Polygon;
+  s.points = std::move(points);
+  s.epoch = world_->nextShapeEpoch();
+  g->shape = s;
+}
+
+void Obj::destroyShape() const {
+  if (GameObject* g = world_ ? world_->get(id_) : nullptr) g->shape.reset();
 }
 
 }  // namespace rt

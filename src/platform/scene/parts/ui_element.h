@@ -7,10 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/design_space.h"
 #include "platform/base/ids.h"
 #include "platform/base/math.h"
 
 namespace rt {
+
+class World;
+struct GameObject;
 
 struct ClickBinding {
   ObjectId target;
@@ -32,7 +36,12 @@ struct UiElement {
   std::optional<Button> button;
 };
 
-inline constexpr float kDesignWidth = 1920.0f;
-inline constexpr float kDesignHeight = 1080.0f;
+// Where a UI element sits: its centre in design pixels (origin centre, y up) and its scale,
+// both accumulated through its chain of UI parents.
+struct UiPlacement {
+  Vec2 pos{0, 0};
+  Vec2 scale{1, 1};
+};
+UiPlacement uiPlacement(const World& world, const GameObject& g);
 
 }  // namespace rt
