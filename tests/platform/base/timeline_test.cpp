@@ -48,10 +48,16 @@ TEST(Timeline, ItemsScheduledFromACallbackStartAtItsInstant) {
   tl.advanceTo(1.0);
   EXPECT_EQ(log.what, (std::vector<std::string>{"first", "at once", "chained"}));
   EXPECT_EQ(log.at, (std::vector<double>{0.25, 0.25, 0.75}));
-  // Outside an advance, "now" is where the last advance stopped; the past is clamped to it.
+  // Outside an advance, "now" is where the last advance stopped. A time before it is a
+  // programmer's mistake: debug builds stop on it; release clamps it to now.
+#ifdef NDEBUG
   tl.scheduleAt(0.1, 0, log.note("late"));
   tl.advanceTo(1.0);
   EXPECT_EQ(log.at.back(), 1.0);
+#else
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(tl.scheduleAt(0.1, 0, log.note("late")), "in the past");
+#endif
 }
 
 TEST(Timeline, CancelAndCancelOwner) {

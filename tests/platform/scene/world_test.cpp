@@ -145,6 +145,25 @@ TEST(WorldTransform, WorldPositionGoesThroughParentsBothWays) {
   EXPECT_NEAR(kid.position().y, -1, 1e-5);
 }
 
+// A programmer's mistake: debug builds stop on it; release refuses it and keeps the tree.
+TEST(WorldTransform, AParentInsideTheChildIsRefused) {
+  TestEngine t;
+  World& w = t.world();
+  Obj top = w.create("top");
+  Obj mid = w.create("mid", top);
+  Obj leaf = w.create("leaf", mid);
+  for (Obj newParent : {mid, leaf}) {
+#ifdef NDEBUG
+    w.setParent(top, newParent);
+#else
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(w.setParent(top, newParent), "cycle");
+#endif
+    EXPECT_FALSE(top.parent());
+    EXPECT_EQ(leaf.path(), "top/mid/leaf");
+  }
+}
+
 TEST(WorldInstantiate, CopiesTheTreeAndPointsInnerReferencesAtTheCopies) {
   TestEngine t;
   ASSERT_TRUE(t.loadJson(R"({"objects": [
