@@ -300,29 +300,15 @@ const MethodInfo* methodOf(const Component& c, const std::string& method) {
 }
 }  // namespace
 
-bool World::sendMessage(Obj target, const std::string& method) {
-  std::vector<ComponentId> receivers;
-  for (Component* c : components(target)) {
-    const MethodInfo* m = methodOf(*c, method);
-    if (m && m->call0) receivers.push_back(c->id());
-  }
-  nlohmann::json ev{{"obj", target.path()}, {"method", method}};
-  if (receivers.empty()) {
-    ev["missing"] = true;
-    trace_.emit("call", ev);
-    return false;
-  }
-  trace_.emit("call", ev);
-  for (ComponentId id : receivers)
-    if (Component* c = component(id)) methodOf(*c, method)->call0(*c);
-  return true;
-}
+bool World::sendMessage(Obj target, const std::string& method) { return send(target, method, nullptr); }
 
-bool World::sendMessage(Obj target, const std::string& method, int arg) {
+bool World::sendMessage(Obj target, const std::string& method, int arg) { return send(target, method, &arg); }
+
+bool World::send(Obj target, const std::string& method, const int* arg) {
   std::vector<ComponentId> receivers;
   for (Component* c : components(target)) {
     const MethodInfo* m = methodOf(*c, method);
-    if (m && (m->call1 || m->call0)) receivers.push_back(c->id());
+    if (m && (m->call0 || (arg && m->call1))) receivers.push_back(c->id());
   }
   nlohmann::json ev{{"obj", target.path()}, {"method", method}};
   if (receivers.empty()) {
@@ -336,7 +322,7 @@ bool World::sendMessage(Obj target, const std::string& method, int arg) {
     if (!c) continue;  // removed by an earlier receiver
     const MethodInfo* m = methodOf(*c, method);
     // A method without a parameter ignores the value, as a button wired with one expects.
-    if (m->call1) m->call1(*c, arg);
+    if (arg && m->call1) m->call1(*c, *arg);
     else m->call0(*c);
   }
   return true;

@@ -136,6 +136,7 @@ class World {
   struct ComponentSlot { std::unique_ptr<Component> c; ObjectId owner; bool removed = false; bool started = false; };
   bool startable(ComponentId id) const;
 
+  bool send(Obj target, const std::string& method, const int* arg);  // arg null: no value
   void destroyNow(ObjectId id);
   void releaseComponent(ComponentId id);
   void collect(ObjectId id, std::vector<ObjectId>& out) const;
