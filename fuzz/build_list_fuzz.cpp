@@ -1,5 +1,5 @@
-// The asset catalogue's build list on any bytes: a scan succeeds with only good entries, or
-// fails with a reason.
+// The asset catalogue's build list on any bytes: a scan succeeds with only good entries (each
+// a file inside the scenes folder), or fails with a reason.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -24,9 +24,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (error.empty()) std::abort();
     return 0;
   }
+  static const fs::path scenes = fs::canonical(root / "scenes");
   for (const auto& [index, path] : cat.buildList()) {
     std::error_code ec;
-    if (index < 0 || fs::is_directory(path, ec)) {
+    // Every accepted entry leads to a file strictly inside the scenes folder.
+    const fs::path real = fs::weakly_canonical(path, ec);
+    const auto rel = real.lexically_relative(scenes);
+    const bool inside = !ec && !rel.empty() && *rel.begin() != ".." && rel != ".";
+    if (index < 0 || fs::is_directory(path, ec) || !inside) {
       std::fprintf(stderr, "build_list_fuzz: entry %d accepted: %s\n", index, path.c_str());
       std::abort();
     }

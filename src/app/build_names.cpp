@@ -9,6 +9,7 @@
 #include "platform/load/assets.h"
 #include "platform/base/bounded_file.h"
 #include "platform/scene/reflection.h"
+#include "platform/load/scene_loader.h"
 #include "platform/load/scene_rules.h"
 
 namespace app {
@@ -18,8 +19,8 @@ void BuildNames::gather(const rt::AssetCatalog& assets) {
   for (const auto& [index, file] : assets.buildList()) {
     std::string text, why;
     if (rt::readBoundedFile(file, rt::rules::kMaxSceneBytes, text, why) != rt::FileRead::Ok) continue;
-    const json doc = json::parse(text, nullptr, false);
-    if (!doc.is_object() || !doc.contains("objects")) continue;
+    json doc;
+    if (!rt::parseSceneText(text, doc, why) || !doc.is_object() || !doc.contains("objects")) continue;
     // Walked with a list of its own, not recursion: the file has not been checked yet.
     std::vector<std::pair<const json*, std::pair<std::string, int>>> todo{{&doc["objects"], {"", 0}}};
     while (!todo.empty()) {

@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "platform/input/ui_hits.h"
+#include "platform/load/scene_rules.h"
 #include "platform/scene/active_walk.h"
 #include "platform/scene/parts/camera.h"
 #include "platform/time/animation_passes.h"
@@ -106,7 +107,17 @@ void Engine::runGameTime(double realDt) {
   stepScale_ = timeScale_;
   inGameStep_ = true;
   const double end = frameGameStart_ + gdt;
-  timeline_.advanceTo(end, [this](double t) { tweens_->applyAt(t); });
+  if (!timeline_.advanceTo(end, [this](double t) { tweens_->applyAt(t); }, rules::kMaxCallsPerFrame) &&
+      !system_.quitRequested()) {
+    // A scene whose calls multiply without end would take every second and byte the phone has:
+    // it ends like a scene that cannot load, with the reason.
+    const std::optional<std::string> path = assets_.scenePath(activeScene_);
+    loadErrors_.push_back({path ? *path : "scene", "", "",
+                           "more than " + std::to_string(rules::kMaxCallsPerFrame) +
+                               " calls (tween completions, delayed calls, animator events) fell due in one "
+                               "frame; the scene floods its timeline"});
+    system_.quit();
+  }
   tweens_->applyAt(end);
   stepAnimators(*world_);
   stepParticles(*world_, gdt);

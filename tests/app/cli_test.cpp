@@ -3,9 +3,12 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -354,6 +357,46 @@ TEST_F(Cli, BotSkipsTheConsentGateOnASecondRun) {
   }
   EXPECT_EQ(taps[0], (std::vector<std::string>{"consent", "play"}));
   EXPECT_EQ(taps[1], (std::vector<std::string>{"play"}));
+}
+
+// Under a file size limit every save and the screenshot fail the way a full disk makes them:
+// one line each, and the game goes on to its end instead of dying of the limit's signal.
+TEST_F(Cli, AFileSizeLimitFailsTheSavesAndTheScreenshotWithALineEach) {
+  const std::string png = (dir_ / "shot.png").string(), data = (dir_ / "data").string();
+  std::vector<std::string> args = {COOKGAME_BIN, "--screenshot", png, "--at", "0.5", "--size", "320x180",
+                                   "--data-dir", data};
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  int err[2];
+  ASSERT_EQ(::pipe(err), 0);
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    // A pipe for standard error, so the limit cannot cut what the game says.
+    ::dup2(err[1], STDERR_FILENO);
+    ::close(err[0]);
+    const int null = ::open("/dev/null", O_WRONLY);
+    ::dup2(null, STDOUT_FILENO);
+    std::signal(SIGXFSZ, SIG_DFL);  // as a shell starts it, whatever this test process does
+    const rlimit limit{8, 8};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(90);
+    ::execv(argv[0], argv.data());
+    _exit(91);
+  }
+  ::close(err[1]);
+  std::string said;
+  char buf[4096];
+  for (ssize_t n; (n = ::read(err[0], buf, sizeof buf)) > 0;) said.append(buf, static_cast<size_t>(n));
+  ::close(err[0]);
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0) << "\n" << said;
+  EXPECT_EQ(WEXITSTATUS(status), 1) << said;
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2) << said;
+  EXPECT_NE(said.find("settings: could not save"), std::string::npos) << said;
+  EXPECT_NE(said.find("screenshot: cannot write"), std::string::npos) << said;
+  EXPECT_FALSE(fs::exists(png));  // no cut-off picture left behind
 }
 
 }  // namespace

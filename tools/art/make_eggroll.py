@@ -204,8 +204,7 @@ def jar(name, fill, lid, label, specks):
     w, h = 110, 220
     rnd = random.Random(len(name))
     inside = "".join(at(specks(rnd), *in_ellipse(rnd, 55, 150, 30, 40)) for _ in range(40))
-    body = (shade(55, 212, 44, 6, 0.18) +
-            rrect(14, 66, 82, 142, 20, "#F4FAFD", "#9DB6C6", 5) +
+    body = (rrect(14, 66, 82, 142, 20, "#F4FAFD", "#9DB6C6", 5) +
             rrect(20, 96, 70, 106, 14, fill) + inside +
             rrect(10, 30, 90, 40, 10, lid[0], lid[1], 5) +
             rrect(18, 36, 60, 8, 4, WHITE, extra=op(0.35)) +

@@ -241,6 +241,8 @@ def empanada(cx, cy, w, rot=0, golden=True, shine=True):
 
 
 # ---------------------------------------------------------------- filling stage: items
+# What tips over the pan or bowl (bottles, shakers, jars, the bag, the jug) carries no ground
+# shadow in its picture: the shadow would tip with it and hang beside it as a grey bar.
 
 def bottle_oil():
     w, h = 140, 360
@@ -249,8 +251,7 @@ def bottle_oil():
     oil_d = ("M22,200 Q70,190 118,200 V318 Q118,342 94,342 H46 Q22,342 22,318 Z")
     drop = path("M70,226 C78,240 88,250 88,262 A18,17 0 0 1 52,262 C52,250 62,240 70,226 Z",
                 MUSTARD[0], MUSTARD[1], 3.5) + ellipse(63, 262, 4, 7, WHITE, extra=op(0.7))
-    body = (shade(70, 352, 58, 7, 0.15) +
-            path(body_d, "#FFF6D6", "#B58A16", 5) +
+    body = (path(body_d, "#FFF6D6", "#B58A16", 5) +
             path(oil_d, "#F3BC2C") +
             path("M24,206 Q70,196 116,206", "none", "#FFD968", 6) +
             path(body_d, "none", "#B58A16", 5) +
@@ -341,8 +342,7 @@ def shaker(name, dark):
         lab, labl, letter = TEAL[0], TEAL[1], "S"
     holes = "".join(circle(x, y, 3.8, "#4A4A50") for x, y in
                     ((42, 34), (55, 30), (68, 34), (48, 44), (62, 44), (55, 22)))
-    body = (shade(55, 212, 44, 6, 0.18) +
-            path("M22,70 Q14,80 14,100 V190 Q14,208 32,208 H78 Q96,208 96,190 V100 Q96,80 88,70 Z",
+    body = (path("M22,70 Q14,80 14,100 V190 Q14,208 32,208 H78 Q96,208 96,190 V100 Q96,80 88,70 Z",
                  bfill, bline, 5) +
             path("M20,66 Q20,16 55,14 Q90,16 90,66 Z", cap[0], cap[1], 5) +
             rrect(16, 60, 78, 16, 6, "#BFC5CC", cap[1], 4) +
@@ -507,8 +507,7 @@ def wheat(cx, cy, s, fill=MUSTARD[0], stroke=MUSTARD[1]):
 def bag_flour():
     w, h = 240, 300
     sack = "M34,70 L206,70 Q222,160 214,262 Q212,286 188,288 H52 Q28,286 26,262 Q18,160 34,70 Z"
-    body = (shade(120, 290, 96, 8, 0.16) +
-            path(sack, "#F3E6C9", "#BFA174", 5) +
+    body = (path(sack, "#F3E6C9", "#BFA174", 5) +
             path("M40,40 L200,40 L210,76 L30,76 Z", "#E9D8B4", "#BFA174", 5) +
             ellipse(120, 44, 80, 12, "#FFFFFF", "#D9D2C6", 4) +
             path("M60,40 Q90,18 120,28 Q150,14 180,40 Z", WHITE, "#D9D2C6", 4) +
@@ -528,8 +527,7 @@ def jug_water():
     jug = ("M52,40 H168 L184,22 Q192,16 194,26 Q190,48 176,62 Q196,130 190,220 Q186,266 140,266 "
            "H80 Q34,266 30,220 Q24,130 52,62 Z")
     water = "M40,120 Q110,108 182,120 Q188,170 184,220 Q180,256 140,256 H80 Q40,256 36,220 Q32,170 40,120 Z"
-    body = (shade(110, 270, 90, 7, 0.16) +
-            path("M44,90 Q-6,100 8,160 Q20,206 40,200", "none", GLASS[1], 20) +
+    body = (path("M44,90 Q-6,100 8,160 Q20,206 40,200", "none", GLASS[1], 20) +
             path("M44,90 Q-6,100 8,160 Q20,206 40,200", "none", GLASS[0], 10) +
             path(jug, GLASS[0], GLASS[1], 5) +
             path(water, WATER[0]) +

@@ -115,37 +115,55 @@ def coated_heap(name):
     em.plate_heap(name, piece, 7, 12, 86, 44)
 
 
-def pan_batter(name="hc_pan_batter", fill=BATTER, light="#FBE7B5", bubble="#FFF1C4"):
-    """The coated pieces in the oil; the same pieces again, golden, as they come out fried."""
+# Where the scene lays the two pairs of pieces that are served, in the pan's art (its sprite is
+# drawn at 0.98): world (-0.95, -0.5) and (-0.05, -0.65) over the pan's inside at (-0.5, -0.6).
+PAN_SCALE = 0.98
+PAIRS_IN_PAN = [(PCX + (x + 0.5) * 160 / PAN_SCALE, PCY - (y + 0.6) * 160 / PAN_SCALE)
+                for x, y in ((-0.95, -0.5), (-0.05, -0.65))]
+
+
+def pan_batter(name="hc_pan_batter", fill=BATTER, light="#FBE7B5", bubble="#FFF1C4", pairs=False):
+    """The oil the coated pieces went into. Every piece in it is one of the two pairs that are
+    served, so the pan is empty once they are: the first frame draws the pairs where the pieces
+    will lie (they cover them exactly from then on), the frying frames only the oil."""
     rnd = random.Random(17)
     body = "".join(circle(*in_ellipse(rnd, PCX, PCY, 150, 74), rnd.uniform(3, 6), bubble, extra=op(0.8))
                    for _ in range(26))
-    body += "".join(at(chunk(rnd.uniform(0.9, 1.1), fill, light), *in_ellipse(rnd, PCX, PCY, 120, 56),
-                       rnd.uniform(0, 360)) for _ in range(5))
+    if pairs:
+        k = 1 / PAN_SCALE
+        body += "".join(group(pair_body(fill, light),
+                              f"translate({f2(x - 75 * k)},{f2(y - 50 * k)}) scale({f2(k)})")
+                        for x, y in PAIRS_IN_PAN)
     put(name, PW, PH, body)
+
+
+def pair_body(fill, light):
+    return (shade(75, 80, 60, 10, 0.15) + at(chunk(1.35, fill, light), 52, 52, -15) +
+            at(chunk(1.25, fill, light), 100, 48, 20))
 
 
 def fried_pair(name="hc_fried", fill=FRIED, light=FRIED_LIGHT):
     """Two pieces side by side; drawn coated, half fried and fried for the pan's frying."""
-    w, h = 150, 100
-    body = (shade(75, 80, 60, 10, 0.15) + at(chunk(1.35, fill, light), 52, 52, -15) +
-            at(chunk(1.25, fill, light), 100, 48, 20))
-    put(name, w, h, body)
+    put(name, 150, 100, pair_body(fill, light))
 
 
 # ---------------------------------------------------------------- stage 2: the sauce
 
 def food_bowl(name, liquid, shine, bits=""):
-    """A small dish of something runny, standing on the plate."""
+    """A small dish of something runny, standing on the plate; with no liquid, the dish once
+    poured out (drawn under the full one, which fades to it)."""
     w, h = 240, 100
     cx = 120
     body = (shade(cx, 91, 84, 8, 0.18) +
             path(f"M{cx - 80},36 Q{cx - 76},92 {cx},92 Q{cx + 76},92 {cx + 80},36 Z", CREAM[0], CREAM[1], 5) +
             path(f"M{cx - 62},54 Q{cx - 50},80 {cx - 20},84", "none", WHITE, 6, op(0.6)) +
-            ellipse(cx, 36, 80, 22, "#FFF8EA", CREAM[1], 5) +
-            ellipse(cx, 37, 68, 15, liquid[0], liquid[1], 3) +
-            ellipse(cx - 20, 32, 26, 6, shine, extra=op(0.8)) + bits +
-            ellipse(cx + 18, 30, 12, 3.5, WHITE, extra=op(0.7)))
+            ellipse(cx, 36, 80, 22, "#FFF8EA", CREAM[1], 5))
+    if liquid:
+        body += (ellipse(cx, 37, 68, 15, liquid[0], liquid[1], 3) +
+                 ellipse(cx - 20, 32, 26, 6, shine, extra=op(0.8)) + bits +
+                 ellipse(cx + 18, 30, 12, 3.5, WHITE, extra=op(0.7)))
+    else:
+        body += ellipse(cx, 38, 66, 14, "#EADBC0", "#D8C5A2", 3)
     put(name, w, h, body)
 
 
@@ -160,6 +178,7 @@ def foods():
               circle(134, 38, 3, "#7A1A10") + circle(100, 40, 2.5, "#FFE3C2"))
     food_bowl("hc_food_honey", HONEY, "#FFE08A")
     food_bowl("hc_food_soya", SOY, "#8A5A3A")
+    food_bowl("hc_bowl_empty", None, None)
     lemon = ""
     for x, y, a in ((86, 60, -10), (150, 58, 12)):
         lemon += at(path("M-34,0 A34,28 0 0 1 34,0 Z", LEMON[0], LEMON[1], 4) +
@@ -232,7 +251,7 @@ if __name__ == "__main__":
     # The frying, from coated through golden brown to fried.
     for suffix, fill, light in (("", BATTER, "#FBE7B5"), ("_half", HALF_FRIED, "#F6C880"),
                                 ("_done", FRIED, FRIED_LIGHT)):
-        pan_batter("hc_pan_batter" + suffix, fill, light)
+        pan_batter("hc_pan_batter" + suffix, fill, light, pairs=not suffix)
     fried_pair("hc_fried_raw", BATTER, "#FBE7B5")
     fried_pair("hc_fried_half", HALF_FRIED, "#F6C880")
     fried_pair()

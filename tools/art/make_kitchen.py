@@ -258,10 +258,13 @@ def particles():
     puff = (circle(48, 56, 34, "url(#s)") + circle(32, 42, 26, "url(#s)") + circle(62, 38, 28, "url(#s)") +
             circle(48, 30, 24, "url(#s)"))
     put("particle_steam", svg(96, 96, puff, sd))
-    put("particle_drop", svg(32, 40, path("M16,2 C22,14 30,20 30,27 A14,12 0 0 1 2,27 C2,20 10,14 16,2 Z", WHITE) +
-                             ellipse(11, 26, 4, 6, "#DDE6EE")))
+    # Pours tint these by the food's colour, so they are drawn in greys: a white body that
+    # takes the tint as it is and a grey rim that darkens it, so a white drop still shows on cream.
+    put("particle_drop", svg(32, 40, path("M16,3 C22,14 29,20 29,27 A13,11 0 0 1 3,27 C3,20 10,14 16,3 Z",
+                                          "#F2F2F2", "#9A9A9A", 2.5) +
+                             ellipse(11, 25, 3.5, 5.5, WHITE)))
     put("particle_crumb", svg(24, 24, poly([(3, 9), (10, 3), (19, 5), (21, 14), (14, 21), (5, 18)],
-                                           "#E0A45A", "#A8691F", 2.5)))
+                                           "#F0F0F0", "#9A9A9A", 2.5)))
     put("confetti", svg(36, 18, rrect(1, 1, 34, 16, 4, WHITE)))
 
 

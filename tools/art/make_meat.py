@@ -354,6 +354,65 @@ def pan_glaze_done():
     put("pan_glaze", PW, PH, body)
 
 
+# ---------------------------------------------------------------- the loaf on its tray
+
+# The loaf's outline, as the dish shows it, drawn about (0, 0) on a 300x170 canvas.
+LOAF_W, LOAF_H, LOAF_CX, LOAF_CY = 300, 170, 150, 100
+LOAF = "M-110,20 V-20 Q-110,-60 -60,-62 H60 Q110,-60 110,-20 V20 Z"
+LOAF_TOP = "M-104,-28 Q-104,-58 -60,-58 H60 Q104,-58 104,-28 Q60,-16 0,-28 Q-60,-16 -104,-28 Z"
+
+
+def tray():
+    """A baking tray seen from the front: a steel sheet with a rolled rim."""
+    w, h = 420, 170
+    defs = linear("tray_steel", [(0, "#E3E8EC"), (0.55, "#B9C2CA"), (1, "#8E9AA5")])
+    body = (ellipse(210, 150, 196, 16, "#000000", extra=op(0.12)) +
+            path("M20,70 L44,142 H376 L400,70 Z", "url(#tray_steel)", "#6E7A85", 5) +
+            rrect(10, 58, 400, 22, 11, "#D5DCE2", "#6E7A85", 5) +
+            line(40, 68, 300, 68, WHITE, 5, op(0.7)) +
+            path("M58,128 H362", "none", "#6E7A85", 3, op(0.5)))
+    put("tray", w, h, body, defs)
+
+
+def loaf_raw():
+    """The bowl's mixture pressed into a loaf: the same mince, bread, herbs and pepper."""
+    rnd = random.Random(320)
+    body = path(LOAF, BEEF[0], BEEF[1], 5)
+    body += path(LOAF_TOP, "#E27C80")
+    for _ in range(70):
+        x, y = rnd.uniform(-100, 100), rnd.uniform(-54, 14)
+        body += at(crumb(rnd, rnd.uniform(4, 7), BEEF_BITS), x, y, rnd.uniform(0, 180))
+    for _ in range(8):
+        body += rrect(rnd.uniform(-96, 88), rnd.uniform(-46, 8), 8, 8, 2, BREAD[0], CRUST_B, 1.5)
+    for _ in range(10):
+        body += at(leaf(0.42), rnd.uniform(-96, 96), rnd.uniform(-50, 10), rnd.uniform(-60, 60))
+    for _ in range(12):
+        body += circle(rnd.uniform(-100, 100), rnd.uniform(-50, 14), 1.8, "#202024")
+    body += path("M-80,-48 Q-40,-56 0,-50", "none", WHITE, 6, op(0.4))
+    put("loaf_raw", LOAF_W, LOAF_H, group(body, f"translate({LOAF_CX},{LOAF_CY})"))
+
+
+def loaf_glaze():
+    """The pan's glaze spread over the loaf's top, running down its sides."""
+    drips = "".join(path(f"M{x - 7},-30 Q{x - 7},{-30 + d} {x},{-30 + d + 6} Q{x + 7},{-30 + d} {x + 7},-30 Z",
+                         GLAZE[0]) for x, d in ((-84, 26), (-40, 16), (10, 30), (56, 20), (92, 24)))
+    body = (path(LOAF_TOP, GLAZE[0], GLAZE[1], 3) + drips +
+            path("M-80,-48 Q-40,-56 0,-50", "none", WHITE, 6, op(0.5)) +
+            "".join(circle(x, y, 2.4, "#6A1A0E") for x, y in ((-60, -40), (-10, -46), (30, -38), (70, -44))))
+    put("loaf_glaze", LOAF_W, LOAF_H, group(body, f"translate({LOAF_CX},{LOAF_CY})"))
+
+
+def brush_glaze():
+    """A pastry brush, its bristles red with glaze; drawn upright, bristles down."""
+    w, h = 90, 300
+    body = (rrect(36, 10, 18, 190, 9, "#C98A4E", "#7A4A22", 4) +
+            line(42, 24, 42, 180, WHITE, 4, op(0.45)) +
+            rrect(26, 190, 38, 26, 6, "#C7CED4", "#6E7A85", 4) +
+            path("M24,214 H66 L70,284 Q45,296 20,284 Z", "#F2D49B", "#B8863F", 4) +
+            path("M26,244 H64 L68,284 Q45,296 22,284 Z", GLAZE[0], GLAZE[1], 3))
+    put("brush_glaze", w, h, body)
+
+
 # ---------------------------------------------------------------- the dish
 
 def dish_meat():
@@ -417,5 +476,9 @@ def pan_stage():
 if __name__ == "__main__":
     bowl_stage()
     pan_stage()
+    tray()
+    loaf_raw()
+    loaf_glaze()
+    brush_glaze()
     dish_meat()
     bite_meat()

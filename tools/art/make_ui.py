@@ -205,8 +205,8 @@ def labels():
     put("label_loading", svg(720, 130, shadow_text(360, 92, 80, "Loading...", WHITE, BROWN_TEXT, 12, 6)))
     put("label_loading_ad", svg(1000, 130, shadow_text(500, 88, 58, "Loading... an advert follows",
                                                        WHITE, BROWN_TEXT, 10, 5)))
-    hand = group(pointing_hand(), "translate(70,112) rotate(35) scale(0.66)")
-    put("label_tap_to_eat", svg(620, 130, hand + shadow_text(400, 90, 70, "Tap to eat!", WHITE, TOMATO[1], 12, 6)))
+    # The words alone: the scene sets a pressing hand on the dish itself.
+    put("label_tap_to_eat", svg(620, 130, shadow_text(310, 90, 70, "Tap to eat!", WHITE, TOMATO[1], 12, 6)))
 
 
 # ---------------------------------------------------------------- buttons

@@ -91,7 +91,7 @@ SHAKER_R, SHAKER_L = (0.5, -0.05), (-1.27, -0.05)
 GROUP1 = [
     ("capsicum", "AddCap", "food_capsicum", (3.05, -1.45), 12, "indication2", (0.4, 0.75, 0.25, 1), RIGHT_SPOUT),
     ("chili", "AddChilli", "food_chili", (-3.3, 0.15), -12, "indication1", (0.85, 0.2, 0.15, 1), LEFT_SPOUT),
-    ("onion", "AddOnion", "food_onion", (3.6, -0.3), 12, "indication2", (0.96, 0.92, 0.9, 1), RIGHT_SPOUT),
+    ("onion", "AddOnion", "food_onion", (3.6, -0.3), 12, "indication2", (0.86, 0.64, 0.84, 1), RIGHT_SPOUT),
     ("garlic", "AddGarlic", "food_garlic", (-4.45, -0.75), -12, "indication1", (1, 0.97, 0.88, 1), LEFT_SPOUT),
 ]
 GROUP2 = [
@@ -141,8 +141,9 @@ def stage1():
         particles("shine", BOWL_IN, "particle_sparkle", (1, 1, 0.8, 1), **sparkle),
         particles("shine2", BOWL_IN, "particle_sparkle", (1, 0.95, 0.7, 1), **sparkle),
         *r.tap_or_drag_hint("indication1", INDI1_START, col,
-                            [col + "/plategg/egg%d" % n for n in range(4)]),
-        hint("indication2", (GROUP1[0][3][0], GROUP1[0][3][1] + 0.2)),
+                            [col + "/plategg/egg%d" % n for n in range(4)], follow=True),
+        # On the capsicum's left half: its hand then stays clear of the onion behind.
+        hint("indication2", (GROUP1[0][3][0] - 0.4, GROUP1[0][3][1] + 0.15)),
         hint("indiL", (GROUP2[2][3][0], GROUP2[2][3][1] + 0.2)),
         hint("indiR", (GROUP2[0][3][0], GROUP2[0][3][1] + 0.2)),
         hint("bowlhint", (BOWL_IN[0], 0.9), image="hint_arrow"),
@@ -271,16 +272,17 @@ def stage2():
 
 # ---- the finale and the scene ------------------------------------------------------------
 
-DISH_Y = -1.45  # the dish over the bite rectangle -1.3 < x < 1.3, -1.9 < y < -1.0
+DISH_Y = -1.4  # the dish sized to the bite rectangle -1.3 < x < 1.3, -1.9 < y < -1.0
+DISH_PX = (416, 208)
 
 
 def build():
     col1, seq1 = stage1()
     col2, seq2 = stage2()
-    dish = s.obj("taptoeat", position=(12, DISH_Y), sprite=spr("dish_eggroll", 520, 260, order=5))
+    dish = s.obj("taptoeat", position=(12, DISH_Y), sprite=spr("dish_eggroll", *DISH_PX, order=5))
     world = [r.kitchen(), stove_prop(), bowl_prop(), seq1, seq2, col1, col2, dish,
-             r.tap_to_eat("taptext", (0, 0.35)), r.bite_template("bite_eggroll"),
-             r.win_particles(), r.cheer((0, DISH_Y), (520, 260))]
+             r.tap_to_eat("taptext", (0, 0.35), dish_pos=(0, DISH_Y)), r.bite_template("bite_eggroll"),
+             r.win_particles(), r.cheer((0, DISH_Y), DISH_PX)]
     seq = s.component("sproutmain", {
         "img": "img", "next": "SettingsCanvas/next_btn", "taptext": "taptext", "bite": "bite",
         "parti": "parti", "seq1": SEQ1, "seq2": SEQ2, "col1": COL1, "col2": COL2,

@@ -81,26 +81,27 @@ def bowl_prop():
 # ---- stage 1: the filling ----------------------------------------------------------------
 
 # name, sprite (plate food or own), home, start side, entry method, hint that points at it,
-# pour colour, where its pour falls from.
+# pour colour, where its pour falls from. Each home puts the item under the fingertip of the
+# hint the stage places for it.
 SHAKER_SPOUT = (0.5, -0.05)
 FILLING = [
     ("oil", "bottle_oil", (-4.75, 0.45), -12, "AddOil", "indication1", (1, 0.85, 0.3, 1),
      r.SPOUT_BOTTLE),
-    ("onion", "food_onion", (3.2, -0.8), 12, "AddOnion", "indication2", (0.96, 0.92, 0.82, 1),
+    ("onion", "food_onion", (3.2, -0.6), 12, "AddOnion", "indication2", (0.86, 0.64, 0.84, 1),
      r.SPOUT_RIGHT),
-    ("verm", "food_verm", (3.0, 0.35), 12, "AddVermi", "indication2", (0.96, 0.86, 0.55, 1),
+    ("verm", "food_verm", (3.0, 0.5), 12, "AddVermi", "indication2", (0.96, 0.86, 0.55, 1),
      r.SPOUT_RIGHT),
-    ("tomato", "food_tomato", (-4.45, -1.2), -12, "AddTomato", "indication1", (0.9, 0.2, 0.15, 1),
+    ("tomato", "food_tomato", (-4.45, -1.0), -12, "AddTomato", "indication1", (0.9, 0.2, 0.15, 1),
      r.SPOUT_LEFT),
-    ("mushroom", "food_mushroom", (-4.65, 0.25), -12, "AddShrooms", "indication1",
+    ("mushroom", "food_mushroom", (-4.65, 0.45), -12, "AddShrooms", "indication1",
      (0.62, 0.46, 0.3, 1), r.SPOUT_LEFT),
-    ("sauce", "food_sauce", (3.2, -0.8), 12, "AddSauce", "indication2", (0.6, 0.16, 0.1, 1),
+    ("sauce", "food_sauce", (3.2, -0.6), 12, "AddSauce", "indication2", (0.6, 0.16, 0.1, 1),
      r.SPOUT_RIGHT),
-    ("coriander", "food_coriander", (-4.45, -1.05), -12, "AddCorni", "indication1",
+    ("coriander", "food_coriander", (-4.45, -0.85), -12, "AddCorni", "indication1",
      (0.3, 0.7, 0.25, 1), r.SPOUT_LEFT),
-    ("salt", "shaker_salt", (3.5, 0.6), 12, "AddSalt", "indication2", (1, 1, 1, 1),
+    ("salt", "shaker_salt", (3.5, 0.75), 12, "AddSalt", "indication2", (1, 1, 1, 1),
      SHAKER_SPOUT),
-    ("pepper", "shaker_pepper", (2.55, 0.6), 12, "AddPepper", "indication2",
+    ("pepper", "shaker_pepper", (2.55, 0.75), 12, "AddPepper", "indication2",
      (0.15, 0.15, 0.15, 1), SHAKER_SPOUT),
 ]
 SPOON_ROT = 200  # bowl of the spoon down and towards the pan
@@ -124,7 +125,7 @@ def stage1():
             kind = "specks"
         aim = r.BOTTLE_STREAM if name == "oil" else {}
         fx.append(pour_fx("fx_" + name, spout, color, kind, land=r.PAN_SURFACE, **aim))
-    spoon = item("spoon", "spoon", 104, 352, (-3.75, 0.05), -12, "OnMixing1", st,
+    spoon = item("spoon", "spoon", 104, 352, (-3.75, 0.25), -12, "OnMixing1", st,
                  col + "/indication1", col + "/panhint", rotation=SPOON_ROT)
     knob = r.knob("btnon", st, col + "/indistove", "onbtnstove", col + "/btnon")
     # Off control: the knob once turned; a second press here puts the flame out.
@@ -134,7 +135,8 @@ def stage1():
         spoon, knob, off,
         r.stir_shine(PAN_IN, (2.0, 0.8)),
         drag_hint("indication1", (-4.4, 1.0)),
-        drag_hint("indication2", (3.61, -0.38)),
+        # Its trail climbs: the salt's hint stands a trail's length right of the pepper.
+        drag_hint("indication2", (3.61, -0.38), lift=12),
         target_hint("panhint", (PAN_IN[0], 1.0)),
         tap_hint("indistove", KNOB),
         tap_hint("indibtn", KNOB),
@@ -178,7 +180,7 @@ def stage2():
     butter = item("butter", "butter_dish", 260, 140, (-3.9, -0.2), -12, None, st, h1, ph,
                   shape=box(1.5, 0.4, offset=(0, -0.2)), children=[piece])
     water = item("water", "jug_water", 220, 280, (-4.75, 1.4), -12, "AddOil", st, h1, ph)
-    spoon = item("spoon", "spoon", 104, 352, (-3.45, -0.05), -12, "OnMixing1", st, h1, ph,
+    spoon = item("spoon", "spoon", 104, 352, (-3.5, 0.15), -12, "OnMixing1", st, h1, ph,
                  rotation=SPOON_ROT)
     fx = [pour_fx("fx_flour", (0.35, 0.05), (1, 1, 1, 0.9), "flour", land=BOWL_SURFACE),
           pour_fx("fx_salt", SHAKER_SPOUT, (1, 1, 1, 1), "specks", land=BOWL_SURFACE),
@@ -231,7 +233,7 @@ def stage3():
                animator=pulse_animator("scale", 0.04, 0.5))
     ring = item("ring", "ring_cutter", 200, 200, (-3.8, -0.6), -12, "Shape", st, h1, ph,
                 shape=box(1.2, 1.2), animator=pulse_animator("color", 0.25, 0.3))
-    bowl = item("masala1", "filling_bowl", 240, 160, (3.1, 0.0), 12, "AddMasala", st, h2, ph,
+    bowl = item("masala1", "filling_bowl", 240, 160, (3.1, 0.3), 12, "AddMasala", st, h2, ph,
                 animator=pulse_animator("color", 0.15), children=[
                     s.obj("ms", position=(0, 0.25), scale=0.8,
                           sprite=spr("filling_spoonful", 150, 100, order=21))])
@@ -308,13 +310,19 @@ BRUSH_HOME = (-3.8, -0.4)
 def stage4():
     st = SEQ4
     h1, h2, ph = st + "/indication1", st + "/indication2", st + "/panhint"
-    oil = item("oil", "bottle_oil", 140, 360, (-5.0, 0.75), -12, None, st, h1, ph)
+    # The oil stands at the back as scenery for the frying: no shape and no hint of its own,
+    # smaller and in the wall's shade, so it does not ask to be dragged (nothing here arms it).
+    oil = item("oil", "bottle_oil", 140, 360, (-5.2, 1.15), -12, None, st, h1, ph)
+    del oil["shape"]
+    oil["scale"] = 0.8
+    oil["sprite"]["color"] = [0.78, 0.78, 0.8, 1]
+    oil["sprite"]["order"] = 4
     slide = s.obj("emp2", position=(0, 0.22), sprite=spr("emp_slide", 300, 140, order=21),
                   animator={"enabled": False, "clip": 0, "clips": [{
                       "name": "slide", "length": 1.0, "loop": False,
                       "position": [[0, 0, 0.22, 0], [1.0, -1.6, -0.1, 0]],
                       "color": [[0, 1, 1, 1, 1], [0.7, 1, 1, 1, 1], [1.0, 1, 1, 1, 0]]}]})
-    plate = item("emp1", "plate", 320, 130, (3.5, -1.2), 12, "AddEmps", st, h2, ph,
+    plate = item("emp1", "plate", 320, 130, (3.5, -1.0), 12, "AddEmps", st, h2, ph,
                  is_parent=True, animator=pulse_animator("color", 0.1), children=[slide])
     local_home = [BRUSH_HOME[0] - BRUSH_RIG[0], BRUSH_HOME[1] - BRUSH_RIG[1]]
     brush = s.obj("brush", position=local_home, sprite=spr("brush", 110, 340, order=20),
@@ -353,11 +361,15 @@ def stage4():
 
 # ---- the finale and the scene ----------------------------------------------------------
 
-DISH = (0, -1.6)  # over the bite rectangle -1.5 < x < 1.5, -2.3 < y < -1.0
+# The dish sized to the bite rectangle -1.5 < x < 1.5, -2.3 < y < -1.0, its lower rim just
+# below it, where the rim's own tap area takes it.
+DISH = (0, -1.615)
+RIM = (0, -2.4)
 
 
 def finale():
-    return r.finale(SEQ5, "dish_empanadas", (576, 312), DISH, bite_image="bite_empanada")
+    return r.finale(SEQ5, "dish_empanadas", (478, 259), DISH, bite_image="bite_empanada",
+                    rim=RIM, rim_size=(2.6, 0.2))
 
 
 def build():

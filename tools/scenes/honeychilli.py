@@ -141,7 +141,8 @@ def stage1():
         target_hint("panhint", (PAN_IN[0], 1.0)),
         target_hint("platehint", (SERVING_X, SERVING_Y + 1.1)),
         tap_hint("indibtn", KNOB),
-        drag_hint("indifri1", FRIED_IN_PAN[0]),
+        # Climbing, so its trail does not end on the second piece beside it.
+        drag_hint("indifri1", FRIED_IN_PAN[0], lift=25),
         drag_hint("indifri2", FRIED_IN_PAN[1]),
     ])
     stage = s.obj(st, children=[s.obj("indisound"), stage1_board(), stage1_stove()],
@@ -171,7 +172,8 @@ def stage1():
 # ---- stage 2: the sauce --------------------------------------------------------------------
 
 # name, food on the plate (None: the bottle), home, start side, entry method, hint, layer art,
-# pour colour, pour kind, where the pour falls from. In pour order.
+# pour colour, pour kind, where the pour falls from. In pour order. Each home puts the item under
+# the fingertip of the hint the stage places for it, and clear of the other hints' hands.
 SAUCE = [
     ("oil", None, (-4.75, 0.75), -12, "AddOil", "indication1", "layer_oil",
      (1, 0.85, 0.3, 1), "liquid", r.SPOUT_BOTTLE),
@@ -182,16 +184,17 @@ SAUCE = [
     ("ginger", "hc_food_ginger", (3.45, -0.65), 12, "AddGinger", "indication2", "hc_layer_ginger",
      (0.92, 0.78, 0.5, 1), "bits", r.SPOUT_RIGHT),
     ("onion", "hc_food_onion", (3.2, 0.95), 12, "AddOnion", "indication2", "hc_layer_onion",
-     (0.96, 0.92, 0.9, 1), "bits", r.SPOUT_RIGHT),
+     (0.86, 0.64, 0.84, 1), "bits", r.SPOUT_RIGHT),
     ("sauce", "hc_food_chillisauce", (-4.55, -0.05), -12, "AddChillis", "indication1",
      "hc_layer_chillisauce", (0.8, 0.2, 0.1, 1), "liquid", r.SPOUT_LEFT),
     ("honey", "hc_food_honey", (3.45, -0.35), 12, "AddHoney", "indication2", "hc_layer_honey",
      (0.97, 0.7, 0.17, 1), "liquid", r.SPOUT_RIGHT),
-    ("lemon", "hc_food_lemon", (-3.55, 0.75), -12, "AddLemon", "indication1", "hc_layer_lemon",
+    ("lemon", "hc_food_lemon", (-4.5, 0.75), -12, "AddLemon", "indication1", "hc_layer_lemon",
      (1, 0.9, 0.35, 1), "liquid", r.SPOUT_LEFT),
     ("soya", "hc_food_soya", (3.3, -1.3), 12, "AddSoya", "indication2", "hc_layer_soya",
      (0.3, 0.15, 0.08, 1), "liquid", r.SPOUT_RIGHT),
 ]
+SAUCE_DISHES = ("hc_food_chillisauce", "hc_food_honey", "hc_food_soya")
 PLATE_HOME = (3.8, 0.35)
 SPRING_HOME = (3.85, -0.55)
 
@@ -219,7 +222,9 @@ def stage2():
     for name, food, home, start, entry, hint_name, _, color, kind, spout in SAUCE:
         indi1 = col + "/" + hint_name
         if food:
-            items.append(plate_item(name, food, home, start, entry, st, indi1, ph))
+            # The sauces stand in dishes of their own, which stay on the plate once poured.
+            dish = "hc_bowl_empty" if food in SAUCE_DISHES else None
+            items.append(plate_item(name, food, home, start, entry, st, indi1, ph, emptied=dish))
         else:
             items.append(item(name, "bottle_oil", 140, 360, home, start, entry, st, indi1, ph))
         aim = r.BOTTLE_STREAM if name == "oil" else {}
@@ -273,14 +278,14 @@ def stage2():
 
 # ---- the scene ---------------------------------------------------------------------------
 
-DISH_POS = (0, -1.6)  # over the bite rectangle -1.5 < x < 1.5, -2.3 < y < -1.0
+DISH_POS = (0, -1.49)  # the dish sized to the bite rectangle -1.5 < x < 1.5, -2.3 < y < -1.0
 
 
 def build():
     col1, seq1 = stage1()
     col2, seq2 = stage2()
     world = [r.kitchen(), stove_prop(), seq1, seq2, col1, col2] + \
-        r.finale(DISH, "dish_honeychilli", (480, 260), DISH_POS, bite_image="hc_bite_mark", rim=None)
+        r.finale(DISH, "dish_honeychilli", (456, 247), DISH_POS, bite_image="hc_bite_mark", rim=None)
     seq = s.component("honneychillimain", {
         "img": "img", **r.finale_fields(DISH),
         "seq1": SEQ1, "seq2": SEQ2, "col1": COL1, "col2": COL2,

@@ -1,12 +1,15 @@
 """Scene 5, the meat recipe, cooked bowl first: the meatloaf mixture in the bowl (stage 3),
-then, on the stove, the onion-ginger base (stage 1) and the glaze (stage 2), then the glazed
-loaf to eat.
+then, on the stove, the onion-ginger base (stage 1) and the glaze (stage 2) while the mixture,
+shaped into a loaf, rests on a tray beside the stove; the glaze is brushed onto it, then the
+glazed loaf is served to eat.
 
 Each stage object holds its items, which wait off the counter (|x| >= 12) and slide to their
 homes on it; every stage object sits at the origin, unrotated and unscaled, so an item's pos2
 means the same as a world and as a local position. The stages never move their two hints:
 indication1 serves the left side of the counter and indication2 the right, and a child of each
-keeps the hand on the side's armed item.
+keeps the hand on the side's armed item. A hint's trail reaches about 1.2 from its item towards
+the bowl or pan, so two items side by side in one row stand at least 1.6 apart, or the later
+one's arrow lies on the earlier.
 """
 import recipelib as r
 import scenelib as s
@@ -22,6 +25,7 @@ BOWL_POS = (-0.5, -0.9)
 BOWL_IN = (-0.5, -0.5)     # centre of the bowl's opening
 SPOON_ROT = 200            # bowl of the spoon down and towards the pan
 PAN_HOLD = 2.0             # the two pan stages hold each pour 2 s, the bowl 2.2 s
+BASE_STIR, GLAZE_STIR = 3.0, 7.0  # how long the pan stages stir
 SPOON_HOME = (-3.75, 0.05)
 EGG_SCALE = 0.7
 HAND_TIP = (0.1, 0.05)     # where the following hand's fingertip rests on an item
@@ -57,11 +61,36 @@ def aim(kind, fx_kind, side):
     return {}
 
 
+def beats(anim, length, loop, event):
+    """The animator's throb repeated into one clip of `length` seconds (a whole number of beats,
+    so it ends at rest) whose start calls `event`: a clip that sounds once per play, or, looping,
+    once a cycle."""
+    clip = anim["clips"][0]
+    period = clip["length"]
+    n = max(1, round(length / period))
+    track = "scale" if "scale" in clip else "color"
+    keys = []
+    for k in range(n):
+        for key in clip[track][(1 if k else 0):]:
+            keys.append([key[0] * length / (n * period) + k * length / n] + key[1:])
+    out = {"name": clip["name"], "length": length, "loop": loop, track: keys,
+           "events": [[0, event]]}
+    return {"enabled": False, "clip": 0, "clips": [out]}
+
+
+def sounding(o, clip, length, loop=False):
+    """An item whose pour (or stir) animation plays `clip` as it starts, through the receiver."""
+    o["animator"] = beats(o["animator"], length, loop, "sound")
+    o["components"].append(s.component("meatsound", {"clip": clip}))
+    return o
+
+
 def stage_items(st, rows, land, hold=r.POUR_HOLD):
-    """Items from rows (name, kind, art, home, entry, side, fx colour, fx kind, spout); their
-    pours end at the level `land` of what they fall onto and hold for `hold` seconds."""
+    """Items from rows (name, kind, art, home, entry, side, fx colour, fx kind, spout, sound);
+    their pours end at the level `land` of what they fall onto, hold for `hold` seconds and
+    sound `sound` from the tip on."""
     items, fx = [], []
-    for name, kind, art, home, entry, side, color, fx_kind, spout in rows:
+    for name, kind, art, home, entry, side, color, fx_kind, spout, clip in rows:
         indi1, indi2 = st + "/" + ("indication1" if side == "left" else "indication2"), st + "/panhint"
         start = -12 if side == "left" else 12
         if kind == "plate":
@@ -74,13 +103,24 @@ def stage_items(st, rows, land, hold=r.POUR_HOLD):
             items.append(item(name, art, 180, 300, home, start, entry, st, indi1, indi2, hold=hold))
         else:
             items.append(item(name, art, 140, 360, home, start, entry, st, indi1, indi2, hold=hold))
+        if clip:
+            sounding(items[-1], clip, hold)
         fx.append(pour_fx("fx_" + name, spout, color, fx_kind, land=land, **aim(kind, fx_kind, side)))
     return items, fx
 
 
-def spoon(st, entry):
-    return item("spoon", "spoon", 104, 352, SPOON_HOME, -12, entry, st, st + "/indication1",
+def spoon(st, entry, home=SPOON_HOME):
+    return item("spoon", "spoon", 104, 352, home, -12, entry, st, st + "/indication1",
                 st + "/panhint", rotation=SPOON_ROT)
+
+
+MIX_CLIP = 1.5  # the length of "mix": two turns of the spoon
+
+
+def stirring(sp, stir):
+    """A pan spoon that sounds "mix" all through its `stir` seconds, a whole number of turns so
+    it stops at rest."""
+    return sounding(sp, "mix", stir / max(1, round(stir / MIX_CLIP)), loop=True)
 
 
 # ---- the props: bowl and stove ----------------------------------------------------------
@@ -143,25 +183,44 @@ def stove_prop():
         r.stove_body(), r.flame(active=True), r.pan([fill])])
 
 
+# ---- the loaf: shaped from the bowl's mixture, it rests by the stove until it is glazed -----
+
+TRAY_POS = (4.6, -2.45)   # the counter's front right corner, clear of both pan stages' items
+LOAF_ON_TRAY = (0, 0.12)  # the loaf stands on the tray's sheet
+BRUSH_FROM = (PAN_IN[0] + 0.4, PAN_IN[1] + 0.7)   # dipped in the pan's glaze
+
+
+def tray_prop():
+    loaf = s.obj("loaf", position=LOAF_ON_TRAY, sprite=spr("loaf_raw", 300, 170, "table", 2),
+                 children=[s.obj("glaze", sprite=spr("loaf_glaze", 300, 170, "table", 3,
+                                                     color=[1, 1, 1, 0]))])
+    brush_at = (TRAY_POS[0] + LOAF_ON_TRAY[0], TRAY_POS[1] + LOAF_ON_TRAY[1] + 0.95)
+    return [s.obj("tray", position=TRAY_POS, active=False, sprite=spr("tray", 420, 170, "table", 1),
+                  children=[loaf]),
+            s.obj("brush", position=BRUSH_FROM, active=False, rotation=-20,
+                  sprite=spr("brush_glaze", 90, 300, "Front", 30)),
+            s.obj("brushAt", position=brush_at)]
+
+
 # ---- stage 3: the mixture in the bowl (the scene opens here) ---------------------------
 
 MIXTURE = [
     ("bread", "plate", "food_bread", (3.45, -1.05), "AddBread", "right", (0.95, 0.83, 0.6, 1),
-     "bits", RIGHT_SPOUT),
+     "bits", RIGHT_SPOUT, "bowlpour"),
     ("milk", "jug", "jug_milk", (-4.8, 0.85), "AddMilk", "left", (1, 1, 1, 1), "liquid",
-     BOTTLE_LEFT),
+     BOTTLE_LEFT, "pouring"),
     ("beef", "plate", "food_beef", (3.45, 0.45), "AddBeef", "right", (0.85, 0.4, 0.42, 1),
-     "bits", RIGHT_SPOUT),
+     "bits", RIGHT_SPOUT, "bowlpour"),
     ("coriander", "plate", "food_coriander", (-4.3, 0.6), "AddCorni", "left", (0.3, 0.7, 0.25, 1),
-     "bits", LEFT_SPOUT),
+     "bits", LEFT_SPOUT, "powder"),
     ("worce", "plate", "food_worce", (3.45, -1.05), "AddWorce", "right", (0.35, 0.18, 0.1, 1),
-     "liquid", RIGHT_SPOUT),
+     "liquid", RIGHT_SPOUT, "pouring"),
     ("sauce", "plate", "food_sauce", (-4.3, -1.1), "AddSauce", "left", (0.85, 0.2, 0.15, 1),
-     "liquid", LEFT_SPOUT),
-    ("salt", "jar", "shaker_salt", (3.0, 0.75), "AddSalt", "right", (1, 1, 1, 1), "specks",
-     BOTTLE_RIGHT),
-    ("pepper", "jar", "shaker_pepper", (4.25, 0.75), "AddPepper", "right", (0.15, 0.15, 0.15, 1),
-     "specks", BOTTLE_RIGHT),
+     "liquid", LEFT_SPOUT, "pouring"),
+    ("salt", "jar", "shaker_salt", (2.8, 0.75), "AddSalt", "right", (1, 1, 1, 1), "specks",
+     BOTTLE_RIGHT, "salt"),
+    ("pepper", "jar", "shaker_pepper", (4.8, 0.75), "AddPepper", "right", (0.15, 0.15, 0.15, 1),
+     "specks", BOTTLE_RIGHT, "salt"),
 ]
 EGG_HOMES = {"egg1": (-3.5, -1.25), "egg": (-4.75, -1.25)}
 EGG_POSE = (-2.14, 0)
@@ -223,18 +282,18 @@ def stage3():
 
 BASE = [
     ("oil", "oil", "bottle_oil", (-4.75, 0.45), "AddOil", "left", (1, 0.85, 0.3, 1), "liquid",
-     OIL_SPOUT),
+     OIL_SPOUT, "pouring"),
     ("onion", "plate", "food_onion", (3.3, -0.95), "AddOnion", "right", (0.96, 0.92, 0.82, 1),
-     "bits", RIGHT_SPOUT),
+     "bits", RIGHT_SPOUT, "bowlpour"),
     ("ginger", "plate", "food_ginger", (3.3, 0.55), "AddGinger", "right", (0.95, 0.84, 0.5, 1),
-     "bits", RIGHT_SPOUT),
+     "bits", RIGHT_SPOUT, "bowlpour"),
 ]
 
 
 def stage1():
     st = SEQ1
     items, fx = stage_items(st, BASE, r.PAN_SURFACE, PAN_HOLD)
-    children = items + fx + [spoon(st, "OnMixing1")] + hints(
+    children = items + fx + [stirring(spoon(st, "OnMixing1"), BASE_STIR)] + hints(
         st, ["oil", "spoon"], ["onion", "ginger"], (PAN_IN[0], 1.0))
     fill = "stove/pan/fill/"
     return s.obj(st, active=False, children=children, components=[s.component("onPart1", {
@@ -251,17 +310,17 @@ def stage1():
 
 GLAZE = [
     ("ketchup", "bottle", "bottle_ketchup", (3.55, 0.2), "AddKetucp", "right", (0.85, 0.2, 0.15, 1),
-     "liquid", BOTTLE_RIGHT),
+     "liquid", BOTTLE_RIGHT, "pouring"),
     ("masala", "plate", "food_masala", (-4.3, -0.95), "AddMasala", "left", (0.77, 0.42, 0.17, 1),
-     "specks", MASALA_SPOUT),
-    ("paprika", "jar", "jar_paprika", (-4.95, 0.55), "AddPaprika", "left", (0.85, 0.28, 0.17, 1),
-     "specks", BOTTLE_LEFT),
+     "specks", MASALA_SPOUT, "powder"),
+    ("paprika", "jar", "jar_paprika", (-5.25, 0.55), "AddPaprika", "left", (0.85, 0.28, 0.17, 1),
+     "specks", BOTTLE_LEFT, "powder"),
     ("onion", "jar", "jar_onion", (3.0, 0.55), "AddOnion", "right", (0.95, 0.9, 0.78, 1),
-     "specks", BOTTLE_RIGHT),
-    ("mustard", "bottle", "bottle_mustard", (4.3, 0.2), "AddMustard", "right", (0.96, 0.77, 0.19, 1),
-     "liquid", BOTTLE_RIGHT),
-    ("garlic", "jar", "jar_garlic", (-3.75, 0.55), "AddGarlic", "left", (0.98, 0.96, 0.89, 1),
-     "specks", BOTTLE_LEFT),
+     "specks", BOTTLE_RIGHT, "powder"),
+    ("mustard", "bottle", "bottle_mustard", (4.65, 0.2), "AddMustard", "right", (0.96, 0.77, 0.19, 1),
+     "liquid", BOTTLE_RIGHT, "pouring"),
+    ("garlic", "jar", "jar_garlic", (-3.55, 0.55), "AddGarlic", "left", (0.98, 0.96, 0.89, 1),
+     "specks", BOTTLE_LEFT, "powder"),
 ]
 
 
@@ -269,8 +328,7 @@ def stage2():
     st = SEQ2
     items, fx = stage_items(st, GLAZE, r.PAN_SURFACE, PAN_HOLD)
     # The spoon rests lower here: the jars take the left side's top.
-    sp = item("spoon", "spoon", 104, 352, (-3.6, -1.0), -12, "OnMixing2", st, st + "/indication1",
-              st + "/panhint", rotation=SPOON_ROT)
+    sp = stirring(spoon(st, "OnMixing2", (-3.6, -1.0)), GLAZE_STIR)
     children = items + fx + [sp] + hints(
         st, ["masala", "paprika", "garlic", "spoon"], ["ketchup", "onion", "mustard"], (PAN_IN[0], 1.0))
     fill = "stove/pan/fill/"
@@ -292,12 +350,13 @@ DISH = (0, -1.55)  # over the bite rectangle -1.5 < x < 1.5, -2.3 < y < -1.0
 
 
 def build():
-    world = ([r.kitchen(), bowl_prop(), stove_prop(), stage1(), stage2(), stage3()] +
+    world = ([r.kitchen(), bowl_prop(), stove_prop()] + tray_prop() + [stage1(), stage2(), stage3()] +
              r.finale(SEQ4, "dish_meat", (640, 330), DISH, bite_image="bite_meat", rim=None))
     seq = s.component("meatmain", {
         "img": "img", **r.finale_fields(SEQ4),
         "seq1": SEQ1, "seq2": SEQ2, "seq3": SEQ3, "seq4": SEQ4,
         "stove": "stove", "bowl": "bowl",
+        "tray": "tray", "glaze": "tray/loaf/glaze", "brush": "brush", "glazeAt": "brushAt",
     })
     return s.make_scene(world=world, ui=[r.transition_overlay()], camera_components=[seq])
 

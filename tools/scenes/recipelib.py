@@ -77,29 +77,37 @@ def _loop(name, length, **tracks):
     return {"enabled": True, "clip": 0, "clips": [clip]}
 
 
-def drag_hint(name, pos, active=False, tip=(0, 0), toward=None):
+def drag_hint(name, pos, active=False, tip=(0, 0), toward=None, lift=0):
     """"Drag this": the hand's fingertip rests on the item, then pulls it a short way along a
     dashed arc, fades and starts again.
 
     The stages place the parent; the fingertip rests on the parent shifted by `tip` (the child
     "tip" marks it). The trail arcs towards `toward` (+1 right, -1 left), by default towards the
-    middle of the counter.
+    middle of the counter. With `lift` (degrees) the trail climbs as it leaves, so its arrowhead
+    clears an item standing a trail's length beside the one it asks for.
     """
     d = toward if toward is not None else (1 if pos[0] + tip[0] < 0 else -1)
     bx, by = tip[0] - HAND_TIP[0], tip[1] - HAND_TIP[1]
+    lift = math.radians(lift * d)
+
+    def turn(wx, wy):
+        return (wx * math.cos(lift) - wy * math.sin(lift), wx * math.sin(lift) + wy * math.cos(lift))
+
     # Three points along the trail's arc, from the fingertip to the arrowhead.
-    way = [(0, 0), (0.5 * d, 0.2), (0.95 * d, 0.08)]
+    way = [turn(*w) for w in [(0, 0), (0.5 * d, 0.2), (0.95 * d, 0.08)]]
     at = [[bx + wx, by + wy, 0] for wx, wy in way]
     hand = _hand((bx, by), _loop(
         "pull", 1.5,
         position=[[0] + at[0], [0.3] + at[0], [0.75] + at[1], [1.15] + at[2], [1.5] + at[2]],
         color=[[0, 1, 1, 1, 0], [0.12, 1, 1, 1, 1], [1.05, 1, 1, 1, 1], [1.35, 1, 1, 1, 0],
                [1.5, 1, 1, 1, 0]]))
-    trail = s.obj("trail", position=(tip[0] + 0.54 * d, tip[1] + 0.14),
+    tx, ty = turn(0.54 * d, 0.14)
+    trail = s.obj("trail", position=(tip[0] + tx, tip[1] + ty), rotation=math.degrees(lift),
                   sprite=spr("hint_drag_trail" if d > 0 else "hint_drag_trail_l", 200, 110,
                              "Front", 38))
+    head = s.obj("head", position=(tip[0] + way[2][0], tip[1] + way[2][1]))
     return s.obj(name, position=pos, active=active,
-                 children=[s.obj("tip", position=tip), trail, hand])
+                 children=[s.obj("tip", position=tip), trail, hand, head])
 
 
 def tap_hint(name, pos, active=False, tip=(0, 0)):
@@ -124,18 +132,19 @@ def tap_hint(name, pos, active=False, tip=(0, 0)):
                  children=[s.obj("tip", position=tip), ring, hand])
 
 
-def tap_or_drag_hint(name, pos, group, taps, active=False, tip=(0, 0), toward=None):
+def tap_or_drag_hint(name, pos, group, taps, active=False, tip=(0, 0), toward=None, follow=False):
     """A hint that a stage shares between tap controls and draggable items (the eggs and the
     whisk, the omelette to flip and to carry): it wears the tap look while one of `taps` (paths)
-    is still on the counter and the drag look after. `group` is the path of its parent. Returns
-    [the hint, the object that chooses its look]; both go into `group`."""
+    is still on the counter and the drag look after. With `follow` the tap look rests on the
+    first of `taps` still shown (what goes next when they go in that order). `group` is the path
+    of its parent. Returns [the hint, the object that chooses its look]; both go into `group`."""
     here = group + "/" + name
     # The drag look sits at the hint's origin, so its trail's side is chosen from `pos` here.
     toward = toward if toward is not None else (1 if pos[0] + tip[0] < 0 else -1)
     hint_obj = s.obj(name, position=pos, active=active, children=[
         tap_hint("tap", (0, 0), True, tip), drag_hint("drag", (0, 0), False, tip, toward)])
     chooser = s.obj(name + "_look", components=[s.component("HintLook", {
-        "tap": here + "/tap", "drag": here + "/drag", "taps": list(taps)})])
+        "tap": here + "/tap", "drag": here + "/drag", "taps": list(taps), "follow": follow})])
     return [hint_obj, chooser]
 
 
@@ -146,7 +155,7 @@ def target_hint(name, pos, active=False):
         s.obj("look", sprite=spr("hint_arrow", 120, 150, "Front", 40), animator=bob_animator())])
 
 
-def hint(name, pos, active=False, image="hint_hand", tip=(0, 0), kind=None, toward=None):
+def hint(name, pos, active=False, image="hint_hand", tip=(0, 0), kind=None, toward=None, lift=0):
     """A hint indicator of one of the three kinds, "drag", "tap" or "target"; without a kind,
     an arrow image makes a target hint and anything else a drag hint."""
     kind = kind or ("target" if image == "hint_arrow" else "drag")
@@ -154,7 +163,7 @@ def hint(name, pos, active=False, image="hint_hand", tip=(0, 0), kind=None, towa
         return tap_hint(name, pos, active, tip)
     if kind == "target":
         return target_hint(name, pos, active)
-    return drag_hint(name, pos, active, tip, toward)
+    return drag_hint(name, pos, active, tip, toward, lift)
 
 
 def particles(name, pos, image, color, angle=-90, spread=30, speed=(0.6, 1.4), gravity=3.0,
@@ -191,11 +200,15 @@ def item(name, image, w, h, home, start_x, trigger, stage, indi1, indi2, is_pare
     return o
 
 
-def plate_item(name, food, home, start_x, trigger, stage, indi1, indi2, hold=POUR_HOLD):
-    """A plate with its food as first child; the food fades as it is tipped into the pan."""
+def plate_item(name, food, home, start_x, trigger, stage, indi1, indi2, hold=POUR_HOLD, emptied=None):
+    """A plate with its food as first child; the food fades as it is tipped into the pan. With
+    `emptied` (the dish poured out) a dish stays on the plate under the food, so what is left
+    once the food has faded is the empty dish, not a bare plate."""
+    children = [s.obj("food", position=(0, 0.2), sprite=spr(food, 240, 100, order=22 if emptied else 21))]
+    if emptied:
+        children.append(s.obj("emptied", position=(0, 0.2), sprite=spr(emptied, 240, 100, order=21)))
     return item(name, "plate", 320, 130, home, start_x, trigger, stage, indi1, indi2,
-                is_parent=True, animator=pulse_animator("color", 0.12, hold=hold),
-                children=[s.obj("food", position=(0, 0.2), sprite=spr(food, 240, 100, order=21))])
+                is_parent=True, animator=pulse_animator("color", 0.12, hold=hold), children=children)
 
 
 def layer(name, image, pos, w=400, h=220, scale=0.0, order=1, active=True, **kw):
@@ -276,6 +289,7 @@ def finale(seq5, dish_image, dish_px, dish_pos=(0, -1.6), bite_image="bite_mark"
                   animator={"enabled": True, "clip": 0, "clips": [{
                       "name": "pulse", "length": 1.0, "loop": True,
                       "scale": [[0, 0.8], [0.5, 0.86], [1.0, 0.8]]}]}),
+            eat_hand(dish_pos),
         ] + ([] if rim is None else [
             # The dish's lower rim bites too; it lies below the bite rectangle, so one press is
             # never counted by both paths. Only the empanadas sequencer answers it.
@@ -300,13 +314,21 @@ def win_particles():
         "area": [11, 0.3], "layer": "Front", "order": 80, "playOnAwake": False})
 
 
-def tap_to_eat(name="taptext", pos=(0, 0), active=False):
-    """The pulsing "Tap to eat" prompt on its own, for a finale that shows it by itself."""
+def tap_to_eat(name="taptext", pos=(0, 0), active=False, dish_pos=(0, -1.6)):
+    """The pulsing "Tap to eat" prompt on its own, for a finale that shows it by itself, with
+    its hand pressing on the dish at dish_pos."""
     return s.obj(name, position=pos, active=active, children=[
         s.obj("label", scale=0.8, sprite=spr("label_tap_to_eat", 620, 130, "Front", 50),
               animator={"enabled": True, "clip": 0, "clips": [{
                   "name": "pulse", "length": 1.0, "loop": True,
-                  "scale": [[0, 0.8], [0.5, 0.86], [1.0, 0.8]]}]})])
+                  "scale": [[0, 0.8], [0.5, 0.86], [1.0, 0.8]]}]}),
+        eat_hand((dish_pos[0] - pos[0], dish_pos[1] - pos[1]))])
+
+
+def eat_hand(dish_pos):
+    """The prompt's "tap here": the pressing fingertip and its ring on the dish (dish_pos is
+    local to the prompt), a little right of the middle so the words stay clear."""
+    return tap_hint("hand", (dish_pos[0] + 0.35, dish_pos[1] + 0.1), True)
 
 
 def cheer(dish_pos, dish_px):

@@ -52,7 +52,8 @@ bool Timeline::pending(EventId id) const { return slots_.holds(id.index, id.gene
 
 size_t Timeline::pendingCount() const { return live_; }
 
-void Timeline::advanceTo(double target, const std::function<void(double)>& beforeEach) {
+bool Timeline::advanceTo(double target, const std::function<void(double)>& beforeEach, size_t limit) {
+  size_t ran = 0;
   while (!queue_.empty() && queue_.top().at <= target) {
     const Item item = queue_.top();
     queue_.pop();
@@ -61,6 +62,12 @@ void Timeline::advanceTo(double target, const std::function<void(double)>& befor
       if (!slots_[item.index].live && slots_[item.index].value.fn == nullptr) slots_.recycle(item.index);
       continue;
     }
+    if (ran == limit) {
+      lastRan_ = ran;
+      queue_.push(item);  // still due, left for later
+      return false;
+    }
+    ++ran;
     if (item.at > now_) now_ = item.at;
     if (beforeEach) beforeEach(now_);
     std::function<void()> fn = std::move(slots_[item.index].value.fn);
@@ -70,6 +77,8 @@ void Timeline::advanceTo(double target, const std::function<void(double)>& befor
     fn();
   }
   if (target > now_) now_ = target;
+  lastRan_ = ran;
+  return true;
 }
 
 }  // namespace rt

@@ -3,6 +3,7 @@
 // instant, in order of instants, ties in the order they were scheduled; an item scheduled from
 // inside a callback starts at that callback's instant, so chains never drift by a frame.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <queue>
@@ -38,7 +39,11 @@ class Timeline {
 
   // Run every item due up to `target` in order, then leave now() at target.
   // `beforeEach(t)` runs just before each item (used to bring tween values to that instant).
-  void advanceTo(double target, const std::function<void(double)>& beforeEach = {});
+  // At most `limit` items run: false when more were due, which are left pending and now()
+  // stays at the last one run.
+  bool advanceTo(double target, const std::function<void(double)>& beforeEach = {},
+                 size_t limit = SIZE_MAX);
+  size_t lastAdvanceRan() const { return lastRan_; }  // items the last advanceTo ran
 
  private:
   struct Item { double at; uint64_t serial; uint32_t index; uint32_t generation; };
@@ -53,6 +58,7 @@ class Timeline {
   // A cancelled event's slot is reused only once its queue entry has been popped.
   SlotPool<Slot> slots_;
   size_t live_ = 0;
+  size_t lastRan_ = 0;
 };
 
 }  // namespace rt

@@ -13,7 +13,22 @@ namespace rt {
 namespace fs = std::filesystem;
 
 namespace {
-constexpr size_t kMaxBuildListBytes = size_t{1} << 20;
+// A list of a few file names; small enough that even its parse stays small.
+constexpr size_t kMaxBuildListBytes = size_t{64} << 10;
+// Whether `name`, a relative name with no ".." that resolves (links followed) to a path below
+// `folderReal`, leads into that folder.
+bool insideFolder(const fs::path& folderReal, const fs::path& name, const fs::path& full) {
+  if (folderReal.empty() || name.is_absolute() || name.has_root_name() || name.has_root_directory()) return false;
+  for (const fs::path& part : name)
+    if (part == "..") return false;
+  std::error_code ec;
+  const fs::path real = fs::weakly_canonical(full, ec);
+  if (ec) return false;
+  auto [f, r] = std::mismatch(folderReal.begin(), folderReal.end(), real.begin(), real.end());
+  // weakly_canonical may keep a trailing empty part on a folder; a real file lies strictly below.
+  return f == folderReal.end() && r != real.end();
+}
+
 }  // namespace
 
 bool AssetCatalog::scan(const std::string& assetDir, std::string& error) {
@@ -81,6 +96,8 @@ bool AssetCatalog::scan(const std::string& assetDir, std::string& error) {
     error = buildFile.string() + ": not a JSON object of build index to scene file";
     return false;
   }
+  // Every entry must lead into this folder, also through links: checked against its real path.
+  const fs::path scenesReal = fs::weakly_canonical(fs::path(assetDir) / "scenes", ec);
   for (auto& [key, value] : doc.items()) {
     // Digits only: no sign, no spaces, no leading "+" that stoi would let through.
     const bool digits = !key.empty() && key.size() <= 6 && key.find_first_not_of("0123456789") == std::string::npos;
@@ -93,6 +110,11 @@ bool AssetCatalog::scan(const std::string& assetDir, std::string& error) {
     // A name that leads to the folder itself, or to a folder, can never load as a scene.
     if (name.empty() || name == "." || name == ".." || name.back() == '/' || fs::is_directory(scene, ec)) {
       error = buildFile.string() + ": entry '" + key + "' names '" + name + "', which is not a scene file";
+      return false;
+    }
+    if (!insideFolder(scenesReal, fs::path(name), scene)) {
+      error = buildFile.string() + ": entry '" + key + "' names '" + name +
+              "', which is not a file in the scenes folder; name a scene file there";
       return false;
     }
     build_[std::stoi(key)] = scene.string();

@@ -70,6 +70,11 @@ class Checker {
       return false;
     }
     for (const json& o : list) {
+      if (nodes_.size() >= rules::kMaxObjects) {
+        if (!tooMany_) fail("", "objects", "more than " + std::to_string(rules::kMaxObjects) + " objects; a scene may hold at most that many");
+        tooMany_ = true;
+        return false;
+      }
       if (!o.is_object() || !o.contains("name") || !o["name"].is_string()) {
         fail(prefix, "name", "every object needs a string \"name\"");
         continue;
@@ -108,7 +113,16 @@ class Checker {
 
   void checkAll() {
     for (const Node& n : nodes_) checkObject(n);
+    using rules::show;
+    if (sceneParticles_ > rules::kMaxSceneParticles)
+      fail("", "particles", "all effects together would keep up to " + show(std::ceil(sceneParticles_)) +
+                                " particles alive; at most " + std::to_string(rules::kMaxSceneParticles));
+    if (sceneEventRate_ > rules::kMaxEventsPerSecond)
+      fail("", "animator", "the clips would call up to " + show(std::ceil(sceneEventRate_)) +
+                               " events a second together; at most " + show(rules::kMaxEventsPerSecond) +
+                               " (fewer events or longer loops)");
   }
+  bool tooMany() const { return tooMany_; }
 
   const std::vector<Node>& nodes() const { return nodes_; }
   int resolveQuiet(const std::string& ref) const {
@@ -277,6 +291,7 @@ class Checker {
     if (alive > kMaxParticles)
       fail(obj, "particles", "would keep up to " + show(std::ceil(alive)) + " particles alive; at most " +
                                  std::to_string(kMaxParticles) + " (lower rate, burst or lifetime)");
+    else sceneParticles_ += alive;
   }
 
   void checkAnimator(const json& a, const std::string& obj) {
@@ -301,11 +316,12 @@ class Checker {
     };
     part(a, obj, "animator", {{"enabled", boolean()}, {"clip", integer(0, kMaxListItems)}, {"clips", list}});
     if (!a.is_object() || !a.contains("clips") || !a["clips"].is_array()) return;
+    double busiest = 0;  // one clip plays at a time
     for (size_t i = 0; i < a["clips"].size() && i < kMaxListItems; ++i) {
       const json& c = a["clips"][i];
       const std::string f = "animator.clips[" + std::to_string(i) + "]";
       // A length or frame rate that cannot move time on would repeat a cycle at one instant.
-      part(c, obj, f,
+      const bool good = part(c, obj, f,
            {{"name", string()}, {"length", zeroOr(kMinPeriod, kMaxSeconds)}, {"loop", boolean()},
             {"fps", number(0, kMaxFps)}, {"frames", list},
             {"position", keys(3, kMaxCoord)}, {"rotation", keys(1, kMaxAngle)}, {"scale", keys(1, kMaxScale)},
@@ -321,7 +337,16 @@ class Checker {
              }}});
       if (c.is_object() && c.contains("frames") && c["frames"].is_array() && c["frames"].size() <= kMaxListItems)
         for (const json& fr : c["frames"]) sprite(fr, obj, f + ".frames", false);
+      if (good && c.contains("events")) {
+        // A loop calls its events once a cycle; a single play (or a loop too short to repeat)
+        // is counted as once a second.
+        const AnimClip d;
+        const double length = c.value("length", static_cast<double>(d.length));
+        const double events = static_cast<double>(c["events"].size());
+        busiest = std::max(busiest, c.value("loop", d.loop) && length >= kMinPeriod ? events / length : events);
+      }
     }
+    sceneEventRate_ += busiest;
     if (a.contains("clip") && within(a["clip"], 0, kMaxListItems) && a["clip"].is_number_integer()) {
       const int n = a["clip"].get<int>();
       if (n >= static_cast<int>(a["clips"].size()) && !a["clips"].empty())
@@ -465,6 +490,9 @@ class Checker {
   std::string file_;
   std::vector<LoadError>& errors_;
   std::vector<Node> nodes_;
+  bool tooMany_ = false;
+  double sceneParticles_ = 0;  // worst case alive, summed over the effects
+  double sceneEventRate_ = 0;  // events a second, summed over each animator's busiest clip
   std::map<std::string, std::vector<int>> byName_, byPath_;
 };
 
@@ -631,7 +659,68 @@ void setField(const FieldInfo& f, Component& c, const json& v, const std::functi
   }
 }
 
+// Counts values and nesting without building anything.
+class BoundsScan : public nlohmann::json_sax<json> {
+ public:
+  std::string why;
+
+  bool null() override { return count(); }
+  bool boolean(bool) override { return count(); }
+  bool number_integer(number_integer_t) override { return count(); }
+  bool number_unsigned(number_unsigned_t) override { return count(); }
+  bool number_float(number_float_t, const string_t&) override { return count(); }
+  bool string(string_t&) override { return count(); }
+  bool binary(binary_t&) override { return count(); }
+  bool start_object(std::size_t) override { return open(); }
+  bool key(string_t&) override { return true; }
+  bool end_object() override { return close(); }
+  bool start_array(std::size_t) override { return open(); }
+  bool end_array() override { return close(); }
+  bool parse_error(std::size_t at, const std::string&, const nlohmann::detail::exception& e) override {
+    // The library's message ends with the bytes it last read: not ours to echo.
+    std::string what = e.what();
+    if (const size_t cut = what.find("; last read"); cut != std::string::npos) what.resize(cut);
+    if (const size_t cut = what.find("] "); cut != std::string::npos) what.erase(0, cut + 2);
+    why = "bad JSON at byte " + std::to_string(at) + ": " + what;
+    return false;
+  }
+
+ private:
+  bool count() {
+    if (++values_ <= rules::kMaxJsonValues) return true;
+    why = "holds more than " + std::to_string(rules::kMaxJsonValues) + " values; a scene needs far fewer";
+    return false;
+  }
+  bool open() {
+    if (++depth_ > rules::kMaxJsonDepth) {
+      why = "nested deeper than " + std::to_string(rules::kMaxJsonDepth) + " levels of lists and objects";
+      return false;
+    }
+    return count();
+  }
+  bool close() {
+    --depth_;
+    return true;
+  }
+  size_t values_ = 0;
+  int depth_ = 0;
+};
+
 }  // namespace
+
+bool parseSceneText(const std::string& text, json& doc, std::string& why) {
+  BoundsScan scan;
+  if (!json::sax_parse(text, &scan)) {
+    why = scan.why.empty() ? "bad JSON" : scan.why;
+    return false;
+  }
+  doc = json::parse(text, nullptr, false);
+  if (doc.is_discarded()) {
+    why = "bad JSON";
+    return false;
+  }
+  return true;
+}
 
 bool loadSceneJson(World& world, const Registry& registry, const AssetCatalog& assets, const json& doc,
                    const std::string& fileLabel, std::vector<LoadError>& errors) {
@@ -644,7 +733,7 @@ bool loadSceneJson(World& world, const Registry& registry, const AssetCatalog& a
     if (k != "objects") errors.push_back({fileLabel, "", k, "unknown field"});
   Checker check(registry, assets, fileLabel, errors);
   check.flatten(doc["objects"], -1, "");
-  check.checkAll();
+  if (!check.tooMany()) check.checkAll();
   if (errors.size() != before) return false;
 
   // Everything is known good: create the objects, then wire what refers to them.
@@ -706,10 +795,8 @@ bool loadScene(World& world, const Registry& registry, const AssetCatalog& asset
       return false;
   }
   json doc;
-  try {
-    doc = json::parse(text);
-  } catch (const json::exception& e) {
-    errors.push_back({file, "", "", std::string("bad JSON: ") + e.what()});
+  if (!parseSceneText(text, doc, why)) {
+    errors.push_back({file, "", "", why});
     return false;
   }
   return loadSceneJson(world, registry, assets, doc, file, errors);

@@ -21,6 +21,11 @@ struct LoadError {
 
 // Build the scene's objects into `world`, which must hold only kept objects. On success the
 // new components have had onCreate, in scene order. On failure nothing is created.
+// A scene file's text to JSON: at most rules::kMaxJsonValues values nested at most
+// rules::kMaxJsonDepth deep, counted in a first pass that builds nothing, so a flood is turned
+// away before it takes memory. False with `why` (which never quotes the file) otherwise.
+bool parseSceneText(const std::string& text, nlohmann::json& doc, std::string& why);
+
 bool loadScene(World& world, const Registry& registry, const AssetCatalog& assets,
                const std::string& file, std::vector<LoadError>& errors);
 bool loadSceneJson(World& world, const Registry& registry, const AssetCatalog& assets,

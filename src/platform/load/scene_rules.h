@@ -28,8 +28,23 @@ inline constexpr long long kMaxOrder = 1000000;
 inline constexpr int kMaxParticles = kMaxLiveParticles;  // alive at once in one effect
 inline constexpr size_t kMaxListItems = 10000;  // frames, keys, points, clips, events
 inline constexpr int kMaxDepth = 100;         // nesting of children
-// A scene file: far above any scene we make, far below what would strain a phone's memory.
-inline constexpr size_t kMaxSceneBytes = size_t{64} << 20;
+
+// Budgets of a whole scene: each value above may be sane while their sum still floods a phone,
+// so what a scene holds at once and does per second is bounded too. Our biggest scene uses
+// less than a tenth of each (about 110 KB, 5,300 values, depth 19, 200 objects, 370
+// particles, a few events a second), and a test keeps it so.
+// The file: parsed JSON takes up to 100 times its size, so this and the value count together
+// keep a load within tens of megabytes.
+inline constexpr size_t kMaxSceneBytes = size_t{2} << 20;
+inline constexpr size_t kMaxJsonValues = 100000;  // every number, string, list and object of a file
+inline constexpr int kMaxJsonDepth = 2 * kMaxDepth + 16;  // every kind of nesting, lists too
+inline constexpr size_t kMaxObjects = 2000;
+inline constexpr int kMaxSceneParticles = kMaxSceneLiveParticles;  // alive at once over all effects together
+// Animator events per second of all clips that could play at once (each animator's busiest clip).
+inline constexpr double kMaxEventsPerSecond = 1000;
+// Calls that may fall due in one frame (tween completions, delayed calls, animator events): far
+// above a busy frame, and a stop to anything that floods the timeline at run time.
+inline constexpr size_t kMaxCallsPerFrame = 20000;
 
 Rule number(double lo, double hi);
 // 0, or from `lo` to `hi`: a length or rate where 0 means "none".

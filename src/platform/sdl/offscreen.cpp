@@ -1,7 +1,11 @@
 #include "platform/sdl/offscreen.h"
 
+#include <fcntl.h>
 #include <stb/stb_image_write.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <vector>
 
 #include "platform/base/letterbox.h"
@@ -10,6 +14,32 @@
 #include "platform/sdl/backend.h"
 
 namespace rt {
+
+namespace {
+
+// The whole of `bytes` at `path`, every write checked: a full disk or a file size limit is a
+// failed screenshot, never a cut-off file reported as written. What was cut off is removed.
+bool writeWholeFile(const std::string& path, const std::string& bytes, std::string& why) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0644);
+  if (fd < 0) {
+    why = std::strerror(errno);
+    return false;
+  }
+  size_t done = 0;
+  bool ok = true;
+  while (ok && done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) ok = false;
+    else done += static_cast<size_t>(n);
+  }
+  if (!ok) why = std::strerror(errno);
+  if (::close(fd) != 0 && ok) ok = false, why = std::strerror(errno);
+  if (!ok) ::unlink(path.c_str());
+  return ok;
+}
+
+}  // namespace
 
 OffscreenTarget::OffscreenTarget(const AssetCatalog& assets, int width, int height)
     : width_(width), height_(height), images_(std::make_unique<raster::ImageCache>(assets)) {
@@ -48,8 +78,18 @@ bool OffscreenTarget::writePng(const std::string& path, std::string& error) cons
     rgba[4 * i + 2] = static_cast<unsigned char>(v);
     rgba[4 * i + 3] = static_cast<unsigned char>(v >> 24);
   }
-  if (!stbi_write_png(path.c_str(), width_, height_, 4, rgba.data(), width_ * 4)) {
-    error = "cannot write '" + path + "'";
+  // Encoded in memory and written by us: the library's own file writer does not check its writes.
+  std::string png;
+  auto append = [](void* out, void* data, int size) {
+    static_cast<std::string*>(out)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+  };
+  std::string why;
+  if (!stbi_write_png_to_func(append, &png, width_, height_, 4, rgba.data(), width_ * 4)) {
+    error = "cannot encode '" + path + "'";
+    return false;
+  }
+  if (!writeWholeFile(path, png, why)) {
+    error = "cannot write '" + path + "' (" + why + ")";
     return false;
   }
   return true;

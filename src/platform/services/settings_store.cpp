@@ -1,6 +1,7 @@
 #include "platform/services/settings_store.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,9 +25,13 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kFileName = "settings.json";
-// One fixed temporary name: a write killed half-way leaves at most this file, which the next
-// open throws away (the rename never happened, so settings.json still holds the old values).
-constexpr const char* kTempName = ".settings.json.tmp";
+// Each save writes a temporary file of its own (this name, the process and a count), so two
+// copies of the game never write into one file. One left behind by a killed copy is removed
+// by whoever next holds the lock: a live writer holds it for as long as its file exists.
+constexpr const char* kTempPrefix = ".settings.json.tmp-";
+constexpr const char* kLockName = ".settings.json.lock";
+// A save waits this long for another copy's save; longer means that copy is stuck.
+constexpr int kLockWaitMillis = 1000;
 
 // A settings file is a few hundred bytes; anything far larger is not ours.
 constexpr size_t kMaxFileBytes = 64 * 1024;
@@ -80,24 +85,78 @@ std::string uniqueName(const std::string& base) {
   return name;
 }
 
-// Keeps the damaged file under a name of its own; never overwrites an earlier one.
-bool moveAside(const std::string& path, std::string& aside) {
-  aside = uniqueName(path + ".damaged-" + std::to_string(static_cast<long long>(std::time(nullptr))));
+std::string asideName(const std::string& path) {
+  return uniqueName(path + ".damaged-" + std::to_string(static_cast<long long>(std::time(nullptr))));
+}
+
+// Keeps the damaged entry under `aside` without taking it from its place: a hard link, so the
+// file stays where it is until its replacement is renamed over it. A folder cannot be linked
+// (and holds no values) and some file systems have no links: those are moved.
+bool keepAside(const std::string& path, const std::string& aside) {
+  if (::link(path.c_str(), aside.c_str()) == 0) return true;
   return std::rename(path.c_str(), aside.c_str()) == 0;
 }
 
-// The temporary name must be free before a write. A file there is what a killed write left and
-// goes; anything else (a folder) is not ours to delete, so it is kept under another name.
-bool freeTempName(const std::string& temp) {
+// The folder's advisory lock, held around read-merge-write. Not there (a folder at its name, no
+// right to create it) means saving unlocked: the rename still keeps the file whole.
+class FolderLock {
+ public:
+  enum class State { Held, Busy, Unavailable };
+  FolderLock(const fs::path& dir, int waitMillis) {
+    fd_ = ::open((dir / kLockName).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0644);
+    struct stat st {};
+    if (fd_ >= 0 && (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode))) {
+      ::close(fd_);
+      fd_ = -1;
+    }
+    if (fd_ < 0) return;
+    state_ = State::Busy;
+    for (int waited = 0;; ++waited) {
+      if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
+        state_ = State::Held;
+        return;
+      }
+      if (errno != EWOULDBLOCK && errno != EINTR) {
+        state_ = State::Unavailable;
+        return;
+      }
+      if (waited >= waitMillis) return;
+      ::usleep(1000);
+    }
+  }
+  ~FolderLock() {
+    if (fd_ >= 0) ::close(fd_);  // closing lets go of the lock
+  }
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+  State state() const { return state_; }
+
+ private:
+  int fd_ = -1;
+  State state_ = State::Unavailable;
+};
+
+// Only with the lock held: every temporary file is then a dead writer's.
+void removeStaleTemps(const fs::path& dir) {
   std::error_code ec;
-  const fs::file_status st = fs::symlink_status(temp, ec);
-  if (!fs::exists(st)) return true;
-  if (!fs::is_directory(st)) return fs::remove(temp, ec);
-  const std::string aside = uniqueName(temp + ".blocked-" + std::to_string(static_cast<long long>(std::time(nullptr))));
-  if (std::rename(temp.c_str(), aside.c_str()) != 0) return false;
-  std::fprintf(stderr, "settings: a folder stood where settings are written (%s); moved it to %s\n", temp.c_str(),
-               aside.c_str());
-  return true;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.rfind(kTempPrefix, 0) != 0) continue;
+    struct stat st {};
+    // Only files we could have made; anything else there is not ours.
+    if (::lstat(it->path().c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(it->path().c_str());
+  }
+}
+
+// A new file of our own beside the settings. O_EXCL: whatever already stands at a name (a
+// FIFO, a link, another copy's file) is never opened, only skipped.
+int createTemp(const fs::path& dir, unsigned& serial, std::string& temp) {
+  for (int tries = 0; tries < 64; ++tries) {
+    temp = (dir / (kTempPrefix + std::to_string(::getpid()) + "-" + std::to_string(serial++))).string();
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0644);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
 }
 
 bool writeAll(int fd, const std::string& text) {
@@ -132,6 +191,7 @@ void SettingsStore::declare(const std::string& key, int lo, int hi, int fallback
 bool SettingsStore::open(const std::string& dataDir, Trace* trace) {
   trace_ = trace;
   values_.clear();
+  dirty_.clear();
   path_.clear();
   saveFailing_ = false;
 
@@ -147,24 +207,21 @@ bool SettingsStore::open(const std::string& dataDir, Trace* trace) {
   // A folder we may not write is still read: the player keeps the settings saved before.
   const bool writable = ::access(dataDir.c_str(), W_OK) == 0;
   const std::string path = (fs::path(dataDir) / kFileName).string();
-  if (writable) freeTempName((fs::path(dataDir) / kTempName).string());
+  if (writable) {
+    // Never waits: a copy saving now holds the lock, and its file is not stale.
+    FolderLock lock(dataDir, 0);
+    if (lock.state() == FolderLock::State::Held) removeStaleTemps(dataDir);
+  }
 
   std::string why;
   const ReadResult read = readValues(path, rules_, values_, why);
-  if (read == ReadResult::Damaged) {
-    const std::string kept = values_.empty() ? "started with defaults"
-                                             : "kept the good values, the rest start from their defaults";
-    std::string aside;
-    if (!writable || !moveAside(path, aside)) {
-      // Writing now would destroy the only copy, so this run keeps its settings in memory.
-      std::fprintf(stderr, "settings: %s %s and cannot be moved aside (%s); %s, not saving this run\n",
-                   path.c_str(), why.c_str(), writable ? std::strerror(errno) : "the folder is read-only",
-                   kept.c_str());
-      return writable;
-    }
-    std::fprintf(stderr, "settings: %s %s; kept it as %s and %s\n", path.c_str(), why.c_str(), aside.c_str(),
-                 kept.c_str());
-    syncFolder(dataDir);
+  const std::string kept = values_.empty() ? "started with defaults"
+                                           : "kept the good values, the rest start from their defaults";
+  if (read == ReadResult::Damaged && !writable) {
+    // Nothing can replace it, so this run keeps its settings in memory.
+    std::fprintf(stderr, "settings: %s %s and cannot be replaced (the folder is read-only); %s, not saving this run\n",
+                 path.c_str(), why.c_str(), kept.c_str());
+    return false;
   }
   if (!writable) {
     std::fprintf(stderr,
@@ -174,9 +231,15 @@ bool SettingsStore::open(const std::string& dataDir, Trace* trace) {
     return false;
   }
   path_ = path;
-  // What was saved from a damaged file goes back on disk at once.
-  if (read == ReadResult::Damaged && !values_.empty() && !save())
-    std::fprintf(stderr, "settings: could not save %s (%s)\n", path_.c_str(), std::strerror(errno));
+  // What was saved from a damaged file goes back on disk at once. When that fails (a full
+  // disk) the damaged file stays where it is, so the next start salvages it again.
+  if (read == ReadResult::Damaged && !save()) {
+    saveFailing_ = true;
+    std::fprintf(stderr,
+                 "settings: %s %s and its replacement cannot be written (%s); left it as it is and %s, "
+                 "saving again at the next change\n",
+                 path.c_str(), why.c_str(), saveError_.c_str(), kept.c_str());
+  }
   return true;
 }
 
@@ -189,6 +252,7 @@ bool SettingsStore::hasKey(const std::string& key) const { return values_.count(
 
 void SettingsStore::setInt(const std::string& key, int value) {
   values_[key] = value;
+  dirty_.insert(key);
   if (!path_.empty()) {
     // A full disk fails every write alike: say it once, and again only after a save went through.
     if (save()) {
@@ -196,41 +260,68 @@ void SettingsStore::setInt(const std::string& key, int value) {
     } else if (!saveFailing_) {
       saveFailing_ = true;
       std::fprintf(stderr, "settings: could not save %s (%s); changes hold for this run only until a save succeeds\n",
-                   path_.c_str(), std::strerror(errno));
+                   path_.c_str(), saveError_.c_str());
     }
   }
   if (trace_) trace_->emit("setting", {{"key", key}, {"v", value}});
 }
 
-bool SettingsStore::save() const {
+bool SettingsStore::save() {
   if (path_.empty()) return false;
   const fs::path dir = fs::path(path_).parent_path();
-  const std::string temp = (dir / kTempName).string();
+  auto fail = [this](const std::string& why) {
+    saveError_ = why;
+    return false;
+  };
+  FolderLock lock(dir, kLockWaitMillis);
+  if (lock.state() == FolderLock::State::Busy) return fail("another copy of the game holds the settings lock");
+
+  // What the file holds now: another copy may have saved since we read it.
+  std::map<std::string, int> merged;
+  std::string why;
+  const ReadResult now = readValues(path_, rules_, merged, why);
+  const std::string kept = merged.empty() ? "started with defaults"
+                                          : "kept the good values, the rest start from their defaults";
+  for (const std::string& key : dirty_) merged[key] = values_.at(key);
 
   nlohmann::json j = nlohmann::json::object();
-  for (const auto& [k, v] : values_) j[k] = v;
+  for (const auto& [k, v] : merged) j[k] = v;
   const std::string text = j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
-  // Something put in the way since open (a folder at the temporary name) is moved and we retry.
-  if (fd < 0 && freeTempName(temp)) fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
-  if (fd < 0) return false;
+  std::string temp;
+  const int fd = createTemp(dir, tempSerial_, temp);
+  if (fd < 0) return fail(std::strerror(errno));
   bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
   int savedErrno = errno;
-  if (::close(fd) != 0) ok = false;
+  if (::close(fd) != 0 && ok) ok = false, savedErrno = errno;
   if (!ok) {
     ::unlink(temp.c_str());
-    errno = savedErrno;
-    return false;
+    return fail(std::strerror(savedErrno));
+  }
+  // The damaged file leaves its place only by the rename of its whole replacement over it.
+  std::string aside;
+  if (now == ReadResult::Damaged) {
+    aside = asideName(path_);
+    if (!keepAside(path_, aside)) {
+      savedErrno = errno;
+      ::unlink(temp.c_str());
+      return fail(std::string("the damaged file cannot be kept aside: ") + std::strerror(savedErrno));
+    }
   }
   if (std::rename(temp.c_str(), path_.c_str()) != 0) {
     savedErrno = errno;
     ::unlink(temp.c_str());
-    errno = savedErrno;
-    return false;
+    return fail(std::strerror(savedErrno));
   }
-  // The rename is only durable once the folder entry is on disk too.
-  return syncFolder(dir.string());
+  values_ = std::move(merged);
+  if (now == ReadResult::Damaged)
+    std::fprintf(stderr, "settings: %s %s; kept it as %s and %s\n", path_.c_str(), why.c_str(), aside.c_str(),
+                 kept.c_str());
+  // The rename is only durable once the folder entry is on disk too; until then the changes
+  // count as unsaved and go again with the next save.
+  if (!syncFolder(dir.string())) return fail(std::strerror(errno));
+  dirty_.clear();
+  return true;
 }
 
 std::string SettingsStore::defaultDataDir() {

@@ -15,7 +15,7 @@ namespace {
 constexpr size_t kMaxLive = kMaxLiveParticles;
 
 // Particles owed by game time [from, to) of a play that began at playedAt.
-void emit(World& world, ObjectId id, ParticleEffect& fx, double from, double to) {
+void emit(World& world, ObjectId id, ParticleEffect& fx, double from, double to, size_t& total) {
   const ParticleConfig& c = fx.cfg;
   const double duration = std::max(0.0f, c.duration);
   double end = to;
@@ -35,7 +35,7 @@ void emit(World& world, ObjectId id, ParticleEffect& fx, double from, double to)
     // In doubles, capped before the conversion: only kMaxLive can come out anyway.
     if (after > before) count += static_cast<int>(std::min((after - before) * c.burst, static_cast<double>(kMaxLive)));
   }
-  if (count > 0) spawnParticles(fx, particleOrigin(world, id), count);
+  if (count > 0) spawnParticles(fx, particleOrigin(world, id), count, total);
   if (!c.loop && to >= fx.playedAt + duration) fx.playing = false;
 }
 
@@ -45,7 +45,7 @@ void stepParticles(World& world, double gameDt) {
   if (!(gameDt > 0)) return;
   const double now = world.timeline().now();
   const float dt = static_cast<float>(gameDt);
-  forEachActive(world, [&](ObjectId id, GameObject& go) {
+  forEachActive(world, [&](ObjectId, GameObject& go) {
     if (!go.particles) return;
     ParticleEffect& fx = *go.particles;
 
@@ -57,8 +57,12 @@ void stepParticles(World& world, double gameDt) {
       p.rot += p.spin * dt;
     }
     std::erase_if(fx.live, [](const Particle& p) { return p.age >= p.life; });
-
-    if (fx.playing) emit(world, id, fx, std::max(now - gameDt, fx.playedAt), now);
+  });
+  // Emission after every effect has let its old particles go, so room freed anywhere counts.
+  size_t total = liveParticles(world);
+  forEachActive(world, [&](ObjectId id, GameObject& go) {
+    if (go.particles && go.particles->playing)
+      emit(world, id, *go.particles, std::max(now - gameDt, go.particles->playedAt), now, total);
   });
 }
 

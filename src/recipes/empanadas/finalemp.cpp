@@ -53,8 +53,8 @@ void finalemp::butter() {
   });
 }
 
+// The brushed butter stays in the pan: the empanadas fry in it.
 void finalemp::finish() {
-  tweens().color(oil_layer, {1, 1, 1, 0}, 1.0);
   stoveOn(fire, &SoundManager::boiling);
   emps.setAnimatorEnabled(true);
   invoke("offactive", 3.0);

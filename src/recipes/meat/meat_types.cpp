@@ -3,6 +3,7 @@
 #include "platform/scene/reflection.h"
 #include "recipes/meat/meategg.h"
 #include "recipes/meat/meathint.h"
+#include "recipes/meat/meatsound.h"
 #include "recipes/meat/meatmain.h"
 #include "recipes/meat/onPart1.h"
 #include "recipes/meat/onPart2.h"
@@ -15,4 +16,5 @@ void registerMeatTypes(rt::Registry& registry) {
   registry.add<onPart3>("onPart3");
   registry.add<meategg>("meategg");
   registry.add<meathint>("meathint");
+  registry.add<meatsound>("meatsound");
 }

@@ -320,31 +320,86 @@ TEST_F(SettingsStoreTest, AFailingSaveIsReportedOnceUntilASaveSucceedsAgain) {
   EXPECT_EQ(s.getInt("Music"), 7);
 }
 
-TEST_F(SettingsStoreTest, AFolderAtTheTemporaryNameIsMovedAsideAndSavesWork) {
-  for (bool beforeOpen : {true, false}) {
-    SCOPED_TRACE(beforeOpen ? "there at open" : "appears mid-run");
-    const fs::path dir = root_ / (beforeOpen ? "before" : "during");
+// Whatever stands at a temporary name (a folder, a FIFO nobody reads), there when the store
+// opens or put there while it runs, is neither opened nor removed, and saves go on. The names
+// are the one earlier builds used and this store's first two.
+TEST_F(SettingsStoreTest, AnythingAtATemporaryNameNeitherBlocksNorHangsASave) {
+  const std::string ours = ".settings.json.tmp-" + std::to_string(::getpid()) + "-";
+  struct Case { const char* what; std::string name; bool fifo, beforeOpen; };
+  const Case cases[] = {
+      {"folder at the old name, there at open", ".settings.json.tmp", false, true},
+      {"folder at the old name, mid-run", ".settings.json.tmp", false, false},
+      {"fifo at the old name, mid-run", ".settings.json.tmp", true, false},
+      {"fifo at the first name, there at open", ours + "0", true, true},
+      {"folder at the first name, mid-run", ours + "0", false, false},
+      {"fifo at the second name, mid-run", ours + "1", true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path dir = root_ / std::to_string(std::hash<std::string>{}(c.what));
     fs::create_directories(dir);
-    const fs::path temp = dir / ".settings.json.tmp";
-    if (beforeOpen) fs::create_directories(temp / "junk");
-    rt::SettingsStore s;
-    ::testing::internal::CaptureStderr();
-    ASSERT_TRUE(s.open(dir.string()));
-    if (!beforeOpen) fs::create_directories(temp / "junk");
-    s.setInt("Music", 1);
-    s.setInt("Volume", 1);
-    const std::string err = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(lines(err), 1u) << err;  // the move is told; no save failed
+    const fs::path blocker = dir / c.name;
+    auto block = [&] {
+      if (c.fifo) ASSERT_EQ(::mkfifo(blocker.c_str(), 0600), 0);
+      else fs::create_directories(blocker / "junk");
+    };
+    if (c.beforeOpen) block();
+    // In a child: a save that waited on a FIFO would never come back.
+    const std::string err = childStderr([&] {
+      ::alarm(10);
+      rt::SettingsStore s;
+      ASSERT_TRUE(s.open(dir.string()));
+      if (!c.beforeOpen) block();
+      s.setInt("Music", 1);
+      s.setInt("Volume", 1);
+    });
+    EXPECT_EQ(err, "");
     rt::SettingsStore again;
     ASSERT_TRUE(again.open(dir.string()));
     EXPECT_EQ(again.getInt("Volume"), 1);
-    // What stood in the way is kept, with its content.
-    int kept = 0;
-    for (auto& e : fs::directory_iterator(dir))
-      if (e.path().filename().string().rfind(".settings.json.tmp.blocked-", 0) == 0)
-        kept += fs::exists(e.path() / "junk");
-    EXPECT_EQ(kept, 1);
+    EXPECT_TRUE(c.fifo ? fs::is_fifo(fs::symlink_status(blocker)) : fs::exists(blocker / "junk"));
   }
+}
+
+// On a full disk a damaged file stays where it is: its good values hold for the run, a later
+// save that goes through writes them with the run's changes, and only then is the damaged copy
+// kept aside.
+TEST_F(SettingsStoreTest, ADamagedFileStaysUntilItsReplacementIsWritten) {
+  const std::string damaged = R"({"Music": "on", "honey": 1, "sprout": 1, "PolicyOff": 100})";
+  writeFile(root_ / "settings.json", damaged);
+  auto declared = [](rt::SettingsStore& s) {
+    s.declare("Music", 0, 1, 1);
+    s.declare("honey", 0, 1, 0);
+  };
+  const std::string err = childStderr([&] {
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit full{8, RLIM_INFINITY}, room{RLIM_INFINITY, RLIM_INFINITY};
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
+    rt::SettingsStore s;
+    declared(s);
+    ASSERT_TRUE(s.open(root_.string()));
+    s.setInt("Volume", 0);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &room), 0);
+    EXPECT_EQ(readFile(root_ / "settings.json"), damaged);
+    EXPECT_TRUE(asideFiles(root_).empty());
+    EXPECT_EQ(s.values(), (std::map<std::string, int>{{"Music", 1}, {"honey", 1}, {"sprout", 1},
+                                                       {"PolicyOff", 100}, {"Volume", 0}}));
+    s.setInt("Volume", 1);  // room again: the salvage goes out with it
+  });
+  // One line for the failed replacement, one when the damaged file is kept aside.
+  ASSERT_EQ(lines(err), 2u) << err;
+  EXPECT_NE(err.find("cannot be written"), std::string::npos) << err;
+  EXPECT_NE(err.find("kept it as"), std::string::npos) << err;
+  auto aside = asideFiles(root_);
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(readFile(aside[0]), damaged);
+  rt::SettingsStore again;
+  declared(again);
+  ::testing::internal::CaptureStderr();
+  ASSERT_TRUE(again.open(root_.string()));
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(again.values(), (std::map<std::string, int>{{"Music", 1}, {"honey", 1}, {"sprout", 1},
+                                                         {"PolicyOff", 100}, {"Volume", 1}}));
 }
 
 TEST_F(SettingsStoreTest, DefaultDataDirFollowsXdgThenHome) {
@@ -413,10 +468,86 @@ TEST_F(SettingsStoreTest, KilledWriterLeavesOldOrNewValuesNeverADamagedFile) {
     const int a = s.getInt("a"), b = s.getInt("b");
     EXPECT_GE(a, previous + 1);  // at least the write it told us about
     EXPECT_TRUE(b == a || b == a - 1) << "a=" << a << " b=" << b;
-    // Whatever the writer left half-done is gone; only the real file remains.
-    for (auto& e : fs::directory_iterator(root_)) EXPECT_EQ(e.path().filename(), "settings.json");
+    // Whatever the writer left half-done is gone; only the real file and the lock remain.
+    for (auto& e : fs::directory_iterator(root_))
+      EXPECT_TRUE(e.path().filename() == "settings.json" || e.path().filename() == ".settings.json.lock")
+          << e.path();
     previous = a;
   }
+}
+
+// Two copies of the game on one folder, each saving its own key as fast as it can, both killed
+// at random instants, many times: the file is always a whole JSON object, and neither copy's
+// saves ever undo a value the other saved. Each writer tells us every value once its save is done.
+TEST_F(SettingsStoreTest, TwoKilledWritersNeverEmptyTheFileNorUndoEachOther) {
+  std::mt19937 rng(20261225);
+  std::uniform_int_distribution<int> waitMicros(0, 3000);
+  // In memory where the machine has it: a kill is no power loss, and a disk's flushes would
+  // let only a few dozen rounds into the time this may take.
+  fs::path dir = root_;
+  std::string shm = "/dev/shm/settings_test_XXXXXX";
+  if (fs::is_directory("/dev/shm") && mkdtemp(shm.data())) dir = shm;
+  struct Cleanup {
+    fs::path dir, root;
+    ~Cleanup() {
+      std::error_code ec;
+      if (dir != root) fs::remove_all(dir, ec);
+    }
+  } cleanup{dir, root_};
+  const char* keys[2] = {"a", "b"};
+  int saved[2] = {0, 0};
+  const auto budget = std::chrono::steady_clock::now() + std::chrono::seconds(8);
+  int round = 0;
+  for (; round < 200 && (round < 20 || std::chrono::steady_clock::now() < budget); ++round) {
+    SCOPED_TRACE(round);
+    pid_t child[2];
+    int told[2];
+    for (int w = 0; w < 2; ++w) {
+      int fds[2];
+      ASSERT_EQ(::pipe(fds), 0);
+      child[w] = fork();
+      ASSERT_GE(child[w], 0);
+      if (child[w] == 0) {
+        ::close(fds[0]);
+        if (w == 1) ::close(told[0]);
+        rt::SettingsStore s;
+        if (!s.open(dir.string())) _exit(2);
+        for (int v = s.getInt(keys[w]) + 1;; ++v) {
+          s.setInt(keys[w], v);
+          if (::write(fds[1], &v, sizeof v) != sizeof v) _exit(3);
+        }
+      }
+      ::close(fds[1]);
+      told[w] = fds[0];
+    }
+    int first[2] = {0, 0};
+    for (int w = 0; w < 2; ++w)
+      ASSERT_EQ(::read(told[w], &first[w], sizeof first[w]), static_cast<ssize_t>(sizeof first[w])) << "writer " << w;
+    const int order = static_cast<int>(rng() & 1);
+    for (int k = 0; k < 2; ++k) {
+      std::this_thread::sleep_for(std::chrono::microseconds(waitMicros(rng)));
+      ::kill(child[k ^ order], SIGKILL);
+    }
+    for (int w = 0; w < 2; ++w) {
+      int status = 0;
+      ASSERT_EQ(::waitpid(child[w], &status, 0), child[w]);
+      ASSERT_TRUE(WIFSIGNALED(status)) << "writer " << w << " stopped on its own";
+      int last = first[w];
+      for (int v; ::read(told[w], &v, sizeof v) == static_cast<ssize_t>(sizeof v);) last = v;
+      ::close(told[w]);
+      saved[w] = std::max(saved[w], last);
+    }
+
+    const auto onDisk = nlohmann::json::parse(readFile(dir / "settings.json"), nullptr, false);
+    ASSERT_TRUE(onDisk.is_object()) << readFile(dir / "settings.json");
+    rt::SettingsStore s;
+    ::testing::internal::CaptureStderr();
+    ASSERT_TRUE(s.open(dir.string()));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_TRUE(asideFiles(dir).empty());
+    for (int w = 0; w < 2; ++w) ASSERT_GE(s.getInt(keys[w]), saved[w]) << "writer " << w << "'s save was undone";
+  }
+  std::printf("two killed writers: %d rounds, a=%d b=%d saves\n", round, saved[0], saved[1]);
 }
 
 }  // namespace

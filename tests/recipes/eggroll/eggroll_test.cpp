@@ -141,6 +141,27 @@ TEST(EggRollEggs, ATapOnAnyWaitingEggCracksTheNextAndTheHintChangesItsLook) {
   EXPECT_TRUE(k.obj("col1/indication1/drag").activeSelf());
 }
 
+// The tap hint's fingertip rests on the egg that cracks next, on no other egg; a tap on the
+// hint's egg cracks that one, and a tap on the far egg cracks the hint's egg too.
+TEST(EggRollEggs, TheTapHintRestsOnTheEggThatCracksNext) {
+  EggKitchen k;
+  auto onEgg = [&](rt::Vec3 tip, int n) {
+    const rt::Obj e = k.obj(egg(n));
+    const rt::Vec3 c = e.position();
+    const rt::Vec2 half{e.sprite()->size.x / 2, e.sprite()->size.y / 2};
+    return e.activeInHierarchy() && std::abs(tip.x - c.x) < half.x && std::abs(tip.y - c.y) < half.y;
+  };
+  for (int n = 0; n < 4; ++n) {
+    ASSERT_TRUE(k.waitFor([&] { return k.armed(egg(n)) && k.lockFree() && k.obj("col1/indication1").activeSelf(); },
+                          5)) << "egg " << n;
+    const rt::Vec3 tip = k.obj("col1/indication1/tap/tip").position();
+    for (int m = n; m < 4; ++m) EXPECT_EQ(onEgg(tip, m), m == n) << "egg " << n << ", hint over egg " << m;
+    k.tap(k.point(k.obj(egg(n % 2 ? 3 : n))));  // the hint's egg, or the far one
+    ASSERT_TRUE(k.waitFor([&] { return !k.obj(egg(n)).activeSelf(); }, 3)) << "egg " << n << " did not crack";
+    for (int m = n + 1; m < 4; ++m) EXPECT_TRUE(k.obj(egg(m)).activeSelf()) << "egg " << m << " went instead";
+  }
+}
+
 TEST(EggRollMixture, GarlicSwapsTheGroupsAndOnlyTheSaltIsArmed) {
   EggKitchen k;
   k.crackEggs();

@@ -99,3 +99,37 @@ TEST(EmpanadasLooks, ABiteShowsTheFillingInside) {
   EXPECT_LT(bitten.white, bitten.all / 10);
   EXPECT_GT(bitten.filling, before.filling + bitten.all / 4);
 }
+
+// The brushed butter stays in the pan while the empanadas fry and when the flame goes out.
+TEST(EmpanadasLooks, TheEmpanadasFryInTheBrushedButter) {
+  Kitchen k;
+  k.reach(4);
+  k.brushPan();
+  ASSERT_FALSE(testing::Test::HasFatalFailure());
+  const rt::Obj butter = k.obj("seq4/panfill/oil_layer");
+  EXPECT_GT(butter.sprite()->color.a, 0.99f);
+  k.tapOn("seq4/knobtap");
+  ASSERT_TRUE(k.waitFor([&] { return k.armed("stove/btnon2"); }));
+  EXPECT_GT(butter.sprite()->color.a, 0.99f) << "while frying";
+  k.tapOn("stove/btnon2");
+  k.step(30);
+  EXPECT_GT(butter.sprite()->color.a, 0.99f) << "with the flame out";
+}
+
+// The oil beside the frying pan is scenery: it stands back, dimmed, with nothing to take hold
+// of, so it does not look like the next thing to drag.
+TEST(EmpanadasLooks, TheOilBesideTheFryingIsScenery) {
+  Kitchen k;
+  k.reach(4);
+  ASSERT_TRUE(k.waitFor([&] { return k.armed("seq4/emp1") && k.lockFree(); }));
+  const rt::Obj oil = k.obj("seq4/oil");
+  ASSERT_TRUE(oil.activeInHierarchy());
+  EXPECT_EQ(oil.shape(), nullptr);
+  EXPECT_LT(oil.sprite()->color.r, 0.9f);
+  EXPECT_LT(oil.localScale().x, 0.9f);
+  const rt::Vec3 at = oil.position();
+  k.dragPoints(k.at(at.x, at.y), k.point(k.obj("stove/pan")));
+  k.step(5);
+  EXPECT_NEAR(oil.position().x, at.x, 1e-4);
+  EXPECT_NEAR(oil.position().y, at.y, 1e-4);
+}

@@ -218,7 +218,7 @@ TEST(EmpanadasFinale, ARimPressCountsOneBite) {
   const size_t bites = k.sounds("effect", "play", "bite");
   // The rim lies below the bite rectangle and the dish above it has no shape of the rim's:
   // each press counts once, by one path or the other.
-  for (float y : {-1.6f, -2.35f, -2.6f}) {
+  for (float y : {-1.6f, -2.35f, -2.45f}) {
     k.tap(k.at(0.5f, y));
     k.step(3);
   }
@@ -232,7 +232,7 @@ TEST(EmpanadasFinale, ARimPressAfterTheMealCountsNothing) {
   k.eat(-1.6f);
   ASSERT_EQ(k.sounds("effect", "play", "lvlwin"), 1u);
   const size_t bites = k.sounds("effect", "play", "bite");
-  k.tap(k.at(0.5f, -2.6f));
+  k.tap(k.at(0.5f, -2.4f));
   k.step(5);
   EXPECT_EQ(k.sounds("effect", "play", "bite"), bites);
   EXPECT_EQ(k.sounds("effect", "play", "lvlwin"), 1u);

@@ -8,6 +8,7 @@
 
 #include "interaction/knifedrag.h"
 #include "platform/scene/parts/audio_source.h"
+#include "platform/sdl/offscreen.h"
 #include "recipes/recipe_scene.h"
 
 using recipetest::RecipeScene;
@@ -280,6 +281,31 @@ TEST(HoneyChilliFrying, TheSecondPieceIsServedOnlyAfterTheFirstAndTheStageReport
   EXPECT_FALSE(w.obj("col1/bowl").activeSelf());
 }
 
+// What is fried in the pan is what is served: once the first pair is on the plate, the pan
+// shows fried pieces only where the second pair lies, and no others are left behind.
+TEST(HoneyChilliFrying, ThePanHoldsOnlyThePiecesStillToServe) {
+  Wok w;
+  w.playToServing();
+  ASSERT_FALSE(testing::Test::HasFatalFailure());
+  w.drag("col1/colide/fried1", "col1/friedeggPlate");
+  ASSERT_TRUE(w.waitFor([&] { return w.armed("col1/colide/fried2") && w.lockFree(); }, 2));
+  rt::OffscreenTarget frame(w.engine.assets(), 960, 540);
+  frame.draw(w.engine.renderList());
+  const rt::Obj pair = w.obj("col1/colide/fried2");
+  const rt::Vec3 p = pair.position();
+  const rt::Vec2 half{pair.sprite()->size.x / 2, pair.sprite()->size.y / 2};
+  int stray = 0;
+  for (float y = -1.3f; y < 0.1f; y += 0.02f)
+    for (float x = -1.9f; x < 0.9f; x += 0.02f) {  // the pan's inside
+      if (std::abs(x - p.x) < half.x && std::abs(y - p.y) < half.y) continue;
+      const rt::Vec2 s = w.engine.worldToScreen({x, y}) * 0.5f;
+      const auto c = frame.pixel(static_cast<int>(s.x), static_cast<int>(s.y));
+      // A fried piece's brown, redder than the golden oil around it.
+      stray += c.r > 150 && c.g < 0.66f * c.r && c.b < 80;
+    }
+  EXPECT_LT(stray, 10) << "fried pieces left in the pan besides the pair to serve";
+}
+
 // Nothing in the scene arms the bowl; called by name, it still ends the stage its own way.
 TEST(HoneyChilliFrying, AddFriedEndsTheStageThroughTheBowl) {
   Wok w;
@@ -338,6 +364,27 @@ TEST(HoneyChilliSauce, TheFinishFollowsTheSoyaNotTheLemon) {
   EXPECT_TRUE(w.near(w.obj("col2/spoon").position(), {-3.75f, 0.05f, 0}));
   for (const char* gone : {"col2/onion", "col2/sauce", "col2/honey", "col2/lemon", "col2/soya"})
     EXPECT_GE(std::abs(w.obj(gone).position().x), 11.9f) << gone;
+}
+
+// A sauce poured from its dish leaves the dish on the plate, emptied: the plate never stands
+// bare where a dish stood.
+TEST(HoneyChilliSauce, APouredSauceLeavesItsDishEmpty) {
+  Wok w;
+  w.playStage1();
+  ASSERT_FALSE(testing::Test::HasFatalFailure());
+  w.playPours(8);  // through the lemon: the sauce and the honey are back home, poured
+  ASSERT_FALSE(testing::Test::HasFatalFailure());
+  for (const char* item : {"col2/sauce", "col2/honey"}) {
+    rt::Obj plate = w.obj(item);
+    bool dish = false;
+    for (int i = 0; i < plate.childCount(); ++i) {
+      const rt::Obj c = plate.child(i);
+      dish = dish || (c.activeInHierarchy() && c.sprite() && c.sprite()->image == "hc_bowl_empty" &&
+                      c.sprite()->color.a > 0.99f);
+    }
+    EXPECT_TRUE(dish) << item;
+    EXPECT_LT(plate.child(0).sprite()->color.a, 0.01f) << item << ": its sauce is still in it";
+  }
 }
 
 TEST(HoneyChilliSauce, TheSpoonOnlyOnceLitAndStoveOffOnlyAfterTheStir) {

@@ -21,13 +21,16 @@ const char* kSequencer = R"(
     {"type": "SettingPopup", "fields": {"set_btn_main": "SetBtn"}},
     {"type": "meatmain", "fields": {"seq1": "S1", "seq2": "S2", "seq3": "S3", "seq4": "S4",
       "stove": "Stove", "bowl": "Bowl", "img": "Img", "next": "Next", "taptext": "Tap",
-      "bite": "Bite", "parti": "Win"}}]},
+      "bite": "Bite", "parti": "Win", "tray": "Tray", "glaze": "Glaze", "brush": "Brush",
+      "glazeAt": "BrushAt"}}]},
   {"name": "S1", "active": false, "components": [{"type": "Probe"}]},
   {"name": "S2", "active": false, "components": [{"type": "Probe"}]},
   {"name": "S3", "active": false, "components": [{"type": "Probe"}]},
   {"name": "S4", "active": false}, {"name": "Stove", "active": false}, {"name": "Bowl"},
   {"name": "Img", "active": false}, {"name": "Next", "active": false}, {"name": "Tap"},
-  {"name": "SetBtn"}, {"name": "Bite", "position": [9, 9, 0]}, {"name": "Win", "particles": {}})";
+  {"name": "SetBtn"}, {"name": "Bite", "position": [9, 9, 0]}, {"name": "Win", "particles": {}},
+  {"name": "Tray", "active": false}, {"name": "Glaze", "sprite": {"image": "box", "color": [1, 1, 1, 0]}},
+  {"name": "Brush", "active": false, "position": [0, 0.5, 0]}, {"name": "BrushAt", "position": [4, -2, 0]})";
 
 struct Sequencer : ::testing::Test {
   GameEngine e;
@@ -76,6 +79,7 @@ TEST_F(Sequencer, BowlThenPanThenTheMealEachStageOnce) {
   EXPECT_FALSE(on("Bowl"));
   EXPECT_TRUE(on("Stove"));
   EXPECT_TRUE(on("S1"));
+  EXPECT_TRUE(on("Tray"));  // the mixture, shaped, rests by the stove
   e.stepFor(1.0);
   const auto pan = e.when("call", {{"obj", "S1"}, {"method", "part1Start"}});
   ASSERT_EQ(pan.size(), 1u);
@@ -92,13 +96,25 @@ TEST_F(Sequencer, BowlThenPanThenTheMealEachStageOnce) {
   report("seq1completed");
   EXPECT_EQ(starts(), (std::vector<std::string>{"part3Start", "part1Start", "part2Start"}));
 
-  // The glaze done: the overlay, the dish under it, then taps eat.
+  // The glaze done: the brush carries it onto the loaf in sight, and only then the overlay.
   report("seq2completed");
+  EXPECT_FALSE(on("S2"));
+  EXPECT_FALSE(on("Img"));
+  EXPECT_TRUE(on("Brush"));
+  e.stepFor(0.85);
+  EXPECT_LT(std::abs(e.obj("Brush").position().x - 4), 0.5f);  // over the loaf
+  EXPECT_LT(e.obj("Glaze").color().a, 0.2f);
+  report("seq2completed");  // while glazing: still one glazing
+  e.stepFor(1.6);
+  EXPECT_FLOAT_EQ(e.obj("Glaze").color().a, 1.0f);
+  EXPECT_FALSE(on("Brush"));
   EXPECT_TRUE(on("Img"));
+  EXPECT_TRUE(GameManager::Instance().ForUI);
   e.tap(e.at(0, -1.5f));
   EXPECT_EQ(e.count("call", {{"method", "biting"}}), 0u);
   e.stepFor(1.05);
   EXPECT_FALSE(on("Stove"));
+  EXPECT_FALSE(on("Tray"));
   EXPECT_TRUE(on("S4"));
   e.stepFor(1.2);
   EXPECT_FALSE(on("Img"));
@@ -111,7 +127,7 @@ TEST_F(Sequencer, BowlThenPanThenTheMealEachStageOnce) {
   for (int i = 0; i < 6; ++i) e.tap(e.at(-1 + 0.4f * i, -1.5f));
   EXPECT_TRUE(on("Next"));
   EXPECT_FALSE(on("Tap"));
-  EXPECT_TRUE(on("SetBtn"));
+  EXPECT_FALSE(on("SetBtn"));  // hidden at the win, as the other dishes do
   EXPECT_TRUE(e.obj("Win").particles()->playing);
   // No recipe is unlocked by the meat.
   EXPECT_EQ(e.count("setting", {{"key", "honey"}}) + e.count("setting", {{"key", "sprout"}}), 0u);
@@ -248,6 +264,9 @@ TEST(MeatBowl, PepperClearsTheCounterAndTheStirHandsOverToThePan) {
   EXPECT_NEAR(pan - reported, 2.0, 1e-3);
   EXPECT_FALSE(k.obj("bowl").activeSelf());
   EXPECT_TRUE(k.obj("stove").activeSelf());
+  // The stirred mixture, shaped into its loaf, waits unglazed on the tray beside the stove.
+  EXPECT_TRUE(k.obj("tray/loaf").activeInHierarchy());
+  EXPECT_EQ(k.obj("tray/loaf/glaze").color().a, 0.0f);
 }
 
 TEST(MeatBase, ShortPourHoldsTwoSecondsAndItemsKeepTheDragLayer) {
@@ -270,7 +289,7 @@ TEST(MeatBase, ShortPourHoldsTwoSecondsAndItemsKeepTheDragLayer) {
   EXPECT_EQ(oil.sprite()->layer, "drag");
   EXPECT_EQ(k.backs(from), 0u);
   EXPECT_EQ(k.sounds("effect", "play", "back2"), 0u);
-  EXPECT_EQ(k.sounds("effect", "play", "mov"), 1u);  // the bowl's stir only: pours are silent
+  EXPECT_EQ(k.sounds("effect", "play", "mov"), 1u);  // the bowl's stir only: no pour plays mov
 
   // The oil shimmers on the onion's pour too: its flag is never cleared.
   ASSERT_TRUE(k.waitFor([&] { return k.armed("seq1/onion") && k.lockFree(); }, 1));
@@ -391,7 +410,7 @@ TEST(MeatPlaythrough, BowlPanPlateWithTheLockClearWheneverSomethingIsArmed) {
   EXPECT_EQ(unfree, 0);
   EXPECT_EQ(unhinted, 0);
   EXPECT_EQ(k.hintFaults, std::vector<std::string>{});
-  ASSERT_TRUE(k.waitFor([&] { return k.obj("seq4").activeSelf() && !k.obj("img").activeSelf(); }, 14));
+  ASSERT_TRUE(k.waitFor([&] { return k.obj("seq4").activeSelf() && !k.obj("img").activeSelf(); }, 17));
   k.step(15);
   std::vector<std::string> order;
   for (const auto& e : k.events("call")) {
@@ -401,12 +420,136 @@ TEST(MeatPlaythrough, BowlPanPlateWithTheLockClearWheneverSomethingIsArmed) {
   EXPECT_EQ(order, (std::vector<std::string>{"seq2completed", "part3Start", "seq3completed", "part1Start",
                                              "seq1completed", "part2Start", "seq2completed"}));
   const size_t settingsBefore = k.events("setting").size();
+  rt::Vec2 gear, gearSize;
+  ASSERT_TRUE(k.engine.uiRect(k.obj("SettingsCanvas/set_btn_main"), gear, gearSize));
   k.eat(-1.6f);
   EXPECT_EQ(k.sounds("effect", "play", "bite"), 5u);
   EXPECT_EQ(k.sounds("effect", "play", "lvlwin"), 1u);
   EXPECT_TRUE(k.obj("SettingsCanvas/next_btn").activeSelf());
   EXPECT_FALSE(k.obj("seq4/taptext").activeSelf());
+  // The gear is gone at the win: a tap where it was leaves Next alone, with no panel over it.
+  EXPECT_FALSE(k.obj("SettingsCanvas/set_btn_main").activeSelf());
+  k.tap(gear);
+  k.step(5);
+  EXPECT_FALSE(k.obj("SettingPanelPopup").activeInHierarchy());
+  EXPECT_FALSE(GameManager::Instance().ForPause);
   EXPECT_EQ(k.events("setting").size(), settingsBefore);
   EXPECT_EQ(k.engine.settings().getInt("honey"), 0);
   EXPECT_EQ(k.engine.settings().getInt("sprout"), 0);
+}
+
+// Every pour sounds while it pours (an egg with its crack), and both pan stirs sound from the
+// spoon's arrival to its last turn, not only at the drop.
+TEST(MeatSounds, EveryPourAndBothPanStirsAreHeard) {
+  Meat k;
+  k.playBowl();
+  ASSERT_FALSE(testing::Test::HasFatalFailure());
+  k.playBase();
+  ASSERT_FALSE(testing::Test::HasFatalFailure());
+  k.playGlazeTo("spoon");
+  ASSERT_FALSE(testing::Test::HasFatalFailure());
+  k.drag("seq2/spoon", "stove/pan");
+  ASSERT_GE(k.waitCall("seq2completed", 11), 0);
+
+  std::vector<double> heard;
+  for (const auto& e : k.events("sound"))
+    if (e.value("op", "") == "play") heard.push_back(e.value("t", 0.0));
+  auto startsIn = [&](double from, double to) {
+    std::vector<double> out;
+    for (double t : heard)
+      if (t >= from - 1e-6 && t <= to + 1e-6) out.push_back(t);
+    return out;
+  };
+  const std::set<std::string> pours = {
+      "AddBread", "AddMilk", "AddBeef", "AddEgg1", "AddEgg", "AddCorni", "AddWorce", "AddSauce",
+      "AddSalt", "AddPepper", "AddOil", "AddOnion", "AddGinger", "AddKetucp", "AddMasala",
+      "AddPaprika", "AddMustard", "AddGarlic"};
+  std::vector<std::string> silent;
+  size_t seen = 0;
+  for (const auto& e : k.events("call")) {
+    const std::string m = e.value("method", "");
+    if (!pours.count(m)) continue;
+    ++seen;
+    // From the tip (1 s after the drop) to the turn back: the settle's back does not count.
+    const double t = e.value("t", 0.0);
+    if (startsIn(t + 0.9, t + 2.9).empty()) silent.push_back(e.value("obj", "") + " " + m);
+  }
+  EXPECT_EQ(seen, 19u);  // AddOnion twice: the base's onion and the glaze's
+  EXPECT_EQ(silent, std::vector<std::string>{});
+
+  for (const auto& [method, stir] : {std::pair{"OnMixing1", 3.0}, std::pair{"OnMixing2", 7.0}}) {
+    const double arrive = k.callTime(method) + 1.0, end = arrive + stir;
+    const auto starts = startsIn(arrive, end);
+    ASSERT_FALSE(starts.empty()) << method;
+    // Each start carries the sound on for the length of "mix" (1.5 s).
+    double covered = arrive;
+    for (double t : starts) {
+      EXPECT_LE(t - covered, 0.05) << method << ": silent from " << covered - arrive << " s";
+      covered = std::max(covered, t + 1.5);
+    }
+    EXPECT_GE(covered, end - 0.05) << method;
+  }
+}
+
+namespace {
+
+struct Box {
+  float x0, y0, x1, y1;
+  bool overlaps(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+};
+
+// The middle of a sprite drawn at `centre`: its see-through margins may touch a neighbour.
+Box core(rt::Vec3 centre, rt::Vec2 size) {
+  const float hw = size.x * 0.4f, hh = size.y * 0.4f;
+  return {centre.x - hw, centre.y - hh, centre.x + hw, centre.y + hh};
+}
+
+}  // namespace
+
+// Each armed item's hint: the fingertip rests on that item and on no other, and neither the
+// resting hand nor the trail's arrow lies over another item on the counter.
+TEST(MeatHints, EachHintRestsOnItsOwnItemAlone) {
+  Meat k;
+  std::vector<std::string> faults;
+  auto check = [&](const std::string& path) {
+    rt::Obj item = k.obj(path);
+    const dragmain* d = item.get<dragmain>();
+    if (!d || !d->indi1.activeInHierarchy()) return faults.push_back(path + ": no hint");
+    rt::Obj hint = d->indi1, tipObj = k.childNamed(hint, "tip"), trail = k.childNamed(hint, "trail");
+    const rt::Vec3 tip = tipObj.position();
+    // The hand at rest: its fingertip on the tip (the hand's art puts it at its lower left).
+    const rt::Vec2 handSize{150 / 160.0f, 170 / 160.0f};
+    const Box hand = core({tip.x + 0.32f, tip.y + 0.47f, 0}, handSize);
+    // The dashed arc and its arrowhead fill the trail's art edge to edge, in its lower half.
+    const rt::Vec3 tc = trail.position();
+    const rt::Vec2 ts = trail.sprite()->size;
+    const Box arrow{tc.x - ts.x * 0.47f, tc.y - ts.y * 0.3f, tc.x + ts.x * 0.47f, tc.y + ts.y * 0.14f};
+    if (!item.shape() || !rt::outlineContains(rt::shapeOutline(*item.shape(), item.worldMatrix()), {tip.x, tip.y}))
+      faults.push_back(path + ": the fingertip is off it");
+    // The other items of the stage, used or not (a used one has lost its shape, not its looks).
+    rt::Obj stage = item.parent();
+    for (int i = 0; i < stage.childCount(); ++i) {
+      rt::Obj o = stage.child(i);
+      if (o == item || !o.activeInHierarchy() || !o.sprite() || o.sprite()->layer == "Front") continue;
+      const Box b = core(o.position(), {o.sprite()->size.x * 1.125f, o.sprite()->size.y * 1.125f});
+      if (tip.x > b.x0 && tip.x < b.x1 && tip.y > b.y0 && tip.y < b.y1)
+        faults.push_back(path + ": the fingertip is on " + o.path());
+      if (hand.overlaps(b)) faults.push_back(path + ": the hand covers " + o.path());
+      if (arrow.overlaps(b)) faults.push_back(path + ": the arrow lies on " + o.path());
+    }
+  };
+  for (const auto& [stage, target, items] :
+       std::vector<std::tuple<std::string, std::string, std::vector<std::string>>>{
+           {"seq3", "bowl", {"bread", "milk", "beef", "egg1", "egg", "coriander", "worce", "sauce", "salt", "pepper", "spoon"}},
+           {"seq1", "stove/pan", {"oil", "onion", "ginger", "spoon"}},
+           {"seq2", "stove/pan", {"ketchup", "masala", "paprika", "onion", "mustard", "garlic", "spoon"}}}) {
+    for (const std::string& n : items) {
+      const std::string path = stage + "/" + n;
+      ASSERT_TRUE(k.waitFor([&] { return k.armed(path) && k.lockFree(); }, 14)) << path;
+      k.step(2);  // the follower has placed the hint
+      check(path);
+      k.drag(path, target);
+    }
+  }
+  EXPECT_EQ(faults, std::vector<std::string>{});
 }

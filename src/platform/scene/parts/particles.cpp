@@ -24,10 +24,20 @@ float random01(uint32_t& state) {  // xorshift32
 
 }  // namespace
 
-void spawnParticles(ParticleEffect& fx, Vec2 origin, int count) {
+size_t liveParticles(World& world) {
+  size_t n = 0;
+  for (ObjectId id : world.sceneOrder())
+    if (const GameObject* g = world.get(id); g && g->particles) n += g->particles->live.size();
+  return n;
+}
+
+void spawnParticles(ParticleEffect& fx, Vec2 origin, int count, size_t& total) {
   const ParticleConfig& c = fx.cfg;
-  constexpr size_t kCap = kMaxLiveParticles;
-  count = std::min<int>(count, static_cast<int>(kCap - std::min(kCap, fx.live.size())));
+  constexpr size_t kCap = kMaxLiveParticles, kSceneCap = kMaxSceneLiveParticles;
+  const size_t room = std::min(kCap - std::min(kCap, fx.live.size()), kSceneCap - std::min(kSceneCap, total));
+  count = std::min<int>(count, static_cast<int>(room));
+  if (count <= 0) return;
+  total += static_cast<size_t>(count);
   for (int i = 0; i < count; ++i) {
     Particle p;
     p.pos = {origin.x + (random01(fx.rng) - 0.5f) * c.area.x, origin.y + (random01(fx.rng) - 0.5f) * c.area.y};
@@ -54,7 +64,8 @@ void playParticles(World& world, ObjectId id) {
   fx.playedAt = world.timeline().now();
   fx.emitDebt = 0;
   if (fx.cfg.burst <= 0) return;
-  if (world.activeInHierarchy(id)) spawnParticles(fx, particleOrigin(world, id), fx.cfg.burst);
+  size_t total = liveParticles(world);
+  if (world.activeInHierarchy(id)) spawnParticles(fx, particleOrigin(world, id), fx.cfg.burst, total);
   else fx.emitDebt = static_cast<float>(fx.cfg.burst);  // comes out once the effect is shown
 }
 

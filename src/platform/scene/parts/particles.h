@@ -1,5 +1,6 @@
 // Particle effect part: an emitter simulated on game time and drawn with the world sprites.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -11,8 +12,10 @@ namespace rt {
 
 class World;
 
-// No effect keeps more alive than this, whatever its numbers: memory stays bounded.
+// No effect keeps more alive than the first, and no scene more over all its effects than the
+// second, whatever their numbers (copies of an effect made at run time too): memory stays bounded.
 inline constexpr int kMaxLiveParticles = 10000;
+inline constexpr int kMaxSceneLiveParticles = 20000;
 
 struct ParticleConfig {
   std::string image = "particle_dot";
@@ -51,8 +54,11 @@ struct ParticleEffect {
 void playParticles(World& world, ObjectId id);
 // Stop emitting; live particles live out their life.
 void stopParticles(World& world, ObjectId id);
-// Add up to `count` particles at `origin`, never more than the cap alive.
-void spawnParticles(ParticleEffect& fx, Vec2 origin, int count);
+// Particles alive in the whole scene.
+size_t liveParticles(World& world);
+// Add up to `count` particles at `origin`, never more than either cap alive; `total`, the
+// scene's live count, is kept up to date.
+void spawnParticles(ParticleEffect& fx, Vec2 origin, int count, size_t& total);
 // Where an object's particles are born: its world position.
 Vec2 particleOrigin(const World& world, ObjectId id);
 
