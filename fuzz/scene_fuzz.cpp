@@ -25,7 +25,7 @@
 #include "platform/engine.h"
 #include "platform/base/bounded_file.h"
 #include "platform/load/scene_loader.h"
-#include "platform/load/scene_rules.h"
+#include "platform/base/scene_rules.h"
 #include "shell/setting_keys.h"
 
 extern "C" size_t LLVMFuzzerMutate(uint8_t* data, size_t size, size_t maxSize);

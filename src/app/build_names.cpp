@@ -9,8 +9,8 @@
 #include "platform/load/assets.h"
 #include "platform/base/bounded_file.h"
 #include "platform/scene/reflection.h"
+#include "platform/base/scene_rules.h"
 #include "platform/load/scene_loader.h"
-#include "platform/load/scene_rules.h"
 
 namespace app {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cassert>
 
+#include "platform/base/scene_rules.h"
 #include "platform/input/ui_hits.h"
-#include "platform/load/scene_rules.h"
 #include "platform/scene/active_walk.h"
 #include "platform/scene/parts/camera.h"
 #include "platform/time/animation_passes.h"

@@ -11,7 +11,7 @@
 #include "platform/load/assets.h"
 #include "platform/base/bounded_file.h"
 #include "platform/scene/reflection.h"
-#include "platform/load/scene_rules.h"
+#include "platform/base/scene_rules.h"
 #include "platform/scene/world.h"
 
 namespace rt {

@@ -4,15 +4,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/base/scene_rules.h"
 #include "platform/scene/active_walk.h"
-#include "platform/time/animation_passes.h"
 #include "platform/scene/world.h"
+#include "platform/time/animation_passes.h"
 
 namespace rt {
 
 namespace {
 
-constexpr size_t kMaxLive = kMaxLiveParticles;
+constexpr size_t kMaxLive = rules::kMaxParticles;
 
 // Particles owed by game time [from, to) of a play that began at playedAt.
 void emit(World& world, ObjectId id, ParticleEffect& fx, double from, double to, size_t& total) {

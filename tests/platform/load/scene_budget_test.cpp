@@ -16,7 +16,7 @@
 #include "app/session.h"
 #include "platform/load/scene_loader.h"
 #include "platform/time/animation_passes.h"
-#include "platform/load/scene_rules.h"
+#include "platform/base/scene_rules.h"
 #include "support/temp_dir.h"
 #include "support/test_engine.h"
 

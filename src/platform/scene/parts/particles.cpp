@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/base/scene_rules.h"
 #include "platform/scene/world.h"
 
 namespace rt {
@@ -33,7 +34,7 @@ size_t liveParticles(World& world) {
 
 void spawnParticles(ParticleEffect& fx, Vec2 origin, int count, size_t& total) {
   const ParticleConfig& c = fx.cfg;
-  constexpr size_t kCap = kMaxLiveParticles, kSceneCap = kMaxSceneLiveParticles;
+  constexpr size_t kCap = rules::kMaxParticles, kSceneCap = rules::kMaxSceneParticles;
   const size_t room = std::min(kCap - std::min(kCap, fx.live.size()), kSceneCap - std::min(kSceneCap, total));
   count = std::min<int>(count, static_cast<int>(room));
   if (count <= 0) return;

@@ -12,10 +12,6 @@ namespace rt {
 
 class World;
 
-// No effect keeps more alive than the first, and no scene more over all its effects than the
-// second, whatever their numbers (copies of an effect made at run time too): memory stays bounded.
-inline constexpr int kMaxLiveParticles = 10000;
-inline constexpr int kMaxSceneLiveParticles = 20000;
 
 struct ParticleConfig {
   std::string image = "particle_dot";

@@ -8,8 +8,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/scene/parts/particles.h"
-
 namespace rt::rules {
 
 // "" when the value is good, else what is wrong with it.
@@ -25,7 +23,7 @@ inline constexpr double kMinPeriod = 1e-3;    // shortest repeating length: one 
 inline constexpr double kMaxFps = 1000;
 inline constexpr double kMaxFieldNumber = 1e6;  // numbers wired into component fields
 inline constexpr long long kMaxOrder = 1000000;
-inline constexpr int kMaxParticles = kMaxLiveParticles;  // alive at once in one effect
+inline constexpr int kMaxParticles = 10000;   // alive at once in one effect
 inline constexpr size_t kMaxListItems = 10000;  // frames, keys, points, clips, events
 inline constexpr int kMaxDepth = 100;         // nesting of children
 
@@ -39,7 +37,7 @@ inline constexpr size_t kMaxSceneBytes = size_t{2} << 20;
 inline constexpr size_t kMaxJsonValues = 100000;  // every number, string, list and object of a file
 inline constexpr int kMaxJsonDepth = 2 * kMaxDepth + 16;  // every kind of nesting, lists too
 inline constexpr size_t kMaxObjects = 2000;
-inline constexpr int kMaxSceneParticles = kMaxSceneLiveParticles;  // alive at once over all effects together
+inline constexpr int kMaxSceneParticles = 20000;  // alive at once over all effects together
 // Animator events per second of all clips that could play at once (each animator's busiest clip).
 inline constexpr double kMaxEventsPerSecond = 1000;
 // Calls that may fall due in one frame (tween completions, delayed calls, animator events): far

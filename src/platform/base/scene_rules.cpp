@@ -1,4 +1,4 @@
-#include "platform/load/scene_rules.h"
+#include "platform/base/scene_rules.h"
 
 #include <cmath>
 #include <cstdint>
