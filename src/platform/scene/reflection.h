@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/scene/component.h"
 #include "platform/base/math.h"
 #include "platform/scene/object.h"
@@ -52,6 +54,33 @@ struct TypeInfo {
   const FieldInfo* field(const std::string& n) const;
   const MethodInfo* method(const std::string& n) const;
 };
+
+// What checking a wired value needs beyond its own shape: the scene's objects and the asset
+// catalogue, which the loader knows. Errors go to the field being checked.
+class ValueCheck {
+ public:
+  virtual void fail(const std::string& why) = 0;
+  // An object path (an empty one or null leaves the field unwired) whose object carries `needs`.
+  virtual void reference(const nlohmann::json& v, Needs needs) = 0;
+  virtual void sprite(const nlohmann::json& v) = 0;  // a sprite name ("" for none)
+  virtual void clip(const nlohmann::json& v) = 0;    // a clip name ("" for none)
+
+ protected:
+  ~ValueCheck() = default;
+};
+
+// The made object a checked reference names.
+using RefLookup = std::function<Obj(const std::string&)>;
+
+// Everything the runtime does with a field of one kind: check a scene value for it, set it
+// from a checked one, copy it from another component, and visit the references it holds.
+struct FieldCodec {
+  void (*check)(const FieldInfo& f, const nlohmann::json& v, ValueCheck& out);
+  void (*set)(void* member, const nlohmann::json& v, const RefLookup& ref);
+  void (*copy)(void* to, const void* from);
+  void (*refs)(void* member, const std::function<void(Obj&)>& visit);  // none for most kinds
+};
+const FieldCodec& codecOf(FieldKind kind);
 
 template <class T>
 class TypeBuilder {

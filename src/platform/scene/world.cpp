@@ -344,26 +344,6 @@ bool World::callMethod(Component& c, const std::string& method) {
 // ---------------------------------------------------------------------------------------------
 // Copies
 
-namespace {
-void copyField(const FieldInfo& f, Component& from, Component& to) {
-  void* src = f.address(from);
-  void* dst = f.address(to);
-  switch (f.kind) {
-    case FieldKind::Object: *static_cast<Obj*>(dst) = *static_cast<Obj*>(src); break;
-    case FieldKind::ObjectList: *static_cast<std::vector<Obj>*>(dst) = *static_cast<std::vector<Obj>*>(src); break;
-    case FieldKind::Sprite: *static_cast<SpriteRef*>(dst) = *static_cast<SpriteRef*>(src); break;
-    case FieldKind::Clip: *static_cast<ClipRef*>(dst) = *static_cast<ClipRef*>(src); break;
-    case FieldKind::Float: *static_cast<float*>(dst) = *static_cast<float*>(src); break;
-    case FieldKind::Int: *static_cast<int32_t*>(dst) = *static_cast<int32_t*>(src); break;
-    case FieldKind::Bool: *static_cast<bool*>(dst) = *static_cast<bool*>(src); break;
-    case FieldKind::String: *static_cast<std::string*>(dst) = *static_cast<std::string*>(src); break;
-    case FieldKind::Vec3: *static_cast<Vec3*>(dst) = *static_cast<Vec3*>(src); break;
-    case FieldKind::FloatList: *static_cast<std::vector<float>*>(dst) = *static_cast<std::vector<float>*>(src); break;
-    case FieldKind::Vec3List: *static_cast<std::vector<Vec3>*>(dst) = *static_cast<std::vector<Vec3>*>(src); break;
-  }
-}
-}  // namespace
-
 Obj World::instantiate(Obj source) {
   if (!get(source.id())) return {};
   // Copy the tree object by object, remembering where each original went.
@@ -393,7 +373,7 @@ Obj World::instantiate(Obj source) {
       Component* orig = component(cid);
       if (!orig || !orig->type() || !orig->type()->make) continue;
       Component* copy = addComponent(dst, orig->type()->make(), orig->type());
-      for (const FieldInfo& f : orig->type()->fields) copyField(f, *orig, *copy);
+      for (const FieldInfo& f : orig->type()->fields) codecOf(f.kind).copy(f.address(*copy), f.address(*orig));
       copiedComponents.emplace_back(orig, copy);
     }
     for (ObjectId c : src.children) copyTree(c, dst);
@@ -412,11 +392,7 @@ Obj World::instantiate(Obj source) {
     if (it != copyOf.end() && o.world() == this) o = Obj(this, it->second);
   };
   for (auto& [orig, copy] : copiedComponents) {
-    for (const FieldInfo& f : copy->type()->fields) {
-      if (f.kind == FieldKind::Object) remap(*static_cast<Obj*>(f.address(*copy)));
-      if (f.kind == FieldKind::ObjectList)
-        for (Obj& o : *static_cast<std::vector<Obj>*>(f.address(*copy))) remap(o);
-    }
+    for (const FieldInfo& f : copy->type()->fields) codecOf(f.kind).refs(f.address(*copy), remap);
   }
   for (auto& [orig, dst] : copyOf) {
     GameObject* g = get(dst);
