@@ -1,12 +1,15 @@
 // Per-frame drawing time of the offscreen software path, which is also what a window without a
 // GPU costs: a synthetic busy kitchen (a full-screen background, 200 blended 128-pixel sprites
-// of which 50 rotated) and the busiest moment of the game's busiest scene.
+// of which 50 rotated) and the busiest moment of the game's busiest scene. BM_BusiestOneCore
+// draws each recipe's busiest frame on the calling thread alone at 1080p, 1440p and 2160p in
+// the same run, and gives the 2160p/1080p ratio.
 #include <benchmark/benchmark.h>
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -17,6 +20,9 @@
 #include "app/options.h"
 #include "app/session.h"
 #include "platform/load/assets.h"
+#include "platform/base/letterbox.h"
+#include "platform/render/raster/draw_list.h"
+#include "platform/render/raster/image_cache.h"
 #include "platform/render/render_list.h"
 #include "platform/sdl/offscreen.h"
 
@@ -86,28 +92,45 @@ void BM_DrawSynthetic(benchmark::State& state) {
 }
 
 // Design pixels an item covers (each at most the screen), the cost that drawing grows with.
-double coverage(const rt::RenderList& l) {
+double itemPixels(const rt::DrawItem& i, double k) {
   constexpr double kScreen = 1920.0 * 1080.0;
+  return i.color.a > 0 ? std::min(kScreen, std::abs(i.xf.a * i.xf.d - i.xf.b * i.xf.c) * k * k) : 0;
+}
+
+double coverage(const rt::RenderList& l) {
   const double k = l.cameraSize > 0 ? 540.0 / l.cameraSize : 0;
   double sum = 0;
-  for (const rt::DrawItem& i : l.world)
-    if (i.color.a > 0) sum += std::min(kScreen, std::abs(i.xf.a * i.xf.d - i.xf.b * i.xf.c) * k * k);
-  for (const rt::DrawItem& i : l.ui)
-    if (i.color.a > 0) sum += std::min(kScreen, static_cast<double>(std::abs(i.xf.a * i.xf.d - i.xf.b * i.xf.c)));
+  for (const rt::DrawItem& i : l.world) sum += itemPixels(i, k);
+  for (const rt::DrawItem& i : l.ui) sum += itemPixels(i, 1);
+  return sum;
+}
+
+// Design pixels of what shows: the items from the last one that hides the whole screen (an
+// opaque, unturned, full-screen item) on; the drawing skips what lies beneath it.
+double visibleCoverage(const rt::RenderList& l, rt::raster::ImageCache& images) {
+  const double k = l.cameraSize > 0 ? 540.0 / l.cameraSize : 0;
+  auto hides = [&](const rt::DrawItem& i, double scale) {
+    const rt::raster::Image* img = i.image >= 0 ? images.image(i.image) : nullptr;
+    return i.color.a >= 1 && (i.image < 0 || (img && img->opaque)) && i.xf.b == 0 && i.xf.c == 0 &&
+           std::abs(i.xf.a) * scale >= 1920 && std::abs(i.xf.d) * scale >= 1080;
+  };
+  double sum = 0;
+  for (const rt::DrawItem& i : l.world) sum = (hides(i, k) ? 0 : sum) + itemPixels(i, k);
+  for (const rt::DrawItem& i : l.ui) sum = (hides(i, 1) ? 0 : sum) + itemPixels(i, 1);
   return sum;
 }
 
 // The busiest moment of a recipe scene: the bot plays it through and the frame covering the
-// most pixels (a transition overlay over a full counter) is kept. Benchmarked for the empanadas
-// and the honey chilli.
+// most pixels (a transition overlay over a full counter) is kept, and beside it the frame
+// showing the most (the busiest counter with no overlay over it).
 constexpr int kFps = 60;
 constexpr int kMaxFrames = kFps * 240;
 
 struct Busiest {
   std::unique_ptr<app::Session> session;
-  rt::RenderList list;
-  double coverage = -1;
-  long frame = -1;
+  rt::RenderList list, open;
+  double coverage = -1, shown = -1;
+  long frame = -1, openFrame = -1;
 };
 
 Busiest& busiestScene(int scene) {
@@ -127,6 +150,7 @@ Busiest& busiestScene(int scene) {
     return best;
   }
   app::Autoplay bot(s->engine(), kFps);
+  rt::raster::ImageCache images(s->engine().assets());
   for (long k = 0; k < kMaxFrames && !bot.done() && !bot.failed(); ++k) {
     rt::InputFrame in;
     bot.step(in);
@@ -137,6 +161,12 @@ Busiest& busiestScene(int scene) {
       best.coverage = c;
       best.list = s->engine().renderList();
       best.frame = k;
+    }
+    const double v = visibleCoverage(s->engine().renderList(), images);
+    if (v > best.shown) {
+      best.shown = v;
+      best.open = s->engine().renderList();
+      best.openFrame = k;
     }
   }
   best.session = std::move(s);
@@ -156,6 +186,66 @@ void BM_DrawBusiestScene(benchmark::State& state) {
   drawList(state, b.session->engine().assets(), b.list);
 }
 
+// One drawing target of the one-core comparison: its own framebuffer and image cache, so
+// each size keeps art at its own scale.
+struct OneCoreTarget {
+  int width, height;
+  rt::raster::Framebuffer frame;
+  std::unique_ptr<rt::raster::ImageCache> images;
+};
+
+// Milliseconds of CPU this thread has used: on a shared machine, time spent waiting for a
+// core is not drawing time.
+double threadMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return ts.tv_sec * 1e3 + ts.tv_nsec * 1e-6;
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// Arguments: scene, and 0 for the busiest frame or 1 for the one showing the most. Each
+// iteration draws the frame once at every size; the counters are the median CPU milliseconds
+// per size, so a neighbour's burst on a shared machine moves them little.
+void BM_BusiestOneCore(benchmark::State& state) {
+  const int scene = static_cast<int>(state.range(0));
+  Busiest& b = busiestScene(scene);
+  if (!b.session) {
+    state.SkipWithError("the busy scene does not load");
+    return;
+  }
+  const bool open = state.range(1) == 1;
+  const rt::RenderList& list = open ? b.open : b.list;
+  const rt::AssetCatalog& assets = b.session->engine().assets();
+  std::vector<OneCoreTarget> targets;
+  for (auto [w, h] : {std::pair{1920, 1080}, std::pair{2560, 1440}, std::pair{3840, 2160}}) {
+    OneCoreTarget& t = targets.emplace_back(OneCoreTarget{w, h, {}, std::make_unique<rt::raster::ImageCache>(assets)});
+    t.frame.resize(w, h);
+    // Art loads here, not in the timing.
+    rt::raster::drawRenderList(t.frame, list, *t.images, rt::Letterbox(w, h, w, h));
+  }
+  std::vector<std::vector<double>> ms(targets.size());
+  for (auto _ : state) {
+    for (size_t i = 0; i < targets.size(); ++i) {
+      OneCoreTarget& t = targets[i];
+      const double start = threadMs();
+      rt::raster::drawRenderList(t.frame, list, *t.images, rt::Letterbox(t.width, t.height, t.width, t.height));
+      benchmark::DoNotOptimize(t.frame.pixels.data());
+      ms[i].push_back(threadMs() - start);
+    }
+  }
+  state.SetLabel(std::string(open ? "shown " : "busiest ") + "scene " + std::to_string(scene) + " frame " +
+                 std::to_string(open ? b.openFrame : b.frame));
+  const double p1080 = median(ms[0]), p1440 = median(ms[1]), p2160 = median(ms[2]);
+  state.counters["ms1080"] = p1080;
+  state.counters["ms1440"] = p1440;
+  state.counters["ms2160"] = p2160;
+  state.counters["x2160"] = p1080 > 0 ? p2160 / p1080 : 0;
+}
+
 }  // namespace
 
 BENCHMARK(BM_DrawSynthetic)->Args({1280, 720})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
@@ -163,5 +253,6 @@ BENCHMARK(BM_DrawBusiestScene)
     ->ArgsProduct({{1280}, {720}, {2, 3, 4}})
     ->ArgsProduct({{1920}, {1080}, {2, 3, 4}})
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BusiestOneCore)->ArgsProduct({{2, 3, 4, 5}, {0, 1}})->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 BENCHMARK_MAIN();

@@ -23,24 +23,46 @@ add_compile_definitions(COOKGAME_NO_THREADS COOKGAME_NO_PROCESSES)
 # the page with its message; the shipped scenes it could come from are checked by the native
 # tests.
 
-# The executable becomes the page: index.html from our shell, the assets packed beside it. It
-# relinks when an asset or the shell changes.
+# The executable becomes the page in a folder of its own that holds only the site (index.html
+# from our shell, index.js, index.wasm and the assets packed beside them in index.data): site/
+# is what is served to players. test-site/ is the same game with the switches the end-to-end
+# test drives (the trace, the bot, window.cookgame), which a shared link must never reach.
+# Both relink when an asset, the shell or their scripts change.
 function(cook_web_page target)
-  set(shell ${CMAKE_SOURCE_DIR}/src/platform/web/shell.html)
   set(stamp ${CMAKE_BINARY_DIR}/assets.stamp)
   add_custom_command(OUTPUT ${stamp} COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
     DEPENDS ${png_outputs} ${copy_outputs} VERBATIM)
   add_custom_target(${target}_assets_stamp DEPENDS ${stamp})
-  add_dependencies(${target} ${target}_assets_stamp)
-  set_target_properties(${target} PROPERTIES OUTPUT_NAME index SUFFIX ".html" LINK_DEPENDS "${stamp};${shell}")
+  get_target_property(srcs ${target} SOURCES)
+  get_target_property(libs ${target} LINK_LIBRARIES)
+  add_executable(${target}_test_page ${srcs})
+  target_link_libraries(${target}_test_page PRIVATE ${libs})
+  foreach(page ${target} ${target}_test_page)
+    add_dependencies(${page} ${target}_assets_stamp)
+  endforeach()
+  cook_web_site(${target} site)
+  cook_web_site(${target}_test_page test-site ${CMAKE_SOURCE_DIR}/src/platform/web/test_hooks.js)
+endfunction()
+
+function(cook_web_site target folder)
+  set(web ${CMAKE_SOURCE_DIR}/src/platform/web)
+  set(scripts ${web}/page_storage.js ${ARGN})
+  set(pre_js)
+  foreach(js ${scripts})
+    list(APPEND pre_js "SHELL:--pre-js ${js}")
+  endforeach()
+  list(JOIN scripts ";" script_deps)
+  set_target_properties(${target} PROPERTIES OUTPUT_NAME index SUFFIX ".html"
+    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/${folder}
+    LINK_DEPENDS "${CMAKE_BINARY_DIR}/assets.stamp;${web}/shell.html;${script_deps}")
   target_link_options(${target} PRIVATE
     -sENVIRONMENT=web
     -sALLOW_MEMORY_GROWTH=1
     -sINITIAL_MEMORY=33554432
     -lGL -sMAX_WEBGL_VERSION=2 -sMIN_WEBGL_VERSION=1
-    -lidbfs.js
     -sEXPORTED_RUNTIME_METHODS=ccall
     -sMINIFY_HTML=0
-    --shell-file ${shell}
+    --shell-file ${web}/shell.html
+    ${pre_js}
     "SHELL:--preload-file ${CMAKE_BINARY_DIR}/assets@/assets")
 endfunction()

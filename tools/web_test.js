@@ -4,6 +4,9 @@
 // headless run of the desktop build, and checks from the trace on the console that the same
 // steps happened. Then it turns the music off, hides the page (the game must pause), reloads
 // and finds the settings and the unlock kept; last, a browser without WebGL 2 must draw with 1.
+// Before that, in fresh profiles, the checks of tools/web_test_storage.js. It drives the test
+// page (build/web/test-site); the page served to players (build/web/site) is checked to hold
+// only the site and to ignore the test switches.
 //
 // node tools/web_test.js --site build/web --native native-trace.jsonl --out build/web-test
 'use strict';
@@ -11,6 +14,7 @@ const fs = require('fs');
 const http = require('http');
 const path = require('path');
 const { chromium } = require('playwright-core');
+const storage = require('./web_test_storage');
 
 const args = {};
 for (let i = 2; i < process.argv.length; i += 2) args[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
@@ -62,12 +66,18 @@ function readNative(file) {
   return { steps, actions };
 }
 
-// A static server for the build, on this machine only.
-function serve(root) {
+// A static server for the build, on this machine only: the test page at /, the served one at
+// /served/ (one origin, so they share the browser's storage).
+function serve(roots) {
   const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
   const server = http.createServer((req, res) => {
-    const rel = decodeURIComponent(new URL(req.url, 'http://x').pathname).replace(/^\/+/, '') || 'index.html';
-    const file = path.resolve(root, rel);
+    let rel = decodeURIComponent(new URL(req.url, 'http://x').pathname).replace(/^\/+/, '');
+    let root = roots.test;
+    if (rel.startsWith('served/')) {
+      root = roots.served;
+      rel = rel.slice('served/'.length);
+    }
+    const file = path.resolve(root, rel || 'index.html');
     if (!file.startsWith(root + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
       res.writeHead(404);
       res.end();
@@ -84,7 +94,10 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 async function main() {
   const native = readNative(args.native);
   if (!native.actions.length) fail('the native run has no bot actions: ' + args.native);
-  const server = await serve(site);
+  const roots = { test: path.join(site, 'test-site'), served: path.join(site, 'site') };
+  const strays = fs.readdirSync(roots.served).filter((f) => !/^index\.(html|js|wasm|data)$/.test(f));
+  if (strays.length) fail('the served folder holds more than the site: ' + strays.join(' '));
+  const server = await serve(roots);
   const base = `http://127.0.0.1:${server.address().port}/`;
   const browser = await chromium.launch({
     executablePath: browserPath,
@@ -97,6 +110,17 @@ async function main() {
   const cdp = await context.newCDPSession(page);
   await cdp.send('Performance.enable');
   const report = { figures: {} };
+
+  // ---- What the page keeps for the player, each in a fresh profile.
+  const t = { base, served: base + 'served/', fail, shots: path.join(out, 'shots'),
+              phone: { viewport: PHONE, deviceScaleFactor: SCALE, isMobile: true, hasTouch: true } };
+  const storageFrom = Date.now();
+  report.served = await storage.servedIgnoresTestSwitches(t, browser);
+  report.twoTabs = await storage.twoTabsKeepEachOther(t, browser);
+  report.noIndexedDB = await storage.playsWithoutIndexedDB(t, browser);
+  report.oldFolder = await storage.keepsOldFolder(t, browser);
+  report.failedWrite = await storage.failedWriteGoesAgain(t, browser);
+  report.figures.storageChecksWall = Date.now() - storageFrom;
 
   let trace = [];
   const problems = [];
@@ -298,6 +322,15 @@ async function main() {
   await sleep(1200);
   await shot('07_selection_after_reload');
   report.kept = after;
+  // The menu keeps the screen from sleeping: the page holds a wake lock (where the browser grants one).
+  const wake = await page.evaluate(async () => {
+    for (let i = 0; i < 20 && Module.cookWake && Module.cookWake.asking; ++i) await new Promise((r) => setTimeout(r, 100));
+    return { wanted: !!(Module.cookWake && Module.cookWake.wanted), api: !!navigator.wakeLock,
+             held: !!(Module.cookWake && Module.cookWake.lock) };
+  });
+  if (!wake.wanted) fail('the game keeps the screen on, but the page asked for no wake lock');
+  if (!wake.held) problems.push('note: no wake lock granted here: ' + JSON.stringify(wake));
+  report.wakeLock = wake;
 
   // ---- A lost drawing context (phones drop it in the background) comes back with the game.
   await page.evaluate(() => {
@@ -313,11 +346,23 @@ async function main() {
   if (back.length < 100000) fail('after the drawing context came back the game was not drawn again');
 
   // ---- Held upright: the hint to turn the phone.
+  // The game under it stands still and is silent.
+  const audioUpright = (await page.evaluate(() => cookgame.info())).audio;
   await page.setViewportSize({ width: PHONE.height, height: PHONE.width });
   await sleep(400);
   const hint = await page.evaluate(() => getComputedStyle(document.getElementById('turn')).display);
   if (hint === 'none') fail('no "turn your phone" hint in portrait');
+  const framesUpright = (await page.evaluate(() => cookgame.info())).busyFrames;
+  await sleep(600);
+  const underHint = await page.evaluate(() => cookgame.info());
+  if (underHint.busyFrames !== framesUpright) fail(`the game ran ${underHint.busyFrames - framesUpright} frames under the portrait hint`);
+  if (audioUpright === 'running' && underHint.audio !== 'suspended') fail('the sound went on under the portrait hint: ' + underHint.audio);
   await shot('08_portrait_hint');
+  await page.setViewportSize(PHONE);
+  await sleep(600);
+  const turnedBack = await page.evaluate(() => cookgame.info());
+  if (turnedBack.busyFrames === underHint.busyFrames) fail('the game did not go on after the phone was turned back');
+  report.portraitPause = { frozenFor: 600, audio: underHint.audio, audioAfter: turnedBack.audio };
 
   // ---- Where WebGL 2 is missing the game draws with WebGL 1.
   const gl1 = await chromium.launch({ executablePath: browserPath, headless: true,
@@ -341,7 +386,8 @@ async function main() {
   server.close();
   if (serious.length) fail('the page reported problems:\n  ' + serious.join('\n  '));
   console.log(`web test: ${report.actions} touch actions, ${report.steps} steps as in the native run; ` +
-              `settings and unlock kept over a reload; WebGL ${report.webgl} (and 1 where 2 is missing), ${report.atlasPages} atlas pages`);
+              `settings and unlock kept over a reload and across two tabs; ?autoplay ignored by the served page; ` +
+              `plays without IndexedDB; WebGL ${report.webgl} (and 1 where 2 is missing), ${report.atlasPages} atlas pages`);
   console.log('figures: ' + JSON.stringify(report.figures));
 }
 

@@ -4,8 +4,19 @@
 #include "interaction/pointer_gate.h"
 #include "platform/engine.h"
 
+// A pause (back key, focus loss, the gear) cuts the drag off: the item goes home as if let go
+// off target, since the release that comes during the pause is ignored. A drop that took the
+// item over set the lock; the stage has it then.
+void dragmain::onUpdate() {
+  if (!held_) return;
+  const GameManager& g = GameManager::Instance();
+  if (g.ForDrag) held_ = false;
+  else if (g.ForPause) goHome();
+}
+
 void dragmain::onPointerDown() {
   if (pointerBlocked()) return;
+  held_ = true;
   const rt::Vec2 p = engine().pointerWorld();
   offset = object().position() - rt::Vec3{p.x, p.y, 0};
   indi1.setActive(false);
@@ -14,13 +25,19 @@ void dragmain::onPointerDown() {
 }
 
 void dragmain::onPointerDrag() {
-  if (pointerBlocked()) return;
+  if (pointerBlocked() || !held_) return;
   const rt::Vec2 p = engine().pointerWorld();
   object().setPosition({p.x + offset.x, p.y + offset.y, 0});
 }
 
 void dragmain::onPointerUp() {
   if (pointerBlocked()) return;
+  goHome();
+}
+
+void dragmain::goHome() {
+  held_ = false;
+  soundGoingHome(object(), pos2);
   setLayer("default");
   object().setShapeEnabled(false);
   indi2.setActive(false);

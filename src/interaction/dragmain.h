@@ -12,6 +12,7 @@ class dragmain : public rt::Component {
   rt::Vec3 pos2;        // home
 
   bool wantsPointer() const override { return true; }
+  void onUpdate() override;
   void onPointerDown() override;
   void onPointerDrag() override;
   void onPointerUp() override;
@@ -20,5 +21,7 @@ class dragmain : public rt::Component {
 
  private:
   void setLayer(const char* layer) const;
+  void goHome();
   rt::Vec3 offset;
+  bool held_ = false;  // pressed, and no drop has taken it over yet
 };

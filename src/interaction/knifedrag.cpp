@@ -1,5 +1,6 @@
 #include "interaction/knifedrag.h"
 
+#include "core/GameManager.h"
 #include "interaction/pointer_gate.h"
 #include "platform/engine.h"
 
@@ -8,6 +9,12 @@ namespace {
 struct MixBStep { float held, released; };
 constexpr MixBStep kMixB[] = {{0.66f, 1.0f}, {0.33f, 0.66f}, {0.0f, 0.33f}};
 }  // namespace
+
+// A pause cuts a drag off as it does dragmain's; a stage that took the tool over cleared `drag`.
+void knifedrag::onUpdate() {
+  const GameManager& g = GameManager::Instance();
+  if (drag && g.ForPause && !g.ForDrag) goHome();
+}
 
 void knifedrag::onPointerDown() {
   if (pointerBlocked()) return;
@@ -28,7 +35,12 @@ void knifedrag::onPointerDrag() {
 
 void knifedrag::onPointerUp() {
   if (pointerBlocked()) return;
+  goHome();
+}
+
+void knifedrag::goHome() {
   drag = false;
+  soundGoingHome(object(), pos2);
   object().setSpriteLayer("default");
   object().setShapeEnabled(false);
   indi2.setActive(false);

@@ -15,6 +15,7 @@ class knifedrag : public rt::Component {
   rt::Vec3 pos2;       // home
 
   bool wantsPointer() const override { return true; }
+  void onUpdate() override;
   void onPointerDown() override;
   void onPointerDrag() override;
   void onPointerUp() override;
@@ -23,5 +24,6 @@ class knifedrag : public rt::Component {
 
  private:
   void showLoad(bool held);
+  void goHome();
   rt::Vec3 offset;
 };

@@ -1,6 +1,7 @@
 #include "shell/AdsConsent.h"
 
 #include "core/GameManager.h"
+#include "core/SoundManager.h"
 #include "platform/engine.h"
 #include "platform/scene/parts/ui_element.h"
 
@@ -31,6 +32,7 @@ void AdsConsent::onStart() {
 void AdsConsent::ButtonTapped() {
   rt::SettingsStore& s = engine().settings();
   if (s.getInt("PolicyOff") != 0) return;
+  playEffect(&SoundManager::buttonClick);
   s.setInt("PolicyOff", kAgreed);
   object().setActive(false);
   GameManager::Instance().ForPause = false;

@@ -39,6 +39,9 @@ void SettingPopup::onStart() {
     setMusic(kMusicOn);
     return;
   }
+  // A file that lost a switch (damaged, edited by hand) starts it on, as a first start would.
+  for (const char* key : {"Music", "Volume"})
+    if (!s.hasKey(key)) s.setInt(key, 1);
   if (s.getInt("Volume") == 1) {
     setChannels(kSoundOn);
     VolumeButton.setImage(VolumeOn.name);
@@ -157,9 +160,6 @@ void SettingPopup::next() {
 void SettingPopup::re() {
   engine().setTimeScale(1);
   clearPanelFlags();
-  // A chain cut short by the reload can never release its interaction lock, and the scene
-  // starts again without passing the selection, which would clear it.
-  GameManager::Instance().ForDrag = false;
   engine().loadScene(engine().activeScene());
 }
 
@@ -186,6 +186,8 @@ void SettingPopup::houseAdvert(int scene) {
   engine().setTimeScale(1);
   invoke("waitingforSound", 0.25);
 }
+
+void SettingPopup::advertClosed() { playEffect(&SoundManager::buttonClick); }
 
 void SettingPopup::next_active() {
   set_btn_main.setActive(false);
@@ -234,5 +236,6 @@ void SettingPopup::describe(rt::TypeBuilder<SettingPopup>& b) {
       .method("waitingforSound2", &SettingPopup::waitingforSound2)
       .method("next_active", &SettingPopup::next_active)
       .method("focusLost", &SettingPopup::focusLost)
-      .method("houseAdvert", &SettingPopup::houseAdvert);
+      .method("houseAdvert", &SettingPopup::houseAdvert)
+      .method("advertClosed", &SettingPopup::advertClosed);
 }

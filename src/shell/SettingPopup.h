@@ -47,6 +47,8 @@ class SettingPopup : public rt::Component {
   // A house advert's button: to the recipe at build index `scene`, through the loading screen;
   // on the loading screen itself its hold now ends there.
   void houseAdvert(int scene);
+  // The interstitial was closed: the click every button gives.
+  void advertClosed();
 
   // The window lost focus: pause as the gear would, where the gear would answer a tap.
   void focusLost();

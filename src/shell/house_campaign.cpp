@@ -1,34 +1,34 @@
 #include "shell/house_campaign.h"
 
+#include "core/GameManager.h"
 #include "platform/services/ads.h"
 #include "platform/engine.h"
-
-namespace {
-
-// The recipes an advert may promote, oldest first: the key that opens each (none: always
-// open), the build index its selection card passes, and its advert art.
-struct Promotion {
-  const char* unlockKey;
-  int scene;
-  const char* banner;
-  const char* interstitial;
-};
-constexpr Promotion kPromotions[] = {
-    {nullptr, 2, "ad_banner_empanadas", "ad_interstitial_empanadas"},
-    {"honey", 3, "ad_banner_honeychilli", "ad_interstitial_honeychilli"},
-    {"sprout", 4, "ad_banner_eggroll", "ad_interstitial_eggroll"},
-};
-
-}  // namespace
+#include "shell/recipe_book.h"
 
 void startHouseCampaign(rt::Engine& engine) {
-  // A recipe still locked, or whose scene is not shipped, is never promised.
-  const Promotion* best = nullptr;
-  for (const Promotion& p : kPromotions) {
-    const bool open = !p.unlockKey || engine.settings().getInt(p.unlockKey) == 1;
-    if (open && engine.assets().scenePath(p.scene)) best = &p;
+  const rt::SettingsStore& s = engine.settings();
+  // Never the recipe already on its way (the loading screen's target).
+  const int loading = GameManager::Instance().loading;
+  const RecipeEntry* fresh = nullptr;
+  const RecipeEntry* again = nullptr;
+  for (const RecipeEntry& r : kRecipeBook) {
+    // A recipe still locked, or whose scene is not shipped, is never promised.
+    const bool open = !r.unlockKey || s.getInt(r.unlockKey) == 1;
+    if (!open || r.scene == loading || !engine.assets().scenePath(r.scene)) continue;
+    if (!recipeCooked(s, r)) {
+      if (!fresh) fresh = &r;
+    } else if (!again) {
+      again = &r;
+    }
   }
   rt::AdService::Campaign c;  // nothing to promote: the plain adverts, which only close
-  if (best) c = {best->banner, best->interstitial, "houseAdvert", best->scene};
+  const RecipeEntry* promoted = fresh ? fresh : again;
+  if (promoted) {
+    c.banner = fresh ? fresh->banner : again->bannerAgain;
+    c.interstitial = fresh ? fresh->interstitial : again->interstitialAgain;
+    c.method = "houseAdvert";
+    c.arg = promoted->scene;
+  }
+  c.closeMethod = "advertClosed";  // its close clicks like every other button
   engine.ads().setCampaign(std::move(c));
 }

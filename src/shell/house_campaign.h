@@ -1,4 +1,5 @@
-// The house adverts' campaign: they promote the newest recipe the player can open, and their
+// The house adverts' campaign: they promote the first recipe the player can open and has not
+// cooked yet (else one to cook again), never the one already loading; their
 // button takes the player there (the settings component's houseAdvert does the going).
 #pragma once
 

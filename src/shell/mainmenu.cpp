@@ -1,5 +1,7 @@
 #include "shell/mainmenu.h"
 
+#include <algorithm>
+
 #include "core/GameManager.h"
 #include "core/SoundManager.h"
 #include "platform/engine.h"
@@ -10,6 +12,7 @@ namespace {
 constexpr int kLoadingScene = 6;
 constexpr int kSelectionScene = 1;
 constexpr double kArmSeconds = 4.0;
+constexpr float kArmingAlpha = 0.35f;  // Play's opacity as the menu starts arming
 constexpr float kPressScale = 1.2f;
 constexpr double kPressStep = 0.2;
 }  // namespace
@@ -27,10 +30,19 @@ void mainmenu::onStart() {
   startHouseCampaign(engine());
   if (engine().settings().getInt("PolicyOff") == 100) engine().ads().showBanner();
   setMenuInteractable(false);
+  armFrom_ = engine().gameTime();
+  showArming();
   invoke("StartGame", kArmSeconds);
 }
 
+// While the menu arms, Play fades in from dim: it shows it is not ready yet, and when.
+void mainmenu::showArming() {
+  const double t = armed_ ? 1.0 : std::min(1.0, (engine().gameTime() - armFrom_) / kArmSeconds);
+  play.setColor({1, 1, 1, kArmingAlpha + (1 - kArmingAlpha) * static_cast<float>(t)});
+}
+
 void mainmenu::onUpdate() {
+  if (!armed_) showArming();
   if (!engine().input().backKey) return;
   GameManager& gm = GameManager::Instance();
   const bool settingsOpen = set_panel.activeSelf() && gm.ForEscape;
@@ -98,6 +110,8 @@ void mainmenu::Quit() {
 void mainmenu::on_set_on() { GameManager::Instance().ForEscape = false; }
 
 void mainmenu::StartGame() {
+  armed_ = true;
+  showArming();
   play.setAnimatorEnabled(true);
   setMenuInteractable(true);
 }

@@ -35,8 +35,11 @@ class mainmenu : public rt::Component {
   void load();
   void StartGame();
   void setMenuInteractable(bool on);
+  void showArming();
   SettingPopup* settings() const;
 
   // The main camera's settings component, held by id so a stale one is never touched.
   rt::ComponentId set;
+  double armFrom_ = 0;  // game time the arming began
+  bool armed_ = false;
 };

@@ -18,8 +18,14 @@ class selectionmain : public rt::Component {
   // "New!" marks over entries 1 and 2, shown once each when the recipe is first found open.
   rt::Obj new2;
   rt::Obj new3;
+  // Over the locks of entries 1 and 2: what to cook first, shown with the card's shake.
+  rt::Obj first2;
+  rt::Obj first3;
+  // One "Cooked" ribbon per entry of `select`, shown while that recipe was eaten once.
+  std::vector<rt::Obj> cooked;
 
   void onStart() override;
+  void onUpdate() override;
 
   void selection(int x);
   // A tap on the lock of entry `entry`: the card shakes and a dull knock says it is locked.
@@ -30,8 +36,18 @@ class selectionmain : public rt::Component {
   // False when the recipe's scene is not shipped: its card stays locked.
   bool unlock(size_t entry, rt::Obj lock);
   void markNew(rt::Obj mark, const char* seenKey);
+  // The unlock's moment (stars, chime, "New!") and the rate prompt, once nothing covers the
+  // screen: the interstitial of the loading screen before may still be up.
+  void reveal();
   void shakeStep(rt::Obj card, rt::Vec3 home, size_t i);
   bool targetInBuild(rt::Obj button) const;
+  static int cardScene(rt::Obj button);  // the build index the card passes; -1: none
 
   std::vector<rt::Vec3> homes_;  // the cards' local positions, where a shake ends
+  struct NewMark { rt::Obj mark; const char* seenKey; };
+  std::vector<NewMark> newMarks_;  // cards to mark "New!" at the reveal
+  bool stars_ = false;             // something is unlocked: the stars play at the reveal
+  bool askRate_ = false;           // the rate prompt may be asked at the reveal
+  bool covered_ = false;           // an advert covered the screen on this visit
+  bool revealed_ = false;
 };

@@ -1,6 +1,7 @@
 #include "shell/setting_keys.h"
 
 #include "platform/services/settings_store.h"
+#include "shell/recipe_book.h"
 
 void declareSettingKeys(rt::SettingsStore& store) {
   // A damaged "IsFirstTime" still means a first start happened: keep the player's switches.
@@ -8,11 +9,16 @@ void declareSettingKeys(rt::SettingsStore& store) {
   store.declare("Music", 0, 1, 1);
   store.declare("Volume", 0, 1, 1);
   // Consent and unlocks fall back to "not given" / "locked": asking again is safe, guessing is not.
-  store.declare("PolicyOff", 0, 100, 0);
+  // The gate knows only "agreed" (100) and "never asked" (absent): anything else would show a
+  // gate that refuses every tap.
+  store.declare("PolicyOff", 100, 100, 0);
   store.declare("ConsentSet", 0, 1, 0);
   store.declare("honey", 0, 1, 0);
   store.declare("sprout", 0, 1, 0);
   // The "New!" marks: a damaged one counts as seen, so an old unlock is not announced again.
   store.declare("honeySeen", 0, 1, 1);
   store.declare("sproutSeen", 0, 1, 1);
+  // Meals eaten, for the selection's "cooked" marks and the adverts: a damaged one counts as not
+  // cooked, which only shows a mark less.
+  for (const RecipeEntry& r : kRecipeBook) store.declare(r.cookedKey, 0, 1, 0);
 }

@@ -64,6 +64,11 @@ TEST_F(DragTest, ReleaseOffTargetGoesHomeAndRearmsOnlyOnArrival) {
   EXPECT_TRUE(hint1.activeSelf());
   EXPECT_TRUE(item.shapeEnabled());
   EXPECT_EQ(pings(), 0u);
+  EXPECT_EQ(e.count("sound", {{"ch", "effect"}, {"op", "play"}}), 1u);  // the put-back sound
+
+  e.tap(e.at(0, 0));  // picked up and let go in place: nothing to hear
+  e.step();
+  EXPECT_EQ(e.count("sound", {{"ch", "effect"}, {"op", "play"}}), 1u);
 }
 
 TEST_F(DragTest, PauseAndLockIgnorePressDragAndRelease) {
@@ -200,4 +205,62 @@ TEST_F(ToolTest, KnifeNeverTouchesAChildOrSource) {
   e.press(e.at(0, 0));
   e.step(20);
   EXPECT_EQ(e.obj("Source").localScale().x, 1.0f);
+}
+
+namespace {
+// What the settings panel does when it opens and closes (the back key, focus loss, the gear).
+void pause(GameEngine& e, bool on) {
+  GameManager::Instance().ForPause = on;
+  e->setTimeScale(on ? 0 : 1);
+}
+}  // namespace
+
+// A drag cut off by a pause ends like a release off target: the held item goes home with the
+// put-back sound and its resting hint returns once the game runs again, whether the finger lifts during the pause or
+// after it. An item a drop already took over stays with its stage.
+TEST(HeldWhenPaused, TheItemGoesHomeAndItsHintReturns) {
+  struct Case { const char* scene; const char* item; rt::Vec2 home; bool liftDuringPause; };
+  const Case cases[] = {{kDragScene, "Item", {0, 0}, true},    {kDragScene, "Item", {0, 0}, false},
+                        {kToolScene, "knife", {0, 0}, true},   {kToolScene, "knife", {0, 0}, false},
+                        {kToolScene, "spoon22", {0, -2}, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.item) + (c.liftDuringPause ? ", lifted in the pause" : ", held through it"));
+    GameEngine e;
+    ASSERT_TRUE(e.loadJson(gametest::scene(c.scene))) << e.errors[0].text();
+    e.step();
+    rt::Obj item = e.obj(c.item), hint1 = e.obj("Hint1"), hint2 = e.obj("Hint2");
+    e.press(e.at(c.home.x, c.home.y));
+    e.hold(e.at(c.home.x - 1.5f, c.home.y + 1.5f), 3);
+    pause(e, true);
+    e.hold(e.at(c.home.x - 1.5f, c.home.y + 1.5f), 3);
+    if (c.liftDuringPause) e.release(e.at(c.home.x - 1.5f, c.home.y + 1.5f));
+    e.step(3);
+    pause(e, false);
+    // Still down after the pause: the finger no longer carries the item.
+    e.hold(e.at(c.home.x - 2.0f, c.home.y + 1.0f), 3);
+    if (!c.liftDuringPause) e.release(e.at(c.home.x - 2.0f, c.home.y + 1.0f));
+    e.step(2);
+    EXPECT_NEAR(item.position().x, c.home.x, 1e-4);
+    EXPECT_NEAR(item.position().y, c.home.y, 1e-4);
+    EXPECT_TRUE(hint1.activeSelf());
+    EXPECT_FALSE(hint2.activeSelf());
+    EXPECT_EQ(item.sprite()->layer, "default");
+    EXPECT_TRUE(item.shapeEnabled());
+    EXPECT_EQ(e.count("sound", {{"ch", "effect"}, {"op", "play"}}), 1u);  // it says it went back
+  }
+
+  GameEngine e;
+  ASSERT_TRUE(e.loadJson(gametest::scene(kDragScene))) << e.errors[0].text();
+  e.step();
+  e.press(e.at(0, 0));
+  e.hold(e.at(2.6f, 0), 2);  // onto the pan: the stage takes the item
+  ASSERT_EQ(pings(), 1u);
+  GameManager::Instance().ForDrag = true;
+  const rt::Vec3 takenAt = e.obj("Item").position();
+  pause(e, true);
+  e.step(2);
+  pause(e, false);
+  e.step(2);
+  EXPECT_EQ(e.obj("Item").position(), takenAt);
+  EXPECT_FALSE(e.obj("Hint1").activeSelf());
 }

@@ -2,6 +2,9 @@
 // before anything under them.
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "platform/services/house_surfaces.h"
 #include "shell/shell_fixture.h"
 
 using namespace shelltest;
@@ -131,6 +134,32 @@ TEST(HouseAdverts, TheyPromoteTheNewestRecipeThePlayerCanOpen) {
   }
 }
 
+// They promote what the player has yet to cook, never the recipe already loading, and once all
+// is cooked they offer one again in words that say so.
+TEST(HouseAdverts, TheyPromoteWhatIsLeftToCookAndNeverWhatIsLoading) {
+  struct Case { int scene, loading; std::vector<const char*> eaten; const char* banner; };
+  const Case cases[] = {
+      {kLoading, kHoneyScene, {"honey"}, "ad_banner_meat"},
+      {kMenu, 1, {"honey", "sprout", "cooked_eggroll"}, "ad_banner_meat"},
+      {kMenu, 1, {"honey", "sprout", "cooked_eggroll", "cooked_meat"}, "ad_banner_empanadas_again"},
+      {kLoading, kEmpanadasScene, {"honey", "sprout", "cooked_eggroll", "cooked_meat"},
+       "ad_banner_honeychilli_again"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.banner);
+    Shell g;
+    g.setSetting("PolicyOff", 100);
+    for (const char* k : c.eaten) g.setSetting(k, 1);
+    g->ads().initialise();
+    GameManager::Instance().loading = c.loading;
+    g.open(c.scene);
+    g->ads().showBanner();
+    g.step();
+    EXPECT_TRUE(g.drawn(c.banner));
+    EXPECT_NE(g->ads().campaign().arg, c.loading);
+  }
+}
+
 // COOK IT on the menu's banner goes to the recipe through the loading screen; on the loading
 // screen the hold ends there instead.
 TEST(HouseAdverts, TheBannerTakesThePlayerToTheRecipe) {
@@ -214,4 +243,26 @@ TEST(HouseSurfaces, TheBackKeyClosesWhatCoversTheGameFirst) {
   EXPECT_FALSE(g.active(kPanel));
   g.back();  // nothing covers the game now: the back key opens the panel
   EXPECT_TRUE(g.active(kPanel));
+}
+
+// Closing the interstitial clicks like every other button, by its close control or the back key.
+TEST(HouseAdverts, ClosingTheInterstitialClicks) {
+  for (bool byBack : {false, true}) {
+    SCOPED_TRACE(byBack ? "back key" : "close control");
+    Shell g;
+    g.setSetting("PolicyOff", 100);
+    g->ads().initialise();
+    g.stepFor(3.1);
+    GameManager::Instance().loading = 1;
+    g.open(kLoading);
+    g.stepFor(3.7);  // the advert is up and its close control shows
+    ASSERT_TRUE(g->ads().interstitialVisible());
+    const size_t m = g.mark();
+    rt::Vec2 close;
+    ASSERT_TRUE(g->houseSurfaces().dismissPoint(close));
+    if (byBack) g.back();
+    else g.tap(close);
+    EXPECT_FALSE(g->ads().interstitialVisible());
+    EXPECT_EQ(g.clicks(m), 1);
+  }
 }

@@ -34,11 +34,17 @@ TEST(MainMenu, ButtonsArmAfterFourSeconds) {
   Shell g;
   g.setSetting("PolicyOff", 100);
   g.open(kMenu);
-  const char* buttons[] = {"play", "play2", "setting", "rate", "policy"};
+  const char* buttons[] = {"play", "setting", "rate", "policy"};
   for (const char* b : buttons) EXPECT_FALSE(g.interactable(b)) << b;
   EXPECT_FALSE(g.obj("play").animator()->enabled);
+  // One Play control, and it shows it is not ready: dim at first, filling in as it arms.
+  EXPECT_FALSE(g.world().find("play2").valid());
+  const float dim = g.obj("play").color().a;
+  EXPECT_LT(dim, 0.5f);
 
   g.stepFor(2.0);
+  EXPECT_GT(g.obj("play").color().a, dim + 0.2f);
+  EXPECT_LT(g.obj("play").color().a, 0.9f);
   const size_t m = g.mark();
   g.click("play");
   g.click("policy");
@@ -50,6 +56,7 @@ TEST(MainMenu, ButtonsArmAfterFourSeconds) {
   g.stepFor(0.7);
   for (const char* b : buttons) EXPECT_TRUE(g.interactable(b)) << b;
   EXPECT_TRUE(g.obj("play").animator()->enabled);
+  EXPECT_FLOAT_EQ(g.obj("play").color().a, 1.0f);
 }
 
 TEST(MainMenu, PlayAnimatesAndGoesToTheLoadingScreen) {
@@ -59,7 +66,6 @@ TEST(MainMenu, PlayAnimatesAndGoesToTheLoadingScreen) {
   g.click("play");
   EXPECT_EQ(g.clicks(m), 1);
   EXPECT_FALSE(g.interactable("play"));
-  EXPECT_FALSE(g.interactable("play2"));
   EXPECT_FALSE(g.obj("play").animator()->enabled);
   EXPECT_FALSE(g.active("setting"));
   EXPECT_FALSE(g.active("policy"));

@@ -152,3 +152,113 @@ TEST(Selection, ARecipeJustOpenedIsMarkedNewTheFirstTimeOnly) {
   EXPECT_FALSE(g.active("new3"));
   EXPECT_EQ(g.count(0, "sound", "clip", "unlocked"), 1);
 }
+
+namespace {
+const rt::Vec2 kPlayNow{rt::kDesignWidth / 2 + 490, rt::kDesignHeight / 2 + 234};
+
+// Next after a meal: the loading screen with its interstitial, and the selection loads under it.
+void toSelectionUnderTheAdvert(Shell& g) {
+  g.setSetting("PolicyOff", 100);
+  g->ads().initialise();
+  g.stepFor(3.1);  // an interstitial is loaded
+  GameManager::Instance().loading = 1;
+  g.open(kLoading);
+  for (int i = 0; i < 600 && g->activeScene() != kSelection; ++i) g.step();
+  ASSERT_EQ(g->activeScene(), kSelection);
+  ASSERT_TRUE(g->ads().interstitialVisible());
+}
+}  // namespace
+
+// The unlock's moment waits until the player can see the selection: under the advert there are
+// no stars, no chime and no "New!"; closing it brings them. Left by the advert's PLAY NOW, the
+// card was never seen and keeps its "New!" for next time. A visit an advert covered asks for no
+// rating.
+TEST(Selection, TheUnlockIsRevealedWhenTheSelectionIsFirstSeen) {
+  for (bool playNow : {true, false}) {
+    SCOPED_TRACE(playNow ? "PLAY NOW" : "advert closed");
+    const std::string data = freshDataDir();
+    {
+      Shell g{data};
+      g.setSetting("honey", 1);
+      g.setSetting("sprout", 1);
+      g.setSetting("RateStarts", 3);
+      g.setSetting("RateEvents", 2);
+      toSelectionUnderTheAdvert(g);
+      g.stepFor(0.5);
+      EXPECT_FALSE(particlesPlaying(g));
+      EXPECT_FALSE(g.active("new2"));
+      EXPECT_EQ(g.count(0, "sound", "clip", "unlocked"), 0);
+      if (playNow) {
+        g.stepFor(1.5);
+        g.tap(kPlayNow);
+        g.stepFor(0.5);
+        EXPECT_EQ(g->activeScene(), kLoading);
+        EXPECT_EQ(g.setting("honeySeen"), 0);
+      } else {
+        g.stepFor(1.5);
+        const size_t m = g.mark();
+        g.back();  // the advert closes
+        ASSERT_FALSE(g->ads().interstitialVisible());
+        EXPECT_TRUE(particlesPlaying(g));
+        EXPECT_TRUE(g.active("new2"));
+        EXPECT_TRUE(g.active("new3"));
+        EXPECT_EQ(g.count(m, "sound", "clip", "unlocked"), 2);
+        EXPECT_EQ(g.setting("honeySeen"), 1);
+        EXPECT_FALSE(g->ratePrompt().visible());
+      }
+    }
+    if (playNow) {  // the next run shows the badge it never showed
+      Shell g{data};
+      g.open(kSelection);
+      EXPECT_TRUE(g.active("new2"));
+      EXPECT_EQ(g.count(0, "sound", "clip", "unlocked"), 2);
+      EXPECT_EQ(g.setting("honeySeen"), 1);
+    }
+  }
+}
+
+// The rate prompt comes at most once a run, whatever the player answered.
+TEST(Selection, TheRatePromptShowsAtMostOnceARun) {
+  Shell g;
+  g.setSetting("honey", 1);
+  g.setSetting("sprout", 1);
+  g.setSetting("RateStarts", 3);
+  g.setSetting("RateEvents", 2);
+  g.open(kSelection);
+  ASSERT_TRUE(g->ratePrompt().visible());
+  g->ratePrompt().later();
+  g.stepFor(300);
+  g.open(kSelection);
+  EXPECT_FALSE(g->ratePrompt().visible());
+}
+
+// Where the player stands: a recipe eaten once carries its "Cooked" ribbon (an unlock it gave
+// says so too, for stores older than the ribbons), and a tapped lock says what to cook first.
+TEST(Selection, CardsShowWhatWasCookedAndWhatALockWaitsFor) {
+  struct Case { std::vector<const char*> keys; std::vector<bool> cooked; };
+  const Case cases[] = {{{}, {false, false, false, false}},
+                        {{"honey"}, {true, false, false, false}},
+                        {{"cooked_meat", "cooked_empanadas"}, {true, false, false, true}},
+                        {{"honey", "sprout", "cooked_eggroll"}, {true, true, true, false}}};
+  const char* cards[] = {kEmpanadas, kHoney, kEggRoll, kMeat};
+  for (const Case& c : cases) {
+    Shell g;
+    for (const char* k : c.keys) g.setSetting(k, 1);
+    g.open(kSelection);
+    for (size_t i = 0; i < 4; ++i) EXPECT_EQ(g.active(std::string(cards[i]) + "/cooked"), c.cooked[i]) << cards[i];
+  }
+
+  Shell g;
+  g.open(kSelection);
+  for (const char* card : {kHoney, kEggRoll}) {
+    SCOPED_TRACE(card);
+    const std::string bubble = std::string(card) + (card == kHoney ? "/first2" : "/first3");
+    EXPECT_FALSE(g.active(bubble));
+    g.click(std::string(card) + (card == kHoney ? "/btn2" : "/btn3"));
+    EXPECT_TRUE(g.active(bubble));
+    g.stepFor(1.5);
+    EXPECT_TRUE(g.active(bubble));
+    g.stepFor(0.6);
+    EXPECT_FALSE(g.active(bubble));
+  }
+}

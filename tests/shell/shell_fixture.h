@@ -15,6 +15,7 @@
 #include "platform/scene/parts/audio_source.h"
 #include "platform/scene/parts/ui_element.h"
 #include "platform/scene/world.h"
+#include "shell/setting_keys.h"
 #include "support/temp_dir.h"
 #include "support/test_engine.h"
 
@@ -36,6 +37,7 @@ class Shell : public testsupport::TestEngine {
     registerGameTypes(engine.registry());
     GameManager::reset();
     GameManager::attachTrace(&engine.trace());
+    declareSettingKeys(engine.settings());
     engine.settings().open(dataDir_, &engine.trace());
   }
   ~Shell() { GameManager::attachTrace(nullptr); }

@@ -98,12 +98,13 @@ def sauce_dish(name, fill, shine):
 
 
 # ---------------------------------------------------------------- containers
+# What tips over the pan or bowl (the bottles, jars and the jug) carries no ground shadow in its
+# picture: the shadow would tip with it and hang beside it as a grey bar.
 
 def squeeze_bottle(name, colour, label, cap):
     w, h = 120, 300
     fill, dark = colour
-    body = (shade(60, 292, 50, 6, 0.18) +
-            path("M20,96 Q20,78 40,74 H80 Q100,78 100,96 V262 Q100,286 76,286 H44 Q20,286 20,262 Z",
+    body = (path("M20,96 Q20,78 40,74 H80 Q100,78 100,96 V262 Q100,286 76,286 H44 Q20,286 20,262 Z",
                  fill, dark, 5) +
             rrect(34, 46, 52, 32, 8, cap[0], cap[1], 5) +
             path("M50,46 L56,10 Q60,4 64,10 L70,46 Z", cap[0], cap[1], 4) +
@@ -116,8 +117,7 @@ def squeeze_bottle(name, colour, label, cap):
 def spice_jar(name, colour, label, powder):
     w, h = 110, 220
     fill, dark = colour
-    body = (shade(55, 212, 44, 6, 0.18) +
-            path("M18,76 Q14,84 14,100 V190 Q14,208 32,208 H78 Q96,208 96,190 V100 Q96,84 92,76 Z",
+    body = (path("M18,76 Q14,84 14,100 V190 Q14,208 32,208 H78 Q96,208 96,190 V100 Q96,84 92,76 Z",
                  "#EAF5FB", "#8DB8D6", 5) +
             path("M18,110 H92 V190 Q92,204 78,204 H32 Q18,204 18,190 Z", powder[0]) +
             "".join(circle(x, y, 2.2, powder[1], extra=op(0.7)) for x, y in
@@ -136,8 +136,7 @@ def jug_milk():
     w, h = 180, 300
     jug = ("M44,70 H136 L150,50 Q156,44 158,54 Q156,74 144,86 Q160,150 156,232 Q152,284 112,284 "
            "H68 Q28,284 24,232 Q20,150 36,86 Z")
-    body = (shade(90, 290, 74, 7, 0.16) +
-            path("M38,110 Q-4,120 8,176 Q18,220 36,214", "none", "#A8B8C6", 18) +
+    body = (path("M38,110 Q-4,120 8,176 Q18,220 36,214", "none", "#A8B8C6", 18) +
             path("M38,110 Q-4,120 8,176 Q18,220 36,214", "none", WHITE, 9) +
             path(jug, MILK[0], MILK[1], 5) +
             path("M30,150 Q90,140 152,150 V232 Q150,276 112,276 H68 Q30,276 28,232 Z", "#3DA5E0", extra=op(0.9)) +

@@ -351,6 +351,26 @@ def recipe_cards():
               rounded_star(388, 150, 30, 13, MUSTARD[0], MUSTARD[1], 5))
     put("badge_yummy", svg(w, h, ribbon))
 
+    # "Cooked": a small green ribbon with a tick on the card of a recipe already eaten.
+    w, h = 260, 90
+    ribbon = (rrect(6, 12, 248, 72, 36, "#000000", extra='opacity="0.18"') +
+              rrect(4, 6, 252, 72, 36, LEAF[0], LEAF[1], 5) +
+              f'<path d="M30 42 L46 58 L76 26" fill="none" stroke="{WHITE}" stroke-width="11" '
+              f'stroke-linecap="round" stroke-linejoin="round"/>' +
+              shadow_text(166, 56, 38, "Cooked", WHITE, LEAF[1], 6, 2))
+    put("badge_cooked", svg(w, h, ribbon))
+
+    # What a locked card asks for first: a speech bubble over the card.
+    for key, dish in (("empanadas", "Empanadas!"), ("honeychilli", "Honey Chilli!")):
+        w, h = 400, 190
+        bubble = (rrect(8, 12, 384, 140, 40, "#000000", extra='opacity="0.18"') +
+                  rrect(4, 4, 392, 140, 40, CREAM[0], TOMATO[1], 6) +
+                  poly([(180, 140), (220, 140), (200, 182)], CREAM[0], TOMATO[1], 6) +
+                  rrect(184, 130, 32, 16, 0, CREAM[0]) +
+                  text(200, 60, 34, "First cook the", BROWN_TEXT, bold=False) +
+                  text(200, 114, 44, dish, TOMATO[0]))
+        put("bubble_first_" + key, svg(w, h, bubble))
+
 
 # ---------------------------------------------------------------- loading bar and adverts
 
@@ -389,6 +409,16 @@ ADVERTS = [
     ("_eggroll", "eggroll", "New recipe: Egg Roll!", "Crack, whisk, fry and roll. Cook it now!",
      "NEW RECIPE", "Egg Roll", ["Crack the eggs, whisk,", "fry, flip and roll!"], "COOK IT",
      "PLAY NOW"),
+    ("_meat", "meat", "Cook a glazed Meat Loaf!", "Mix, shape, glaze and serve. Cook it now!",
+     "TODAY'S RECIPE", "Meat Loaf", ["Mix it, shape it,", "glaze it and serve!"], "COOK IT", "PLAY NOW"),
+]
+# Once every open recipe was cooked, one is offered again in words that fit.
+ADVERTS += [
+    (suffix + "_again", key, "Cook " + name + " again!", "You made it once. Make it even better!",
+     "COOK IT AGAIN", name, ["A favourite deserves", "another go!"], "COOK IT", "PLAY NOW")
+    for suffix, key, name in [("_empanadas", "empanadas", "Empanadas"),
+                              ("_honeychilli", "honeychilli", "Honey Chilli"),
+                              ("_eggroll", "eggroll", "Egg Roll"), ("_meat", "meat", "Meat Loaf")]
 ]
 
 

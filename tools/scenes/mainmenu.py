@@ -26,13 +26,13 @@ def build():
             "policy": "policy",
             "setting": "setting",
             "play": "play",
-            "play2": "play2",
+            # One Play control: the menu's second Play field names the same button.
+            "play2": "play",
         })]),
     ]
     ui = [s.canvas("MenuCanvas", [
         s.button_obj("play", "btn_play", (0, -40), (440, 170), [s.click(MENU, "playfunc")],
                      animator=play_pulse()),
-        s.button_obj("play2", "btn_play2", (0, -255), (260, 260), [s.click(MENU, "playfunc")]),
         s.button_obj("rate", "btn_rate", (-850, 430), (150, 150), [s.click(s.CAMERA, "rate_us")]),
         s.button_obj("policy", "btn_policy", (-850, 260), (150, 150), [s.click(MENU, "policy_on")]),
     ])]

@@ -283,7 +283,7 @@ def stage3():
 BASE = [
     ("oil", "oil", "bottle_oil", (-4.75, 0.45), "AddOil", "left", (1, 0.85, 0.3, 1), "liquid",
      OIL_SPOUT, "pouring"),
-    ("onion", "plate", "food_onion", (3.3, -0.95), "AddOnion", "right", (0.96, 0.92, 0.82, 1),
+    ("onion", "plate", "food_onion", (3.3, -0.95), "AddOnion", "right", (0.86, 0.64, 0.84, 1),
      "bits", RIGHT_SPOUT, "bowlpour"),
     ("ginger", "plate", "food_ginger", (3.3, 0.55), "AddGinger", "right", (0.95, 0.84, 0.5, 1),
      "bits", RIGHT_SPOUT, "bowlpour"),

@@ -19,8 +19,21 @@ CARD_X = [-690, -230, 230, 690]
 CARD_Y = -60
 
 
-# Each locked card carries its lock and its "New!" mark: (card, lock, mark, entry in select).
-LOCKS = [("honeychilli", "btn2", "new2", 1), ("eggroll", "btn3", "new3", 2)]
+# Each locked card carries its lock, its "New!" mark and the bubble that says what to cook
+# first: (card, lock, mark, bubble, its art, entry in select).
+LOCKS = [("honeychilli", "btn2", "new2", "first2", "bubble_first_empanadas", 1),
+         ("eggroll", "btn3", "new3", "first3", "bubble_first_honeychilli", 2)]
+
+
+def cooked_mark():
+    """The "Cooked" ribbon along a card's foot, shown while the recipe was eaten once."""
+    return s.obj("cooked", position=(-90, 205), active=False,
+                 ui=s.ui((208, 72), "badge_cooked", raycast=False))
+
+
+def first_bubble(name, art):
+    """Over a locked card, shown with its shake: what to cook to open it."""
+    return s.obj(name, position=(0, 300), active=False, ui=s.ui((340, 162), art, raycast=False))
 
 
 def new_mark(name):
@@ -36,9 +49,9 @@ def build():
     extras = {card: [
         # A tap on the lock shakes the card: locked, not broken.
         s.button_obj(lock, "lock", (0, 0), CARD_SIZE, [s.click(SELECTION, "shakeCard", entry)]),
-        new_mark(mark)] for card, lock, mark, entry in LOCKS}
+        new_mark(mark), first_bubble(bubble, art)] for card, lock, mark, bubble, art, entry in LOCKS}
     cards = [s.button_obj(name, card, (x, 0), CARD_SIZE, [s.click(SELECTION, "selection", index)],
-                          interactable=on, children=extras.get(name))
+                          interactable=on, children=[cooked_mark()] + extras.get(name, []))
              for (name, card, index, on), x in zip(RECIPES, CARD_X)]
     world = [
         s.sprite_obj("bg_selection", "bg_selection", size=s.FULL_SCREEN, layer="Background"),
@@ -55,6 +68,9 @@ def build():
             "btn3": "SelectCanvas/select/eggroll/btn3",
             "new2": "SelectCanvas/select/honeychilli/new2",
             "new3": "SelectCanvas/select/eggroll/new3",
+            "first2": "SelectCanvas/select/honeychilli/first2",
+            "first3": "SelectCanvas/select/eggroll/first3",
+            "cooked": ["SelectCanvas/select/" + name + "/cooked" for name, _, _, _ in RECIPES],
         })]),
     ]
     ui = [s.canvas("SelectCanvas", [s.obj("select", position=(0, CARD_Y),

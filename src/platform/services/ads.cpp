@@ -109,10 +109,11 @@ constexpr int kMaxLater = 2;
 }  // namespace
 
 void RatePrompt::showIfConditionsAllow() {
-  // Ask only players who came back a few times, and stop asking once they answered for good.
-  const bool allowed = settings_.getInt(kStarts) >= kMinStarts && settings_.getInt(kEvents) >= kMinEvents &&
+  // Ask only players who came back a few times, never twice in one run, and stop asking once
+  // they answered for good.
+  const bool allowed = !shownThisRun_ && settings_.getInt(kStarts) >= kMinStarts && settings_.getInt(kEvents) >= kMinEvents &&
                        settings_.getInt(kDone) != 1 && settings_.getInt(kLater) < kMaxLater;
-  if (allowed) visible_ = true;
+  if (allowed) visible_ = shownThisRun_ = true;
   traceRate(trace_, "show", {{"visible", visible_}});
 }
 

@@ -39,6 +39,8 @@ class AdService {
     std::string banner = "ad_banner", interstitial = "ad_interstitial";
     std::string method;
     int arg = 0;
+    // Sent the same way when the interstitial is closed (its close control or the back key).
+    std::string closeMethod;
   };
   void setCampaign(Campaign c);
   const Campaign& campaign() const { return campaign_; }
@@ -77,6 +79,7 @@ class RatePrompt {
   SettingsStore& settings_;
   SystemServices& system_;
   bool visible_ = false;
+  bool shownThisRun_ = false;
   bool startCounted_ = false;
   std::string storeUrl_;
 };

@@ -81,6 +81,13 @@ void HouseSurfaces::actOnAdvert() {
   if (Obj cam = world_.mainCamera(); cam && !c.method.empty()) world_.sendMessage(cam, c.method, c.arg);
 }
 
+// The interstitial closed by the player: the campaign hears of it too.
+void HouseSurfaces::closeAdvert() {
+  ads_.closeInterstitial();
+  const AdService::Campaign& c = ads_.campaign();
+  if (Obj cam = world_.mainCamera(); cam && !c.closeMethod.empty()) world_.sendMessage(cam, c.closeMethod);
+}
+
 bool HouseSurfaces::press(Vec2 screen) {
   const AssetCatalog& assets = assets_;
   AdService& ads = ads_;
@@ -91,7 +98,7 @@ bool HouseSurfaces::press(Vec2 screen) {
   // Topmost first: the interstitial covers everything, then the rate popup, then the banner.
   if (ads.interstitialVisible()) {
     if (closeShown(ads) && adCloseRect(assets).contains(p)) {
-      ads.closeInterstitial();
+      closeAdvert();
     } else if (adActionRect().contains(p)) {  // closes it, and goes where it says if it can
       ads.closeInterstitial();
       actOnAdvert();
@@ -115,7 +122,7 @@ bool HouseSurfaces::press(Vec2 screen) {
 
 bool HouseSurfaces::back() {
   if (ads_.interstitialVisible()) {
-    if (closeShown(ads_)) ads_.closeInterstitial();
+    if (closeShown(ads_)) closeAdvert();
     return true;
   }
   if (rate_.visible()) {

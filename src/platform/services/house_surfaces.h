@@ -31,6 +31,7 @@ class HouseSurfaces {
 
  private:
   void actOnAdvert();
+  void closeAdvert();
 
   AdService& ads_;
   RatePrompt& rate_;

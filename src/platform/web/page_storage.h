@@ -1,7 +1,8 @@
-// The settings store's folder in the browser: an IndexedDB-backed folder (the page mounts it and
-// reads it back before the game starts). The store writes its file there as on disk; this
-// copies the folder to IndexedDB in one transaction whenever the store's values changed, so
-// after a reload each write is either all there or not there at all, never half.
+// The settings store's values in the browser: the page (page_storage.js) keeps them in
+// IndexedDB one record per key and writes them into the store's folder before the game starts.
+// Each frame this hands the page only the keys this tab changed, and merges into the store what
+// other tabs of the game wrote meanwhile, so a tab never writes back another's keys with old
+// values. Without IndexedDB the values stay in memory for this visit.
 #pragma once
 #include <map>
 #include <string>
@@ -12,17 +13,17 @@ class SettingsStore;
 
 class PageStorage {
  public:
-  // Once a frame and when the page hides: persists when the values moved since last time.
-  void update(const SettingsStore& store);
-  // Persist now whatever the values (after the store's own start, which may have set a
-  // damaged file aside).
-  void persist();
+  // After the store opened: what IndexedDB held is known, so whatever the store changed at its
+  // start (a first start's defaults, a damaged value's fallback) is stored at the next update.
+  void start();
+  // Once a frame and when the page hides: this tab's changes go to IndexedDB, then the other
+  // tabs' writes are merged in for the keys this tab did not change.
+  void update(SettingsStore& store);
   // Whether IndexedDB answered at page start; false means this session's settings stay in memory.
   static bool available();
 
  private:
-  std::map<std::string, int> saved_;
-  bool first_ = true;
+  std::map<std::string, int> saved_;  // what IndexedDB holds as far as this tab knows
 };
 
 }  // namespace rt

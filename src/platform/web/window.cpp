@@ -1,6 +1,7 @@
 // The browser's window: the page's canvas filled in landscape, one engine frame per animation
 // frame on the real clock, touch and mouse through the pointer mapper, WebAudio, the settings
-// folder kept in IndexedDB, and a pause when the page is hidden.
+// folder kept in IndexedDB, a pause when the page is hidden or the phone is held upright, and
+// the screen kept awake while the game asks for it.
 #include <GLES2/gl2.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -20,6 +21,7 @@
 #include "platform/web/gl_draw.h"
 #include "platform/web/page_storage.h"
 #include "platform/web/texture_atlas.h"
+#include "platform/web/touch_owner.h"
 
 namespace rt {
 
@@ -45,13 +47,17 @@ struct Page {
   std::unique_ptr<AudioStream> audio;
   PageStorage storage;
   PointerMapper pointer;
+  TouchOwner touches;
   Letterbox box;
   int drawW = 0, drawH = 0;
   double dpr = 1;  // drawn pixels per CSS pixel
   double last = 0;
   bool atlasStarted = false;
   bool started = false;  // the first engine frame ran
-  bool hidden = false;
+  bool hidden = false;      // paused: the page is hidden or held upright
+  bool pageHidden = false;
+  bool portrait = false;    // the hint to turn the phone covers the game
+  bool screenSleep = true;  // as last told to the page
   bool firstSync = true;
   bool over = false;
   // What the game's own frames cost on the page's thread (input, engine frame, drawing calls).
@@ -77,6 +83,40 @@ EM_JS(void, cook_page_no_webgl, (), {
 // The screen's shorter side in CSS pixels: the height the game has once the phone is turned.
 EM_JS(double, cook_page_screen_short_side, (), {
   return Math.min(screen.width, screen.height) || Math.min(innerWidth, innerHeight);
+});
+// While the game keeps the screen on: a wake lock, asked for again each time the page shows
+// (the browser drops it when the page hides). Refusals are quiet; the screen then sleeps as usual.
+EM_JS(void, cook_page_wake_lock, (int wanted), {
+  var W = Module.cookWake;
+  if (!W) {
+    W = Module.cookWake = {wanted: false, lock: null, asking: false};
+    W.ask = function() {
+      if (!W.wanted || W.lock || W.asking || document.visibilityState !== 'visible') return;
+      if (!navigator.wakeLock) return;
+      W.asking = true;
+      navigator.wakeLock.request('screen').then(function(lock) {
+        W.asking = false;
+        if (!W.wanted) return lock.release();
+        W.lock = lock;
+        lock.addEventListener('release', function() { if (W.lock === lock) W.lock = null; });
+      }, function() { W.asking = false; });
+    };
+    document.addEventListener('visibilitychange', W.ask);
+  }
+  W.wanted = !!wanted;
+  if (W.wanted) W.ask();
+  else if (W.lock) {
+    W.lock.release();
+    W.lock = null;
+  }
+});
+// The same media query that shows the hint to turn the phone.
+EM_JS(void, cook_page_watch_portrait, (), {
+  var q = matchMedia('(orientation: portrait)');
+  var tell = function() { Module._cookgame_portrait(q.matches ? 1 : 0); };
+  if (q.addEventListener) q.addEventListener('change', tell);
+  else q.addListener(tell);
+  tell();
 });
 EM_JS(void, cook_page_open_url, (const char* url), {
   window.open(UTF8ToString(url), '_blank', 'noopener');
@@ -130,10 +170,16 @@ EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void* user) {
     const EmscriptenTouchPoint& t = e->touches[i];
     if (!t.isChanged) continue;
     const Vec2 at = toNormalized(p, t.targetX, t.targetY);
+    const Vec2 css{static_cast<float>(t.targetX), static_cast<float>(t.targetY)};
     switch (type) {
-      case EMSCRIPTEN_EVENT_TOUCHSTART: p.pointer.fingerDown(t.identifier, at); break;
-      case EMSCRIPTEN_EVENT_TOUCHMOVE: p.pointer.fingerMove(t.identifier, at); break;
-      default: p.pointer.fingerUp(t.identifier, at); break;  // end and cancel
+      case EMSCRIPTEN_EVENT_TOUCHSTART: {
+        const Vec2 d = p.box.normalizedToDesign(at);
+        const bool inside = d.x >= 0 && d.y >= 0 && d.x <= kDesignWidth && d.y <= kDesignHeight;
+        p.touches.down(p.pointer, t.identifier, at, css, inside);
+        break;
+      }
+      case EMSCRIPTEN_EVENT_TOUCHMOVE: p.touches.move(p.pointer, t.identifier, at, css); break;
+      default: p.touches.up(p.pointer, t.identifier, at); break;  // end and cancel
     }
   }
   // Taken: no scrolling, zooming or mouse events made up from the touch.
@@ -168,12 +214,15 @@ void goHidden(Page& p, bool hidden) {
   // As the desktop window does on focus loss: a held finger lets go, the game pauses where
   // the gear shows, and the settings reach IndexedDB before the page may be killed.
   p.pointer.release();
+  p.touches.reset();
   if (p.options.onFocusLost) p.options.onFocusLost();
   p.storage.update(p.engine->settings());
 }
 
 EM_BOOL onVisibility(int /*type*/, const EmscriptenVisibilityChangeEvent* e, void* user) {
-  goHidden(*static_cast<Page*>(user), e->hidden != 0);
+  Page& p = *static_cast<Page*>(user);
+  p.pageHidden = e->hidden != 0;
+  goHidden(p, p.pageHidden || p.portrait);
   return EM_FALSE;
 }
 
@@ -230,6 +279,10 @@ void frame(void* user) {
   fitCanvas(p);
   const double now = emscripten_get_now() / 1000.0;
   if (p.contextLost) return;  // nothing can be drawn until the browser gives it back
+  if (p.portrait && p.started) {
+    p.last = now;  // under the hint nothing moves, and nothing jumps when it goes
+    return;
+  }
   if (!p.atlasStarted || !p.atlas->ready()) {
     // Nothing of the game is drawn half: until every image has landed the screen shows the bars.
     p.draw->drawBars(p.drawW, p.drawH);
@@ -259,6 +312,10 @@ void frame(void* user) {
     cook_page_mark("gameFrame");
   }
   p.storage.update(engine.settings());
+  if (engine.system().screenSleep() != p.screenSleep) {
+    p.screenSleep = engine.system().screenSleep();
+    cook_page_wake_lock(p.screenSleep ? 0 : 1);
+  }
   const double busy = emscripten_get_now() - busyFrom;
   p.busyMs += busy;
   p.busyMaxMs = std::max(p.busyMaxMs, busy);
@@ -355,8 +412,9 @@ int runWindow(Engine& engine, Mixer* mixer, const WindowOptions& options) {
     });
   }
   engine.system().setUrlOpener([](const std::string& url) { cook_page_open_url(url.c_str()); });
-  // The store may have set a damaged file aside at its start: that too is kept.
-  p.storage.persist();
+  // What the store changed at its start (first-start defaults, a damaged value's fallback) is
+  // stored with the first frame.
+  p.storage.start();
 
   emscripten_set_touchstart_callback(kCanvas, page, EM_TRUE, onTouch);
   emscripten_set_touchmove_callback(kCanvas, page, EM_TRUE, onTouch);
@@ -373,11 +431,21 @@ int runWindow(Engine& engine, Mixer* mixer, const WindowOptions& options) {
   cook_page_catch_back();
   p.hidden = false;
   EmscriptenVisibilityChangeEvent vis;
-  if (emscripten_get_visibility_status(&vis) == EMSCRIPTEN_RESULT_SUCCESS && vis.hidden) goHidden(p, true);
+  if (emscripten_get_visibility_status(&vis) == EMSCRIPTEN_RESULT_SUCCESS && vis.hidden) {
+    p.pageHidden = true;
+    goHidden(p, true);
+  }
+  cook_page_watch_portrait();
 
   // Animation frames: the browser paces them to the display and stops them while hidden.
   emscripten_set_main_loop_arg(frame, page, 0, EM_TRUE);
   return 0;  // not reached: the loop above hands the page to the browser
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void cookgame_portrait(int upright) {
+  if (!gPage) return;
+  gPage->portrait = upright != 0;
+  goHidden(*gPage, gPage->pageHidden || gPage->portrait);
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void cookgame_back_key() {

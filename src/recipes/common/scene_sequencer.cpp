@@ -4,6 +4,7 @@
 #include "core/SoundManager.h"
 #include "platform/engine.h"
 #include "shell/SettingPopup.h"
+#include "shell/recipe_book.h"
 
 void SceneSequencer::show(std::initializer_list<rt::Obj> objs) {
   for (rt::Obj o : objs) o.setActive(true);
@@ -33,8 +34,16 @@ void SceneSequencer::hideSettingsButton() {
   if (auto* s = world().mainCamera().get<SettingPopup>()) s->set_btn_main.setActive(false);
 }
 
+void SceneSequencer::onCreate() { GameManager::Instance().ForDrag = false; }
+
 void SceneSequencer::onUpdate() {
   if (GameManager::Instance().ForPause) return;
+  // Every win screen answers the back key alike: it leads on, as Next does.
+  if (mealDone_ && !leaving_ && engine().input().backKey && next.activeInHierarchy())
+    if (auto* s = world().mainCamera().get<SettingPopup>()) {
+      leaving_ = true;
+      world().callMethod(*s, "next");
+    }
   const rt::Vec2 p = engine().pointerWorld();
   curPosition = {p.x, p.y, 0};
   // Through the world, so a bite shows in the trace like every other contract call.
@@ -54,6 +63,10 @@ void SceneSequencer::biting() {
   parti.playParticles();
   eating_ = false;
   celebrate();
+  // The win screen's back key is ours, not the panel's (where a recipe keeps its gear).
+  if (auto* s = world().mainCamera().get<SettingPopup>()) s->backKeyTaken = true;
+  mealDone_ = true;
+  markCooked(engine().settings(), engine().activeScene());
   mealOver();
 }
 

@@ -22,6 +22,9 @@ class SceneSequencer : public rt::Component {
   rt::Obj next, taptext, bite, parti;    // end screen, prompt, bite template, win particles
   rt::Obj dish, cheer;                   // the dish, and what celebrates on it at the win
 
+  // Every way into a recipe lands here, and the meal before may have left the interaction lock
+  // set (its last chain never releases it): a recipe starts unlocked.
+  void onCreate() override;
   void onUpdate() override;
   // One bite; the sixth ends the meal.
   void biting();
@@ -69,4 +72,6 @@ class SceneSequencer : public rt::Component {
   rt::Vec3 curPosition;
   int32_t bites = 0;
   bool eating_ = false;
+  bool mealDone_ = false;  // the win screen is up
+  bool leaving_ = false;   // its back key already led on
 };

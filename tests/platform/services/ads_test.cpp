@@ -177,12 +177,16 @@ TEST_F(AdsTest, DecliningTwiceEndsThePrompt) {
   rate.later();
   rate.later();  // closed already: not a second answer
   EXPECT_EQ(settings.getInt("RateLater"), 1);
-  rate.showIfConditionsAllow();
-  ASSERT_TRUE(rate.visible());
-  rate.later();
-  EXPECT_EQ(settings.getInt("RateLater"), 2);
-  rate.showIfConditionsAllow();
+  rate.showIfConditionsAllow();  // once a run
   EXPECT_FALSE(rate.visible());
+  rt::RatePrompt nextRun(trace, settings, system);
+  nextRun.showIfConditionsAllow();
+  ASSERT_TRUE(nextRun.visible());
+  nextRun.later();
+  EXPECT_EQ(settings.getInt("RateLater"), 2);
+  rt::RatePrompt runAfter(trace, settings, system);
+  runAfter.showIfConditionsAllow();
+  EXPECT_FALSE(runAfter.visible());
   EXPECT_EQ(settings.getInt("RateDone"), 0);
 }
 

@@ -131,9 +131,7 @@ TEST(RecipeHints, EveryHintRestsOnWhatAnswersIt) {
       {"empanadas", 2, {}},
       {"honey chilli", 3, {}},
       {"egg roll", 4, {}},
-      // MEAT: its layout is being reworked on its own; what it still gets wrong is listed here
-      // so the walk keeps the rest of it checked. Empty this once that work lands.
-      {"meat", 5, {"seq2/paprika: trail ends on seq2/garlic"}},
+      {"meat", 5, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.recipe);

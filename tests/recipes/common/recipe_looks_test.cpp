@@ -44,7 +44,7 @@ PourLook pourLook(RecipeScene& sc, const std::string& fx) {
   return look;
 }
 
-enum class Food { White, Purple, Green };
+enum class Food { White, Purple, Green, Red, Yellow };
 
 }  // namespace
 
@@ -57,8 +57,10 @@ TEST(RecipeLooks, EachPourLooksLikeItsFood) {
       {kHoneyChilli, "col2/fx_garlic", Food::White}, {kHoneyChilli, "col2/fx_onion", Food::Purple},
       {kHoneyChilli, "col2/fx_spring", Food::Green}, {kEggRoll, "col1/fx_garlic", Food::White},
       {kEggRoll, "col1/fx_onion", Food::Purple},     {kEggRoll, "col1/fx_capsicum", Food::Green},
-      {kEggRoll, "col1/fx_herb", Food::Green},       {kMeat, "seq3/fx_milk", Food::White},
-      {kMeat, "seq3/fx_coriander", Food::Green},
+      {kEggRoll, "col1/fx_herb", Food::Green},       {kMeat, "seq1/fx_onion", Food::Purple},
+      {kMeat, "seq2/fx_ketchup", Food::Red},         {kMeat, "seq2/fx_paprika", Food::Red},
+      {kMeat, "seq2/fx_mustard", Food::Yellow},      {kMeat, "seq3/fx_milk", Food::White},
+      {kMeat, "seq3/fx_coriander", Food::Green},     {kMeat, "seq3/fx_sauce", Food::Red},
   };
   for (const Case& c : cases) {
     RecipeScene sc(c.scene);
@@ -79,6 +81,14 @@ TEST(RecipeLooks, EachPourLooksLikeItsFood) {
       case Food::Green:
         EXPECT_GT(m.g - m.r, 0.12f);
         EXPECT_GT(m.g - m.b, 0.12f);
+        break;
+      case Food::Red:
+        EXPECT_GT(m.r - m.g, 0.3f);
+        EXPECT_GT(m.r - m.b, 0.3f);
+        break;
+      case Food::Yellow:
+        EXPECT_GT(std::min(m.r, m.g) - m.b, 0.3f);
+        EXPECT_LT(m.r - m.g, 0.25f);
         break;
     }
   }
@@ -217,8 +227,5 @@ TEST(RecipeLooks, TippedItemsCarryNoShadowOfTheirOwn) {
     }
   }
   EXPECT_GT(seen.size(), 5u);
-  // MEAT: its art is being redrawn on its own; these go once that work lands.
-  for (const char* art : {"bottle_ketchup", "bottle_mustard", "jar_garlic", "jar_onion", "jar_paprika", "jug_milk"})
-    shadowed.erase(std::to_string(kMeat) + " " + art);
   EXPECT_EQ(shadowed, std::set<std::string>{});
 }

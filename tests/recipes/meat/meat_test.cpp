@@ -427,13 +427,17 @@ TEST(MeatPlaythrough, BowlPanPlateWithTheLockClearWheneverSomethingIsArmed) {
   EXPECT_EQ(k.sounds("effect", "play", "lvlwin"), 1u);
   EXPECT_TRUE(k.obj("SettingsCanvas/next_btn").activeSelf());
   EXPECT_FALSE(k.obj("seq4/taptext").activeSelf());
+  // The meal unlocks nothing: it only remembers it was cooked.
+  const auto settings = k.events("setting");
+  ASSERT_EQ(settings.size(), settingsBefore + 1);
+  EXPECT_EQ(settings.back().value("key", ""), "cooked_meat");
   // The gear is gone at the win: a tap where it was leaves Next alone, with no panel over it.
   EXPECT_FALSE(k.obj("SettingsCanvas/set_btn_main").activeSelf());
   k.tap(gear);
   k.step(5);
   EXPECT_FALSE(k.obj("SettingPanelPopup").activeInHierarchy());
   EXPECT_FALSE(GameManager::Instance().ForPause);
-  EXPECT_EQ(k.events("setting").size(), settingsBefore);
+  EXPECT_EQ(k.events("setting").size(), settingsBefore + 1);
   EXPECT_EQ(k.engine.settings().getInt("honey"), 0);
   EXPECT_EQ(k.engine.settings().getInt("sprout"), 0);
 }

@@ -20,6 +20,7 @@ uint32_t opaqueColor(Color c) {
 }
 
 void fillRect(Framebuffer& fb, const PixelRect& r, uint32_t color) {
+  if (r.empty()) return;
   for (int y = r.y0; y < r.y1; ++y) std::fill(fb.row(y) + r.x0, fb.row(y) + r.x1, color);
 }
 
@@ -97,12 +98,29 @@ void drawRenderList(Framebuffer& fb, const RenderList& list, ImageCache& images,
   }
   auto band = [&](int i) {
     const PixelRect& rows = bands[static_cast<size_t>(i)];
-    fillRect(fb, rows, bar);
     const PixelRect clip = intersect(view, rows);
-    if (clip.empty()) return;
-    fillRect(fb, clip, clear);
-    for (const Quad& q : quads)
+    if (clip.empty()) {
+      fillRect(fb, rows, bar);
+      return;
+    }
+    // The bars beside the design space; the rows above or below it are whole bands of bars.
+    fillRect(fb, {rows.x0, clip.y0, clip.x0, clip.y1}, bar);
+    fillRect(fb, {clip.x1, clip.y0, rows.x1, clip.y1}, bar);
+    fillRect(fb, {rows.x0, rows.y0, rows.x1, clip.y0}, bar);
+    fillRect(fb, {rows.x0, clip.y1, rows.x1, rows.y1}, bar);
+    // Nothing under the last quad that covers the band opaquely can show (a full-screen
+    // background, a transition overlay): drawing starts there.
+    auto hides = [&](const Quad& q) {
+      return overlap(q.bounds, clip) && coversRect(clip, q.image, q.toPixels, q.color);
+    };
+    size_t first = quads.size();
+    while (first > 0 && !hides(quads[first - 1])) --first;
+    if (first == 0) fillRect(fb, clip, clear);
+    else --first;
+    for (size_t k = first; k < quads.size(); ++k) {
+      const Quad& q = quads[k];
       if (overlap(q.bounds, clip)) drawQuad(fb, clip, q.image, q.toPixels, q.color);
+    }
   };
   const int count = static_cast<int>(bands.size());
   if (workers && pixels >= kThreadedPixels) {

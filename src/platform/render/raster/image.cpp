@@ -57,7 +57,8 @@ void sampleTable(int from, int to, std::vector<int>& index, std::vector<uint32_t
   }
 }
 
-// Bilinear resample of w x h pixels into the art area of `img` (for factors between 1/2 and 1).
+// Bilinear resample of w x h pixels into the art area of `img` (for factors above 1/2). Edges
+// repeat, as the border makes them when drawn.
 void resampleInto(const uint32_t* src, int w, int h, Image& img) {
   std::vector<int> xi, yi;
   std::vector<uint32_t> xf, yf;
@@ -113,7 +114,9 @@ Image makeImage(unsigned char* rgba, int w, int h, float scale) {
     std::memcpy(px + i, &v, 4);
   }
   int nw = w, nh = h;
-  if (scale > 0 && scale < 1) {
+  // Enlarged art stays within the size any decoded art may have.
+  if (scale > 1) scale = std::max(1.0f, std::min(scale, static_cast<float>(kMaxSide) / std::max(w, h)));
+  if (scale > 0 && scale != 1) {
     nw = std::max(1, static_cast<int>(std::lround(w * scale)));
     nh = std::max(1, static_cast<int>(std::lround(h * scale)));
   }

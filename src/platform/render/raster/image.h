@@ -18,7 +18,8 @@ struct Image {
   const uint32_t* at(int x, int y) const { return data.data() + (y + 1) * stride() + (x + 1); }
 };
 
-// Decode a PNG and shrink it by `scale` (at most 1). False with `error` naming the file.
+// Decode a PNG and resize it by `scale` (shrunk below 1, enlarged bilinearly above). False
+// with `error` naming the file.
 bool decodePng(const std::string& path, float scale, Image& out, std::string& error);
 // The same from bytes in memory; `label` names them in errors. Art larger than 8192 pixels a
 // side is turned away before it is decoded.
@@ -30,7 +31,7 @@ bool decodePngBytes(const unsigned char* bytes, size_t size, const std::string& 
 bool decodePngRgba(const std::string& path, std::vector<unsigned char>& rgba, int& w, int& h,
                    std::string& error);
 
-// Straight-alpha RGBA8 bytes -> an image, shrunk by `scale` (at most 1). The bytes are used as
+// Straight-alpha RGBA8 bytes -> an image, resized by `scale`. The bytes are used as
 // scratch space (a decoded image is large; a second copy would only cost memory).
 Image makeImage(unsigned char* rgba, int w, int h, float scale);
 

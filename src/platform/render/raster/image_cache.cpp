@@ -37,8 +37,10 @@ void decodePngs(const std::vector<std::string>& paths, float scale, int threads,
 ImageCache::ImageCache(const AssetCatalog& assets) : assets_(assets) {}
 
 void ImageCache::setScale(float scale) {
-  // Only shrinking pays: above 1 the art would just be blown up at load instead of at draw.
-  const float s = std::min(scale, 1.0f);
+  // Art made for 1080 rows is enlarged once here for a larger screen, so sprites at their
+  // natural size stay plain copies there too. Past twice the size the memory it takes (four
+  // times the art's own) is not worth it: beyond that the drawing samples.
+  const float s = std::min(scale, kMaxEnlarge);
   if (!(s > 0) || std::abs(s - scale_) < 1e-4f) return;
   scale_ = s;
   for (Entry& e : entries_)

@@ -1,4 +1,4 @@
-// Image cache: the catalogue's PNGs decoded for the software rasterizer, shrunk to the drawing
+// Image cache: the catalogue's PNGs decoded for the software rasterizer, resized to the drawing
 // scale. Images a frame needs are decoded together on a few threads before it draws, so a
 // scene's first frame waits for the slowest image, not for the sum of them. An image that does
 // not load is reported once on stderr, naming the file, and then draws nothing.
@@ -20,9 +20,10 @@ class ImageCache {
  public:
   explicit ImageCache(const AssetCatalog& assets);
 
-  // Drawable pixels per design pixel of the coming drawing; art is kept shrunk to it (never
-  // enlarged), so sprites at their natural size are plain copies. A change reloads lazily.
+  // Drawable pixels per design pixel of the coming drawing; art is kept resized to it (up to
+  // kMaxEnlarge), so sprites at their natural size are plain copies. A change reloads lazily.
   void setScale(float scale);
+  static constexpr float kMaxEnlarge = 2;
   // Decode, in parallel, every image of the list that is not loaded yet.
   void prepare(const RenderList& list);
   // Image `index`, decoding it now if needed; nullptr when it failed or is not in the catalogue.
@@ -48,7 +49,7 @@ class ImageCache {
   std::vector<std::string> errors_;
 };
 
-// Decode the PNGs at `paths` shrunk by `scale`, on up to `threads` threads; errors[i] is empty
+// Decode the PNGs at `paths` resized by `scale`, on up to `threads` threads; errors[i] is empty
 // where images[i] loaded.
 void decodePngs(const std::vector<std::string>& paths, float scale, int threads,
                 std::vector<Image>& images, std::vector<std::string>& errors);

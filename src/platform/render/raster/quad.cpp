@@ -180,6 +180,12 @@ void sampleRow(Framebuffer& fb, const Row& r, const Image& img, const Setup& g, 
   }
 }
 
+// Unturned at the art's own size (to half a texel over its whole width): texels are copied.
+bool straight(const Setup& g) {
+  return g.gb == 0 && g.gc == 0 && std::abs(std::abs(g.ga) - 1) * g.w < 0.5 &&
+         std::abs(std::abs(g.gd) - 1) * g.h < 0.5;
+}
+
 template <Tint::Kind K>
 void drawRows(Framebuffer& fb, const PixelRect& clip, const Image* img, const Affine& m,
               const Setup& g, const Tint& tint) {
@@ -191,10 +197,7 @@ void drawRows(Framebuffer& fb, const PixelRect& clip, const Image* img, const Af
     });
     return;
   }
-  // Unturned at the art's own size (to half a texel over its whole width): copy texels.
-  const bool straight = g.gb == 0 && g.gc == 0 && std::abs(std::abs(g.ga) - 1) * g.w < 0.5 &&
-                        std::abs(std::abs(g.gd) - 1) * g.h < 0.5;
-  if (straight) {
+  if (straight(g)) {
     const int step = g.ga > 0 ? 1 : -1;
     forEachRow(g, m, clip, [&](const Row& r) {
       covers ? copyRow<true, K>(fb, r, *img, step, tint) : copyRow<false, K>(fb, r, *img, step, tint);
@@ -206,7 +209,43 @@ void drawRows(Framebuffer& fb, const PixelRect& clip, const Image* img, const Af
   });
 }
 
+// Pixel centre -> texel coordinates of the quad; false for a quad that draws nothing (thinner
+// than a pixel, degenerate, or not finite).
+bool makeSetup(const Image* img, const Affine& m, Setup& g) {
+  const double det = static_cast<double>(m.a) * m.d - static_cast<double>(m.b) * m.c;
+  if (!(std::abs(det) > 1e-12)) return false;  // degenerate, or not a number
+  // Pixel -> unit quad, then unit quad -> texels (top row of the art at y = +0.5).
+  const double ia = m.d / det, ib = -m.b / det, ic = -m.c / det, id = m.a / det;
+  const double itx = -(ia * m.tx + ic * m.ty), ity = -(ib * m.tx + id * m.ty);
+  const double w = img ? img->width : 1, h = img ? img->height : 1;
+  g = Setup{w * ia, -h * ib, w * ic, -h * id, w * itx + w / 2, -h * ity + h / 2, w, h};
+  // Texel steps beyond 16.16 fixed point belong to a quad far thinner than a pixel, or to a
+  // transform that is not finite: nothing to draw.
+  constexpr double kMaxStep = 16384;
+  for (double v : {g.ga, g.gb, g.gc, g.gd})
+    if (!(std::abs(v) < kMaxStep)) return false;
+  return std::isfinite(g.gtx) && std::isfinite(g.gty);
+}
+
 }  // namespace
+
+bool coversRect(const PixelRect& rect, const Image* img, const Affine& m, Color color) {
+  if (rect.empty() || makeTint(color).a != 256 || (img && !img->opaque)) return false;
+  Setup g;
+  if (!makeSetup(img, m, g)) return false;
+  // Only solid fills and copies: both write every pixel whose centre is inside, and nothing
+  // else decides. Sampled rows trim their ends in fixed point, so they never count.
+  if (img && !straight(g)) return false;
+  // The quad is convex, so the four outermost pixel centres inside (with a little room for
+  // rounding) put every centre of the rectangle inside.
+  constexpr double kRoom = 1e-3;
+  for (double x : {rect.x0 + 0.5, rect.x1 - 0.5})
+    for (double y : {rect.y0 + 0.5, rect.y1 - 0.5}) {
+      const double s = g.ga * x + g.gc * y + g.gtx, t = g.gb * x + g.gd * y + g.gty;
+      if (!(s >= kRoom && s <= g.w - kRoom && t >= kRoom && t <= g.h - kRoom)) return false;
+    }
+  return true;
+}
 
 void drawQuad(Framebuffer& fb, const PixelRect& clip, const Image* img, const Affine& m, Color color) {
   const PixelRect c{std::max(clip.x0, 0), std::max(clip.y0, 0), std::min(clip.x1, fb.width),
@@ -214,19 +253,8 @@ void drawQuad(Framebuffer& fb, const PixelRect& clip, const Image* img, const Af
   if (c.empty()) return;
   const Tint tint = makeTint(color);
   if (tint.a == 0) return;
-  const double det = static_cast<double>(m.a) * m.d - static_cast<double>(m.b) * m.c;
-  if (!(std::abs(det) > 1e-12)) return;  // degenerate, or not a number
-  // Pixel -> unit quad, then unit quad -> texels (top row of the art at y = +0.5).
-  const double ia = m.d / det, ib = -m.b / det, ic = -m.c / det, id = m.a / det;
-  const double itx = -(ia * m.tx + ic * m.ty), ity = -(ib * m.tx + id * m.ty);
-  const double w = img ? img->width : 1, h = img ? img->height : 1;
-  const Setup g{w * ia, -h * ib, w * ic, -h * id, w * itx + w / 2, -h * ity + h / 2, w, h};
-  // Texel steps beyond 16.16 fixed point belong to a quad far thinner than a pixel, or to a
-  // transform that is not finite: nothing to draw.
-  constexpr double kMaxStep = 16384;
-  for (double v : {g.ga, g.gb, g.gc, g.gd})
-    if (!(std::abs(v) < kMaxStep)) return;
-  if (!std::isfinite(g.gtx) || !std::isfinite(g.gty)) return;
+  Setup g;
+  if (!makeSetup(img, m, g)) return;
   switch (tint.kind) {
     case Tint::Kind::None: drawRows<Tint::Kind::None>(fb, c, img, m, g, tint); break;
     case Tint::Kind::Alpha: drawRows<Tint::Kind::Alpha>(fb, c, img, m, g, tint); break;

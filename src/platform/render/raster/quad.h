@@ -14,4 +14,8 @@ struct Image;
 void drawQuad(Framebuffer& fb, const PixelRect& clip, const Image* image, const Affine& toPixels,
               Color color);
 
+// True when drawQuad of these arguments would set every pixel of `rect` without looking at
+// what was there: whatever was drawn there before it cannot show.
+bool coversRect(const PixelRect& rect, const Image* image, const Affine& toPixels, Color color);
+
 }  // namespace rt::raster

@@ -1,12 +1,14 @@
 // Decoding art from outside: a header that claims a giant picture is turned away before any
-// pixel is decoded, and damaged bytes are an error, never a crash.
+// pixel is decoded, and damaged bytes are an error, never a crash. The cache of decoded art.
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "platform/load/assets.h"
 #include "platform/render/raster/image.h"
+#include "platform/render/raster/image_cache.h"
 #include "support/temp_dir.h"
 
 namespace rt::raster {
@@ -76,6 +78,26 @@ TEST(DecodePng, FileReadersTurnAwayAGiantHeaderAndReadRealArtAlike) {
   EXPECT_EQ(w, img.width);
   EXPECT_EQ(h, img.height);
   EXPECT_EQ(rgba.size(), static_cast<size_t>(w) * h * 4);
+}
+
+// The cache keeps art at the size the drawing needs: shrunk for a small screen, enlarged for a
+// large one up to twice, and sampled past that rather than held at any size.
+TEST(ImageCache, KeepsArtResizedToTheDrawingScaleUpToTwice) {
+  AssetCatalog assets;
+  std::string error;
+  ASSERT_TRUE(assets.scan(std::string(COOKGAME_TEST_DIR) + "/fixtures/platform/assets", error)) << error;
+  const ImageInfo* wide = assets.image("wide");
+  ASSERT_NE(wide, nullptr);
+  ImageCache cache(assets);
+  struct Case { float scale; int width, height; };
+  const Case cases[] = {{1, 320, 80}, {0.5f, 160, 40}, {4.0f / 3, 427, 107}, {2, 640, 160}, {3, 640, 160}, {1, 320, 80}};
+  for (const Case& c : cases) {
+    cache.setScale(c.scale);
+    const Image* img = cache.image(wide->index);
+    ASSERT_NE(img, nullptr);
+    EXPECT_EQ(img->width, c.width) << "scale " << c.scale;
+    EXPECT_EQ(img->height, c.height) << "scale " << c.scale;
+  }
 }
 
 }  // namespace

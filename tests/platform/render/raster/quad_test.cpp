@@ -1,7 +1,11 @@
 // The software rasterizer on its own: which pixels a quad covers, texel-exact copies, bilinear
-// sampling of turned art, premultiplied edges, and bands on threads drawing the same picture.
+// sampling of turned art, premultiplied edges, art enlarged at load, opaque cover, and bands on
+// threads drawing the same picture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <string>
 #include <vector>
@@ -151,6 +155,71 @@ TEST(Quad, APixelComesOutTheSameWhicheverClipItIsDrawnIn) {
       for (int x = 0; x < 48; x += 7) drawQuad(tiled, {x, y, x + 7, y + 5}, img, c.m, c.tint);
     for (int y = 0; y < 32; ++y)
       for (int x = 0; x < 48; ++x) ASSERT_EQ(whole.row(y)[x], tiled.row(y)[x]) << c.what << " at " << x << "," << y;
+  }
+}
+
+// Art enlarged once at load and then copied must look as the art sampled while drawing did:
+// the same bilinear weights, within one step per channel for their rounding.
+TEST(Quad, ArtEnlargedAtLoadAndCopiedMatchesSamplingTheArtWithinOne) {
+  auto px = [](int x, int y, unsigned char* p) {
+    p[0] = static_cast<unsigned char>(x * 23), p[1] = static_cast<unsigned char>(y * 31),
+    p[2] = static_cast<unsigned char>((x * y * 11) & 255), p[3] = static_cast<unsigned char>(x < 2 ? 0 : 100 + x * 12);
+  };
+  const Image art = image(12, 6, px);
+  for (float scale : {4.0f / 3, 2.0f, 1.5f}) {
+    const Image big = image(12, 6, px, scale);
+    ASSERT_EQ(big.width, std::lround(12 * scale));
+    ASSERT_EQ(big.height, std::lround(6 * scale));
+    Framebuffer copied, sampled;
+    copied.resize(40, 20);
+    sampled.resize(40, 20);
+    // At a whole pixel, the enlarged size: a copy; the original art is stretched and sampled.
+    drawQuad(copied, {0, 0, 40, 20}, &big, rect(3, 2, big.width, big.height), {});
+    drawQuad(sampled, {0, 0, 40, 20}, &art, rect(3, 2, big.width, big.height), {});
+    int worst = 0;
+    for (size_t i = 0; i < copied.pixels.size(); ++i)
+      for (int shift = 0; shift < 32; shift += 8)
+        worst = std::max(worst, std::abs(static_cast<int>((copied.pixels[i] >> shift) & 255) -
+                                         static_cast<int>((sampled.pixels[i] >> shift) & 255)));
+    EXPECT_LE(worst, 1) << "scale " << scale;
+  }
+}
+
+// A quad that covers a rectangle opaquely sets every pixel of it whatever lay beneath; every
+// other kind of quad must not claim to, or what shows through it would be lost.
+TEST(Quad, OnlyOpaqueSolidsAndCopiesThatReachPastTheRectangleCoverIt) {
+  const Image opaque = image(8, 6, [](int x, int y, unsigned char* p) {
+    p[0] = static_cast<unsigned char>(x * 30), p[1] = static_cast<unsigned char>(y * 40), p[2] = 90, p[3] = 255;
+  });
+  const Image clear = image(8, 6, [](int, int, unsigned char* p) { p[0] = p[1] = p[2] = 200, p[3] = 254; });
+  const PixelRect r{4, 3, 12, 9};
+  struct Case { const char* what; const Image* img; Affine m; Color tint; bool covers; };
+  const Case cases[] = {
+      {"solid, larger", nullptr, rect(2, 1, 12, 10), {0.3f, 0.6f, 0.9f, 1}, true},
+      {"solid, exactly", nullptr, rect(4, 3, 8, 6), {1, 0, 0, 1}, true},
+      {"solid, a pixel short", nullptr, rect(5, 3, 7, 6), {1, 0, 0, 1}, false},
+      {"solid, see-through", nullptr, rect(2, 1, 12, 10), {1, 0, 0, 0.99f}, false},
+      {"copy, exactly", &opaque, rect(4, 3, 8, 6), {}, true},
+      {"copy, a fraction off", &opaque, rect(4.2f, 3.1f, 8, 6), {}, true},
+      {"copy, a pixel off", &opaque, rect(4, 4, 8, 6), {}, false},
+      {"copy, mirrored", &opaque, {-8, 0, 0, -6, 8, 6}, {}, true},
+      {"copy, tinted", &opaque, rect(4, 3, 8, 6), {0.5f, 1, 1, 1}, true},
+      {"copy, faded", &opaque, rect(4, 3, 8, 6), {1, 1, 1, 0.9f}, false},
+      {"copy of art with alpha", &clear, rect(4, 3, 8, 6), {}, false},
+      {"sampled, larger", &opaque, rect(0, 0, 16, 12), {}, false},
+      {"turned", &opaque, Affine::trs({8, 6}, 1, {14, 12}), {}, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(coversRect(r, c.img, c.m, c.tint), c.covers) << c.what;
+    if (!c.covers) continue;
+    Framebuffer overBlack, overWhite;
+    overBlack.resize(16, 12);
+    overWhite.resize(16, 12);
+    std::fill(overWhite.pixels.begin(), overWhite.pixels.end(), kWhite);
+    drawQuad(overBlack, r, c.img, c.m, c.tint);
+    drawQuad(overWhite, r, c.img, c.m, c.tint);
+    for (int y = r.y0; y < r.y1; ++y)
+      for (int x = r.x0; x < r.x1; ++x) ASSERT_EQ(overBlack.row(y)[x], overWhite.row(y)[x]) << c.what << " at " << x << "," << y;
   }
 }
 
