@@ -1,6 +1,6 @@
 #include "shell/setting_keys.h"
 
-#include "platform/settings_store.h"
+#include "platform/services/settings_store.h"
 #include "shell/recipe_book.h"
 
 void declareSettingKeys(rt::SettingsStore& store) {
