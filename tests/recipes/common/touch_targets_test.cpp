@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/letterbox.h"
-#include "platform/shape.h"
+#include "platform/scene/component.h"
+#include "platform/base/letterbox.h"
+#include "platform/scene/parts/shape.h"
 #include "shell/shell_fixture.h"
 
 namespace {
