@@ -15,6 +15,7 @@
 #include "platform/sdl/backend.h"
 #include "platform/sdl/events.h"
 #include "platform/sdl/renderer_presenter.h"
+#include "platform/sdl/session_bus.h"
 #include "platform/sdl/surface_presenter.h"
 
 namespace rt {
@@ -100,7 +101,12 @@ int runWindow(Engine& engine, Mixer* mixer, const WindowOptions& options) {
   // One touch must not arrive twice, as a finger and as a mouse.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+  bool videoStarted = false;
+  {
+    NoBusLaunch noBusLaunch;
+    videoStarted = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+  }
+  if (!videoStarted) {
     std::fprintf(stderr, "window: cannot start video (%s)\n", SDL_GetError());
     return 1;
   }
