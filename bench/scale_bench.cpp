@@ -50,6 +50,7 @@ float spread(int i, int salt) {
 struct Scene {
   std::unique_ptr<rt::Engine> engine = std::make_unique<rt::Engine>();
   std::function<double()> step;  // one frame; the seconds of the part measured
+  int items = 0;                 // what the frame works on, where it is not the size asked for
 
   Scene() {
     std::string error;
@@ -98,9 +99,10 @@ Scene objects(int n) {
   return s;
 }
 
-// Each object's tween lasts 0.5 to 1.5 s and starts the next one when it ends.
+// Each object's tween starts the next one when it ends. The first ones end spread over the
+// first second, so completions come in every frame from the start; later ones last 0.5 to 1.5 s.
 void chain(rt::Engine& e, rt::Obj o, int i, int round) {
-  const double seconds = 0.5 + spread(i, round);
+  const double seconds = round == 0 ? 0.01 + spread(i, round) : 0.5 + spread(i, round);
   e.tweens().move(o, at(i + round, 8), seconds).onComplete(nullptr, [&e, o, i, round] { chain(e, o, i, round + 1); });
 }
 
@@ -108,7 +110,6 @@ Scene tweens(int n) {
   Scene s;
   s.engine->setRenderEnabled(false);
   for (int i = 0; i < n; ++i) chain(*s.engine, s.engine->world().create("t" + std::to_string(i)), i, 0);
-  for (int k = 0; k < 120; ++k) frame(*s.engine);  // past the first round's ends
   s.step = timedFrame(*s.engine);
   return s;
 }
@@ -128,6 +129,10 @@ Scene particles(int n) {
     o.playParticles();
   }
   for (int k = 0; k < 75; ++k) frame(*s.engine);  // emission and death in balance
+  // The runtime caps the particles alive in a scene: count those that are.
+  for (int i = 0; i * kPerEmitter < n; ++i)
+    if (const rt::GameObject* g = s.engine->world().get(s.engine->world().find("p" + std::to_string(i)).id()))
+      s.items += static_cast<int>(g->particles->live.size());
   s.step = timedFrame(*s.engine);
   return s;
 }
@@ -192,8 +197,9 @@ int main(int argc, char** argv) {
     for (int n : sizes) {
       Scene s = sw.make(n);
       const double us = perFrameUs(s);
-      perItem[n] = us * 1000 / n;
-      std::printf("%-10s %8d %14.1f %16.1f\n", sw.name, n, us, perItem[n]);
+      const int items = s.items > 0 ? s.items : n;
+      perItem[n] = us * 1000 / items;
+      std::printf("%-10s %8d %14.1f %16.1f\n", sw.name, items, us, perItem[n]);
       std::fflush(stdout);
     }
     if (perItem.count(1000) && perItem.count(100000))
