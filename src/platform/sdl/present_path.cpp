@@ -24,6 +24,7 @@
 
 #include "platform/bounded_file.h"
 #include "platform/sdl/backend.h"
+#include "platform/sdl/sdl_calls.h"  // last: SDL's functions from the opened library
 
 namespace rt {
 
@@ -90,7 +91,7 @@ bool softwareRenderer(std::string name) {
     dup2(null, STDOUT_FILENO);
     dup2(null, STDERR_FILENO);
   }
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) _exit(1);
+  if (!sdl::library().ok || SDL_Init(SDL_INIT_VIDEO) != 0) _exit(1);
   SDL_Window* w = SDL_CreateWindow("probe", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
   if (!w || !SDL_GL_CreateContext(w)) _exit(1);
   using GetString = const unsigned char* (*)(unsigned);

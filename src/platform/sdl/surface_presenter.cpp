@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/raster/draw_list.h"
+#include "platform/sdl/sdl_calls.h"  // last: SDL's functions from the opened library
 
 namespace rt {
 

@@ -8,6 +8,7 @@
 
 #include "platform/assets.h"
 #include "platform/raster/image.h"
+#include "platform/sdl/sdl_calls.h"  // last: SDL's functions from the opened library
 
 namespace rt {
 

@@ -17,6 +17,7 @@
 #include "platform/sdl/renderer_presenter.h"
 #include "platform/sdl/session_bus.h"
 #include "platform/sdl/surface_presenter.h"
+#include "platform/sdl/sdl_calls.h"  // last: SDL's functions from the opened library
 
 namespace rt {
 
@@ -87,6 +88,10 @@ bool openScreen(SDL_Window* window, const AssetCatalog& assets, PresentPath& pat
 }  // namespace
 
 int runWindow(Engine& engine, Mixer* mixer, const WindowOptions& options) {
+  if (const sdl::Library& lib = sdl::library(); !lib.ok) {
+    std::fprintf(stderr, "window: %s\n", lib.error.c_str());
+    return 1;
+  }
   PresentPath path = options.present;
   std::string reason = options.presentReason.empty() ? "as asked" : options.presentReason;
   if (path == PresentPath::Auto) {
