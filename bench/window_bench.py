@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""What the game costs in a real window: CPU and peak memory under Xvfb at 1280x720.
+"""What the game costs in a real window: CPU and peak memory under Xvfb at 1280x720, against
+an anchor measured in the same run.
 
 Usage: bench/window_bench.py [--build DIR] [--display :N] [--warmup S] [--measure S]
                              [--runs N] [--state NAME] [--shots DIR] [-- EXTRA GAME ARGS]
@@ -11,10 +12,17 @@ resident memory (VmHWM) from /proc/PID/status at the end. CPU time, not wall-clo
 other work on the machine changes the figures little; with --runs N each state runs N times
 and the median is printed beside the spread.
 
+The anchor is sdl_anchor (built beside the game): a bare SDL2 program presenting its whole
+software surface at 60 Hz. It is measured the same way at the start of every round, and each
+state's CPU is given as a ratio to the anchor of its own round (median and spread).
+
 States:
   menu      the main menu after consent was given (a settings store that already holds it)
   panel     the settings panel open over the empanadas (tapped open, so the game is paused)
-  cooking   the bot cooking the empanadas (--autoplay)
+  cooking   the bot cooking the empanadas (--autoplay), the same as empanadas
+  empanadas, honeychilli, eggroll, meat
+            the bot cooking that recipe (scenes 2 to 5, --autoplay)
+Without --state: menu, panel and the four recipes.
 
 Extra arguments after -- go to the game (for instance --present software). Environment
 variables such as COOKGAME_PRESENT pass through.
@@ -48,13 +56,19 @@ def script_file(lines):
     return f.name
 
 
+RECIPES = {"empanadas": 2, "honeychilli": 3, "eggroll": 4, "meat": 5}
+STATES = ["menu", "panel", "cooking", *RECIPES]
+
+
 def state_args(name):
     if name == "menu":
         return []
     if name == "panel":
         return ["--scene", "2", "--script", script_file([{"t": 2, "tap": "SettingPopup.set_btn_main"}])]
     if name == "cooking":
-        return ["--scene", "2", "--autoplay"]
+        return state_args("empanadas")
+    if name in RECIPES:
+        return ["--scene", str(RECIPES[name]), "--autoplay"]
     raise SystemExit("unknown state " + name)
 
 
@@ -73,11 +87,11 @@ def peak_mb(pid):
     return float("nan")
 
 
-def measure(game, display, name, warmup, spell, extra, shots):
+def measure(game, display, name, warmup, spell, extra, shots, anchor=None):
     env = dict(os.environ, DISPLAY=display)
     env.setdefault("SDL_AUDIODRIVER", "dummy")  # Xvfb has no sound card; the mixer still runs
     data = consented_store()
-    args = [game, "--data-dir", data, *state_args(name), *extra]
+    args = [anchor] if anchor else [game, "--data-dir", data, *state_args(name), *extra]
     proc = subprocess.Popen(args, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
     try:
         time.sleep(warmup)
@@ -110,13 +124,16 @@ def main():
     p.add_argument("--warmup", type=float, default=5)
     p.add_argument("--measure", type=float, default=10)
     p.add_argument("--runs", type=int, default=1)
-    p.add_argument("--state", action="append", choices=["menu", "panel", "cooking"])
+    p.add_argument("--state", action="append", choices=STATES)
     p.add_argument("--shots", help="folder for a capture of the screen at the end of each state")
     p.add_argument("extra", nargs="*")
     o = p.parse_args()
     game = os.path.join(o.build, "cookgame")
-    if not os.access(game, os.X_OK):
-        raise SystemExit(f"no game at {game}: build it first")
+    anchor = os.path.join(o.build, "sdl_anchor")
+    for exe in (game, anchor):
+        if not os.access(exe, os.X_OK):
+            raise SystemExit(f"no {os.path.basename(exe)} at {exe}: build it first")
+    states = o.state or ["menu", "panel", *RECIPES]
 
     xvfb = subprocess.Popen(["Xvfb", o.display, "-screen", "0", "1280x720x24", "-nolisten", "tcp"],
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -124,15 +141,23 @@ def main():
         time.sleep(1)
         if xvfb.poll() is not None:
             raise SystemExit(f"Xvfb could not start on {o.display} (is the display taken?)")
-        print(f"{'state':8} {'cpu % of a core':>16} {'spread':>14} {'peak MB':>8}")
-        for name in o.state or ["menu", "panel", "cooking"]:
-            cpu, peak = [], []
-            for _ in range(o.runs):
-                c, m = measure(game, o.display, name, o.warmup, o.measure, o.extra, o.shots)
-                cpu.append(c)
-                peak.append(m)
-            spread = f"{min(cpu):.1f}-{max(cpu):.1f}" if o.runs > 1 else ""
-            print(f"{name:8} {statistics.median(cpu):16.1f} {spread:>14} {max(peak):8.1f}", flush=True)
+        cpu = {n: [] for n in ["anchor", *states]}
+        peak = {n: [] for n in cpu}
+        # Rounds, each starting with the anchor, so a busier spell of the machine weighs on
+        # the anchor and the states it is compared with alike.
+        for _ in range(o.runs):
+            for name in cpu:
+                c, m = measure(game, o.display, name, o.warmup, o.measure, o.extra, o.shots,
+                               anchor if name == "anchor" else None)
+                cpu[name].append(c)
+                peak[name].append(m)
+        print(f"{'state':12} {'cpu % of a core':>16} {'spread':>12} {'x anchor':>9} {'spread':>12} {'peak MB':>8}")
+        for name in cpu:
+            ratio = [c / a if a > 0 else float("inf") for c, a in zip(cpu[name], cpu["anchor"])]
+            spread = f"{min(cpu[name]):.1f}-{max(cpu[name]):.1f}" if o.runs > 1 else ""
+            rspread = f"{min(ratio):.2f}-{max(ratio):.2f}" if o.runs > 1 else ""
+            print(f"{name:12} {statistics.median(cpu[name]):16.1f} {spread:>12} {statistics.median(ratio):9.2f} "
+                  f"{rspread:>12} {max(peak[name]):8.1f}", flush=True)
     finally:
         xvfb.terminate()
         xvfb.wait()

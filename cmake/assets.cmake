@@ -15,6 +15,13 @@ foreach(svg ${svg_files})
   list(APPEND png_outputs ${out})
 endforeach()
 
+# The sizes of all the art, read by the asset scan in place of every image's header.
+set(art_sizes ${CMAKE_BINARY_DIR}/assets/art_sizes.txt)
+add_custom_command(OUTPUT ${art_sizes}
+  COMMAND ${CMAKE_COMMAND} -DART_DIR=${CMAKE_BINARY_DIR}/assets/art -DOUT=${art_sizes}
+          -P ${CMAKE_SOURCE_DIR}/cmake/png_sizes.cmake
+  DEPENDS ${png_outputs} ${CMAKE_SOURCE_DIR}/cmake/png_sizes.cmake VERBATIM)
+
 file(GLOB_RECURSE copied CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/assets/scenes/*.json ${CMAKE_SOURCE_DIR}/assets/sounds/*.wav)
 set(copy_outputs)
@@ -26,7 +33,7 @@ foreach(f ${copied})
     DEPENDS ${f} VERBATIM)
   list(APPEND copy_outputs ${out})
 endforeach()
-add_custom_target(cook_assets ALL DEPENDS ${png_outputs} ${copy_outputs})
+add_custom_target(cook_assets ALL DEPENDS ${png_outputs} ${art_sizes} ${copy_outputs})
 if(TARGET cookgame)
   add_dependencies(cookgame cook_assets)
 endif()

@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "app/autoplay.h"
@@ -9,6 +10,7 @@
 #include "app/targets.h"
 #include "platform/audio/mixer.h"
 #include "platform/backend.h"
+#include "platform/services/settings_store.h"
 
 namespace app {
 
@@ -30,7 +32,11 @@ PresentChoice choosePresent(const Options& options) {
       std::fprintf(stderr, "COOKGAME_PRESENT='%s' is not auto, gpu or software; choosing by the machine\n", env);
     }
   }
-  if (c.path == rt::PresentPath::Auto) c.probe = std::make_unique<rt::PresentProbe>();
+  if (c.path == rt::PresentPath::Auto) {
+    // The look's answer is kept beside the settings, for the next start.
+    const std::string dataDir = options.dataDir.empty() ? rt::SettingsStore::defaultDataDir() : options.dataDir;
+    c.probe = std::make_unique<rt::PresentProbe>((std::filesystem::path(dataDir) / "present_path.txt").string());
+  }
   return c;
 }
 

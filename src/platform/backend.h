@@ -31,22 +31,26 @@ bool parsePresentPath(const std::string& name, PresentPath& out);
 // when GL here is a real GPU, Software when it is a software rasteriser or there is none. GL
 // is looked at in a short-lived child process, so this one loads it only to use it. The look
 // starts when the probe is made (it forks: make it before the process starts threads) and
-// runs while the game loads.
+// runs while the game loads. Where the machine has no GPU render node there is nothing to
+// look at and no child; where `cacheFile` holds an earlier start's answer for the same render
+// nodes, that answer serves. A fresh answer is written there for the next start.
 class PresentProbe {
  public:
-  PresentProbe();
+  explicit PresentProbe(std::string cacheFile = {}, std::string renderNodeDir = "/dev/dri");
   ~PresentProbe();
   PresentProbe(const PresentProbe&) = delete;
   PresentProbe& operator=(const PresentProbe&) = delete;
 
   // The answer, waited for the first time; `why` says what was seen.
   PresentPath result(std::string& why);
+  // Whether a child was started to look (false when the answer was known without one).
+  bool looked() const { return looked_; }
 
  private:
   int fd_ = -1, pid_ = -1;
-  bool answered_ = false;
+  bool answered_ = false, looked_ = false;
   PresentPath path_ = PresentPath::Software;
-  std::string why_;
+  std::string why_, cacheFile_, nodes_;
 };
 
 struct WindowOptions {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <sstream>
+#include <unordered_map>
 
 #include <nlohmann/json.hpp>
 #include <stb/stb_image.h>
@@ -29,6 +31,33 @@ bool insideFolder(const fs::path& folderReal, const fs::path& name, const fs::pa
   return f == folderReal.end() && r != real.end();
 }
 
+// The build's list of art sizes, so start-up need not open every image: one line per PNG,
+// "<path below art/> <width> <height> <bytes>".
+constexpr const char* kArtSizesFile = "art_sizes.txt";
+constexpr size_t kMaxArtSizesBytes = size_t{1} << 20;
+
+struct KnownSize {
+  int width = 0, height = 0;
+  uintmax_t bytes = 0;
+};
+
+// The list's entries, keyed by their path below art/; empty when there is no list. A list
+// older than an image is not trusted for that image (checked by the caller).
+std::unordered_map<std::string, KnownSize> readArtSizes(const fs::path& file) {
+  std::unordered_map<std::string, KnownSize> out;
+  std::string text, why;
+  if (readBoundedFile(file.string(), kMaxArtSizesBytes, text, why) != FileRead::Ok) return out;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    std::string rel;
+    KnownSize k;
+    if (fields >> rel >> k.width >> k.height >> k.bytes && k.width > 0 && k.height > 0) out[rel] = k;
+  }
+  return out;
+}
+
 }  // namespace
 
 bool AssetCatalog::scan(const std::string& assetDir, std::string& error) {
@@ -53,6 +82,9 @@ bool AssetCatalog::scan(const std::string& assetDir, std::string& error) {
          it.increment(ec))
       if (it->is_regular_file() && it->path().extension() == ".png") pngs.push_back(it->path());
   std::sort(pngs.begin(), pngs.end());  // a stable dense index across runs
+  const fs::path sizesFile = fs::path(assetDir) / kArtSizesFile;
+  const auto known = readArtSizes(sizesFile);
+  const auto sizesTime = known.empty() ? fs::file_time_type::min() : fs::last_write_time(sizesFile, ec);
   for (const fs::path& p : pngs) {
     const std::string name = p.stem().string();
     if (auto it = images_.find(name); it != images_.end()) {
@@ -62,8 +94,15 @@ bool AssetCatalog::scan(const std::string& assetDir, std::string& error) {
     }
     ImageInfo info;
     info.path = p.string();
-    int comp = 0;
-    if (!stbi_info(info.path.c_str(), &info.width, &info.height, &comp)) {
+    // The listed size serves while the image is the one that was listed: same length, not
+    // written since. Any other image is read for its size.
+    const auto k = known.find(p.lexically_relative(art).generic_string());
+    std::error_code statError;
+    if (k != known.end() && fs::file_size(p, statError) == k->second.bytes && !statError &&
+        fs::last_write_time(p, statError) <= sizesTime && !statError) {
+      info.width = k->second.width;
+      info.height = k->second.height;
+    } else if (int comp = 0; !stbi_info(info.path.c_str(), &info.width, &info.height, &comp)) {
       error = "image " + info.path + " cannot be read as PNG";
       return false;
     }

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/audio/mixer.h"
+#include "platform/sdl/sdl_calls.h"  // last: SDL's functions from the opened library
 
 namespace rt {
 

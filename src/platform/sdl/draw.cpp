@@ -8,6 +8,7 @@
 #include "platform/render/render_list.h"
 #include "platform/render/render_view.h"
 #include "platform/sdl/texture_cache.h"
+#include "platform/sdl/sdl_calls.h"  // last: SDL's functions from the opened library
 
 namespace rt {
 

@@ -1,7 +1,8 @@
 // Choosing how the window presents: the GL renderer's name tells a real GPU from a software
 // rasteriser, but asking for it loads the whole GL stack (tens of megabytes, and on a software
 // GL a renderer that costs more than our own drawing). So a child process asks, and only the
-// answer comes back.
+// answer comes back. The answer depends only on the machine's GPUs and their drivers, so it
+// is kept for the next start, and a machine without a GPU render node is not asked at all.
 #include <SDL.h>
 
 #include <poll.h>
@@ -15,8 +16,15 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <string>
+#include <vector>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
+#include "platform/base/bounded_file.h"
 #include "platform/sdl/backend.h"
+#include "platform/sdl/sdl_calls.h"  // last: SDL's functions from the opened library
 
 namespace rt {
 
@@ -24,6 +32,48 @@ namespace {
 
 // A GL driver that hangs on start must not hold the game up for long.
 constexpr int kProbeTimeoutMs = 3000;
+
+constexpr size_t kMaxCacheBytes = 4096;
+
+// The machine's GPU render nodes ("renderD128 renderD129"), empty when it has none.
+std::string renderNodes(const std::string& dir) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (auto it = std::filesystem::directory_iterator(dir, ec); !ec && it != std::filesystem::directory_iterator();
+       it.increment(ec))
+    if (const std::string n = it->path().filename().string(); n.rfind("renderD", 0) == 0) names.push_back(n);
+  std::sort(names.begin(), names.end());
+  std::string out;
+  for (const std::string& n : names) out += (out.empty() ? "" : " ") + n;
+  return out;
+}
+
+// The cache holds three lines: the render nodes it was answered for, the path, the reason.
+bool readCache(const std::string& file, const std::string& nodes, PresentPath& path, std::string& why) {
+  std::string text, error;
+  if (file.empty() || readBoundedFile(file, kMaxCacheBytes, text, error) != FileRead::Ok) return false;
+  std::istringstream in(text);
+  std::string forNodes, name;
+  if (!std::getline(in, forNodes) || forNodes != nodes || !std::getline(in, name) || !std::getline(in, why))
+    return false;
+  if (!parsePresentPath(name, path) || path == PresentPath::Auto) return false;
+  return true;
+}
+
+// Only a help for the next start: a folder that cannot be written costs that start the look.
+void writeCache(const std::string& file, const std::string& nodes, PresentPath path, std::string why) {
+  if (file.empty()) return;
+  std::replace(why.begin(), why.end(), '\n', ' ');
+  const std::string tmp = file + ".tmp";
+  {
+    std::ofstream out(tmp, std::ios::trunc);
+    out << nodes << '\n' << presentPathName(path) << '\n' << why << '\n';
+    if (!out) return;
+  }
+  std::error_code ec;
+  std::filesystem::rename(tmp, file, ec);
+  if (ec) std::filesystem::remove(tmp, ec);
+}
 
 // GL renderers that draw on the CPU.
 bool softwareRenderer(std::string name) {
@@ -41,7 +91,7 @@ bool softwareRenderer(std::string name) {
     dup2(null, STDOUT_FILENO);
     dup2(null, STDERR_FILENO);
   }
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) _exit(1);
+  if (!sdl::library().ok || SDL_Init(SDL_INIT_VIDEO) != 0) _exit(1);
   SDL_Window* w = SDL_CreateWindow("probe", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
   if (!w || !SDL_GL_CreateContext(w)) _exit(1);
   using GetString = const unsigned char* (*)(unsigned);
@@ -57,7 +107,19 @@ bool softwareRenderer(std::string name) {
 
 }  // namespace
 
-PresentProbe::PresentProbe() {
+PresentProbe::PresentProbe(std::string cacheFile, std::string renderNodeDir)
+    : cacheFile_(std::move(cacheFile)), nodes_(renderNodes(renderNodeDir)) {
+  if (nodes_.empty()) {
+    // GL here could only be a software rasteriser, and ours draws for less.
+    answered_ = true;
+    why_ = "no GPU render node";
+    return;
+  }
+  if (readCache(cacheFile_, nodes_, path_, why_)) {
+    answered_ = true;
+    why_ += ", as found at an earlier start";
+    return;
+  }
   int fds[2];
   if (pipe(fds) != 0) return;
   const pid_t pid = fork();
@@ -73,6 +135,7 @@ PresentProbe::PresentProbe() {
   close(fds[1]);
   fd_ = fds[0];
   pid_ = pid;
+  looked_ = true;
 }
 
 PresentProbe::~PresentProbe() {
@@ -118,6 +181,8 @@ PresentPath PresentProbe::result(std::string& why) {
     if (!whole) name.clear();
     why_ = name.empty() ? "no GL here" : "GL renderer is " + name;
     path_ = !name.empty() && !softwareRenderer(name) ? PresentPath::Gpu : PresentPath::Software;
+    // A look cut short by the time limit is no answer about the machine: the next start looks again.
+    if (looked_ && whole) writeCache(cacheFile_, nodes_, path_, why_);
   }
   why = why_;
   return path_;

@@ -1,6 +1,7 @@
 #include "platform/sdl/renderer_presenter.h"
 
 #include "platform/sdl/draw.h"
+#include "platform/sdl/sdl_calls.h"  // last: SDL's functions from the opened library
 
 namespace rt {
 

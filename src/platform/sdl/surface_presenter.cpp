@@ -4,11 +4,12 @@
 #include <cstring>
 
 #include "platform/render/raster/draw_list.h"
+#include "platform/sdl/sdl_calls.h"  // last: SDL's functions from the opened library
 
 namespace rt {
 
-SurfacePresenter::SurfacePresenter(SDL_Window* window, const AssetCatalog& assets)
-    : window_(window), images_(assets) {}
+SurfacePresenter::SurfacePresenter(SDL_Window* window, std::unique_ptr<raster::ImageCache> images)
+    : window_(window), images_(std::move(images)) {}
 
 bool SurfacePresenter::ready(std::string& error) {
   if (SDL_GetWindowSurface(window_)) return true;
@@ -42,7 +43,7 @@ int64_t SurfacePresenter::present(const RenderList& list) {
   regions_.clear();
   if (d.full) regions_.push_back({0, 0, s->w, s->h});
   else regions_.assign(d.rects.begin(), d.rects.end());
-  raster::drawRenderList(frame_, list, images_, box, regions_, &workers_);
+  raster::drawRenderList(frame_, list, *images_, box, regions_, &workers_);
   copyToSurface(s, regions_);
   if (d.full) {
     SDL_UpdateWindowSurface(window_);

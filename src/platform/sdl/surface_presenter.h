@@ -4,6 +4,7 @@
 #pragma once
 #include <SDL.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,8 @@ class AssetCatalog;
 
 class SurfacePresenter final : public Presenter {
  public:
-  SurfacePresenter(SDL_Window* window, const AssetCatalog& assets);
+  // `images` may already hold art decoded for the first frame.
+  SurfacePresenter(SDL_Window* window, std::unique_ptr<raster::ImageCache> images);
 
   // False, with SDL's reason, when the window has no surface to draw into.
   bool ready(std::string& error);
@@ -34,7 +36,7 @@ class SurfacePresenter final : public Presenter {
   // The frame is kept apart from the surface: the surface goes when the window is resized,
   // and may be in any pixel format.
   raster::Framebuffer frame_;
-  raster::ImageCache images_;
+  std::unique_ptr<raster::ImageCache> images_;
   raster::RowWorkers workers_{raster::RowWorkers::defaultThreads()};
   DamageTracker damage_;
   SDL_Surface* surface_ = nullptr;

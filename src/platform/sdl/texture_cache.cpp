@@ -8,6 +8,7 @@
 
 #include "platform/load/assets.h"
 #include "platform/render/raster/image.h"
+#include "platform/sdl/sdl_calls.h"  // last: SDL's functions from the opened library
 
 namespace rt {
 

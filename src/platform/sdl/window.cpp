@@ -6,16 +6,22 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
+#include <thread>
 
 #include "platform/engine.h"
 #include "platform/audio/mixer.h"
 #include "platform/input/pointer_mapper.h"
+#include "platform/render/raster/image_cache.h"
+#include "platform/render/render_list.h"
 #include "platform/sdl/audio_device.h"
 #include "platform/sdl/backend.h"
 #include "platform/sdl/events.h"
 #include "platform/sdl/renderer_presenter.h"
+#include "platform/sdl/session_bus.h"
 #include "platform/sdl/surface_presenter.h"
+#include "platform/sdl/sdl_calls.h"  // last: SDL's functions from the opened library
 
 namespace rt {
 
@@ -52,8 +58,8 @@ struct Screen {
 
 // The presenter for `path` (made concrete); the GPU path falls back to software when there
 // is no accelerated renderer after all. False with a message when there is neither.
-bool openScreen(SDL_Window* window, const AssetCatalog& assets, PresentPath& path, std::string& reason,
-                Screen& out) {
+bool openScreen(SDL_Window* window, const AssetCatalog& assets, std::unique_ptr<raster::ImageCache> images,
+                PresentPath& path, std::string& reason, Screen& out) {
   if (path == PresentPath::Gpu) {
     out.renderer = createAcceleratedRenderer(window);
     if (out.renderer) {
@@ -65,7 +71,8 @@ bool openScreen(SDL_Window* window, const AssetCatalog& assets, PresentPath& pat
   }
   // SDL would otherwise back the window surface with a renderer texture, loading GL after all.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  auto surface = std::make_unique<SurfacePresenter>(window, assets);
+  if (!images) images = std::make_unique<raster::ImageCache>(assets);
+  auto surface = std::make_unique<SurfacePresenter>(window, std::move(images));
   std::string error;
   if (surface->ready(error)) {
     out.presenter = std::move(surface);
@@ -83,9 +90,41 @@ bool openScreen(SDL_Window* window, const AssetCatalog& assets, PresentPath& pat
   return true;
 }
 
+// The art of the scene as it stands, decoded on another thread while video starts, for the
+// software path's first frame (which otherwise waits for it). At the scale a window of the
+// asked size draws at; a window that comes out otherwise decodes again at its own.
+class ArtPrefetch {
+ public:
+  ArtPrefetch(Engine& engine, int width, int height)
+      : images_(std::make_unique<raster::ImageCache>(engine.assets())) {
+    buildRenderList(engine.world(), engine.assets(), list_);
+    images_->setScale(Letterbox(width, height, width, height).scale());
+    worker_ = std::thread([this] { images_->prepare(list_); });
+  }
+  ~ArtPrefetch() {
+    if (worker_.joinable()) worker_.join();
+  }
+  ArtPrefetch(const ArtPrefetch&) = delete;
+  ArtPrefetch& operator=(const ArtPrefetch&) = delete;
+
+  std::unique_ptr<raster::ImageCache> take() {
+    worker_.join();
+    return std::move(images_);
+  }
+
+ private:
+  std::unique_ptr<raster::ImageCache> images_;
+  RenderList list_;
+  std::thread worker_;
+};
+
 }  // namespace
 
 int runWindow(Engine& engine, Mixer* mixer, const WindowOptions& options) {
+  if (const sdl::Library& lib = sdl::library(); !lib.ok) {
+    std::fprintf(stderr, "window: %s\n", lib.error.c_str());
+    return 1;
+  }
   PresentPath path = options.present;
   std::string reason = options.presentReason.empty() ? "as asked" : options.presentReason;
   if (path == PresentPath::Auto) {
@@ -97,10 +136,18 @@ int runWindow(Engine& engine, Mixer* mixer, const WindowOptions& options) {
     }
   }
 
+  std::optional<ArtPrefetch> prefetch;
+  if (path == PresentPath::Software && !options.fullscreen) prefetch.emplace(engine, options.width, options.height);
+
   // One touch must not arrive twice, as a finger and as a mouse.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+  bool videoStarted = false;
+  {
+    NoBusLaunch noBusLaunch;
+    videoStarted = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+  }
+  if (!videoStarted) {
     std::fprintf(stderr, "window: cannot start video (%s)\n", SDL_GetError());
     return 1;
   }
@@ -117,7 +164,7 @@ int runWindow(Engine& engine, Mixer* mixer, const WindowOptions& options) {
   int exitCode = 0;
   {
     Screen screen;
-    if (!openScreen(window, engine.assets(), path, reason, screen)) {
+    if (!openScreen(window, engine.assets(), prefetch ? prefetch->take() : nullptr, path, reason, screen)) {
       SDL_DestroyWindow(window);
       SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
       return 1;

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <stb/stb_image_write.h>
+
 #include "platform/load/assets.h"
 #include "platform/load/scene_loader.h"
 #include "support/temp_dir.h"
@@ -48,6 +50,41 @@ TEST(AssetCatalog, BuildListEntriesStayInsideTheScenesFolder) {
       EXPECT_NE(error.find("not a file in the scenes folder"), std::string::npos) << c.what << ": " << error;
       EXPECT_EQ(error.find("SECRET"), std::string::npos) << c.what << ": " << error;
     }
+  }
+}
+
+// The build's list of art sizes stands in for reading each image, but only for the image it
+// listed: one of another length, or written after the list, is read for its own size.
+TEST(AssetCatalog, ArtSizesListServesOnlyTheImagesItListed) {
+  struct Case { const char* what; bool list; int lengthOffBy; bool imageNewer; int width, height; };
+  const Case cases[] = {
+      {"no list", false, 0, false, 3, 2},
+      {"listed", true, 0, false, 7, 5},
+      {"another length", true, 1, false, 3, 2},
+      {"written after the list", true, 0, true, 3, 2},
+  };
+  for (const Case& c : cases) {
+    testsupport::TempDir dir("art_sizes_test");
+    const fs::path assets = dir / "assets";
+    fs::create_directories(assets / "art" / "ui");
+    fs::create_directories(assets / "scenes");
+    std::ofstream(assets / "scenes" / "build.json") << "{}";
+    const fs::path png = assets / "art" / "ui" / "dot.png";
+    const unsigned char pixels[3 * 2 * 4] = {};
+    ASSERT_TRUE(stbi_write_png(png.string().c_str(), 3, 2, 4, pixels, 3 * 4));
+    const auto bytes = fs::file_size(png) + static_cast<uintmax_t>(c.lengthOffBy);
+    // A list that says otherwise than the image shows which of the two was believed.
+    if (c.list) std::ofstream(assets / "art_sizes.txt") << "ui/dot.png 7 5 " << bytes << "\n";
+    const auto t = fs::file_time_type::clock::now();
+    fs::last_write_time(png, c.imageNewer ? t : t - std::chrono::hours(1));
+    if (c.list) fs::last_write_time(assets / "art_sizes.txt", t - std::chrono::minutes(1));
+    AssetCatalog cat;
+    std::string error;
+    ASSERT_TRUE(cat.scan(assets.string(), error)) << c.what << ": " << error;
+    const ImageInfo* info = cat.image("dot");
+    ASSERT_NE(info, nullptr) << c.what;
+    EXPECT_EQ(info->width, c.width) << c.what;
+    EXPECT_EQ(info->height, c.height) << c.what;
   }
 }
 
