@@ -105,6 +105,34 @@ TEST(HouseSurfaces, RatePopupButtonsRateOrPutOff) {
   }
 }
 
+// The advert's close and the popup's buttons are drawn under a finger's width on a phone: each
+// takes a press a little beside its picture, as far as a fingertip reaches.
+TEST(HouseSurfaces, SmallButtonsTakeAFingertipBesideTheirPicture) {
+  {
+    Shell g;
+    g.open(kSelection);
+    showInterstitial(g);
+    g.stepFor(1.5);
+    rt::Vec2 close;
+    ASSERT_TRUE(g.drawn("btn_ad_close", &close));
+    g.tap({close.x - 60, close.y + 60});  // outside its 110 px picture, within a fingertip
+    EXPECT_FALSE(g->ads().interstitialVisible());
+  }
+  for (const char* button : {"btn_rate_now", "btn_later"}) {
+    SCOPED_TRACE(button);
+    Shell g;
+    g.setSetting("RateStarts", 3);
+    g.setSetting("RateEvents", 2);
+    g.open(kSelection);
+    g->ratePrompt().showIfConditionsAllow();
+    g.step();
+    rt::Vec2 at;
+    ASSERT_TRUE(g.drawn(button, &at));
+    g.tap({at.x, at.y + 61});  // below its 120 px high picture
+    EXPECT_FALSE(g->ratePrompt().visible());
+  }
+}
+
 namespace {
 constexpr int kMenu = 0, kLoading = 6, kEmpanadasScene = 2, kHoneyScene = 3;
 const rt::Vec2 kBanner{rt::kDesignWidth / 2, rt::kDesignHeight - 75};        // the strip

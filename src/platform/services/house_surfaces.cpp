@@ -1,5 +1,6 @@
 #include "platform/services/house_surfaces.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/base/design_space.h"
@@ -29,6 +30,11 @@ Vec2 imageSize(const AssetCatalog& assets, const char* name, Vec2 fallback) {
 }
 
 constexpr Vec2 kScreen{kDesignWidth, kDesignHeight};
+
+// A finger needs about 44 CSS px on a 390 px high phone held sideways: 122 design pixels. A
+// button drawn smaller takes presses over that much around its centre.
+constexpr float kMinTouch = 124;
+Rect touchArea(Rect r) { return {r.centre, {std::max(r.size.x, kMinTouch), std::max(r.size.y, kMinTouch)}}; }
 
 Rect bannerRect(const AssetCatalog& a, const AdService& ads) {
   const Vec2 s = imageSize(a, ads.campaign().banner.c_str(), {1280, 150});
@@ -97,7 +103,7 @@ bool HouseSurfaces::press(Vec2 screen) {
 
   // Topmost first: the interstitial covers everything, then the rate popup, then the banner.
   if (ads.interstitialVisible()) {
-    if (closeShown(ads) && adCloseRect(assets).contains(p)) {
+    if (closeShown(ads) && touchArea(adCloseRect(assets)).contains(p)) {
       closeAdvert();
     } else if (adActionRect().contains(p)) {  // closes it, and goes where it says if it can
       ads.closeInterstitial();
@@ -107,8 +113,8 @@ bool HouseSurfaces::press(Vec2 screen) {
   }
   if (rate.visible()) {
     // The popup is modal: a press beside its buttons goes nowhere.
-    if (rateNowRect(assets).contains(p)) rate.rate(rate.storeUrl());
-    else if (laterRect(assets).contains(p)) rate.later();
+    if (touchArea(rateNowRect(assets)).contains(p)) rate.rate(rate.storeUrl());
+    else if (touchArea(laterRect(assets)).contains(p)) rate.later();
     return true;
   }
   if (ads.bannerVisible() && bannerRect(assets, ads).contains(p)) {
