@@ -453,7 +453,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void cookgame_back_key() {
 }
 
 // The browser draws with WebGL whatever the GPU behind it: nothing to look at.
-PresentProbe::PresentProbe() : answered_(true), path_(PresentPath::Gpu), why_("the browser draws with WebGL") {}
+PresentProbe::PresentProbe(std::string, std::string) : answered_(true), path_(PresentPath::Gpu), why_("the browser draws with WebGL") {}
 PresentProbe::~PresentProbe() = default;
 PresentPath PresentProbe::result(std::string& why) {
   why = why_;
