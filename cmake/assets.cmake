@@ -1,6 +1,7 @@
 # Assets as the game ships them, written below the build folder:
 #  - every SVG under assets/art is rasterized and then quantized to a 256-colour palette PNG
-#    (flat vector art loses nothing visible and shrinks to about 40%; stb and browsers decode it);
+#    (flat vector art loses nothing visible and shrinks to under 40%; stb and browsers decode it).
+#    Undithered: on flat colours and soft light, dithering only adds noise, which costs bytes;
 #  - every WAV under assets/sounds is encoded to Ogg Vorbis, keeping its channels;
 #  - scenes are copied as they are.
 find_program(RSVG_CONVERT rsvg-convert REQUIRED)
@@ -22,7 +23,7 @@ foreach(svg ${svg_files})
   add_custom_command(OUTPUT ${out}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${out_dir} ${raw_dir}
     COMMAND ${RSVG_CONVERT} -o ${raw} ${svg}
-    COMMAND ${PNGQUANT} --force --strip --output ${out} ${raw}
+    COMMAND ${PNGQUANT} --force --strip --nofs --output ${out} ${raw}
     DEPENDS ${svg} VERBATIM)
   list(APPEND png_outputs ${out})
 endforeach()
