@@ -11,11 +11,11 @@
 #include "app/autoplay.h"
 #include "app/options.h"
 #include "app/session.h"
-#include "platform/damage.h"
-#include "platform/raster/draw_list.h"
-#include "platform/raster/framebuffer.h"
-#include "platform/raster/image_cache.h"
-#include "platform/raster/row_workers.h"
+#include "platform/render/damage.h"
+#include "platform/render/raster/draw_list.h"
+#include "platform/render/raster/framebuffer.h"
+#include "platform/render/raster/image_cache.h"
+#include "platform/render/raster/row_workers.h"
 
 namespace {
 

@@ -19,11 +19,11 @@
 #include "app/autoplay.h"
 #include "app/options.h"
 #include "app/session.h"
-#include "platform/assets.h"
-#include "platform/letterbox.h"
-#include "platform/raster/draw_list.h"
-#include "platform/raster/image_cache.h"
-#include "platform/render_list.h"
+#include "platform/load/assets.h"
+#include "platform/base/letterbox.h"
+#include "platform/render/raster/draw_list.h"
+#include "platform/render/raster/image_cache.h"
+#include "platform/render/render_list.h"
 #include "platform/sdl/offscreen.h"
 
 namespace {

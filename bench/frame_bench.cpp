@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/engine.h"
-#include "platform/world.h"
+#include "platform/scene/world.h"
 
 namespace {
 

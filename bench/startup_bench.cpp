@@ -18,7 +18,7 @@
 
 #include "app/options.h"
 #include "app/session.h"
-#include "platform/mixer.h"
+#include "platform/audio/mixer.h"
 #include "platform/sdl/backend.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/engine.h"
-#include "platform/world.h"
+#include "platform/scene/world.h"
 
 namespace {
 

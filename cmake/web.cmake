@@ -68,4 +68,30 @@ function(cook_web_site target folder)
     --shell-file ${web}/shell.html
     ${pre_js}
     "SHELL:--preload-file ${CMAKE_BINARY_DIR}/assets@/assets")
+  cook_web_offline(${target} ${folder})
+endfunction()
+
+# The site: the page's files stamped with one version, the service worker that keeps them for
+# offline play, the home-screen icons drawn from the title art, and precompressed copies of
+# the large files. Which build outputs belong to it is said here, by pattern; the worker's
+# cache list is made from what they match.
+set(COOKGAME_SITE_PATTERNS index.html index.js index.wasm index.data manifest.webmanifest icons/*.png)
+function(cook_web_offline target folder)
+  find_program(BROTLI brotli REQUIRED)
+  set(web ${CMAKE_SOURCE_DIR}/src/platform/web)
+  set(dir ${CMAKE_BINARY_DIR}/${folder})
+  set(icons ${dir}/icons/icon-192.png ${dir}/icons/icon-512.png ${dir}/icons/icon-maskable-512.png)
+  add_custom_command(OUTPUT ${icons}
+    COMMAND python3 ${CMAKE_SOURCE_DIR}/tools/art/make_icons.py ${dir}/icons
+    DEPENDS ${CMAKE_SOURCE_DIR}/tools/art/make_icons.py ${CMAKE_SOURCE_DIR}/assets/art/ui/title_logo.svg
+    VERBATIM)
+  set(stamp ${dir}.meta/site.txt)
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND python3 ${CMAKE_SOURCE_DIR}/tools/web_site.py --dir ${dir}
+            --src ${CMAKE_SOURCE_DIR} ${COOKGAME_SITE_PATTERNS}
+    DEPENDS ${target} ${icons} ${CMAKE_SOURCE_DIR}/tools/web_site.py
+            ${web}/sw.js ${web}/pwa.js ${web}/manifest.webmanifest
+            ${dir}/index.html ${dir}/index.js ${dir}/index.wasm ${dir}/index.data
+    VERBATIM)
+  add_custom_target(${target}_site ALL DEPENDS ${stamp})
 endfunction()

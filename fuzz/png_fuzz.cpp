@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/raster/image.h"
+#include "platform/render/raster/image.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (float scale : {1.0f, 0.37f}) {

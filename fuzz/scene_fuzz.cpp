@@ -23,9 +23,9 @@
 #include "core/GameManager.h"
 #include "fuzz_support.h"
 #include "platform/engine.h"
-#include "platform/bounded_file.h"
-#include "platform/scene_loader.h"
-#include "platform/scene_rules.h"
+#include "platform/base/bounded_file.h"
+#include "platform/load/scene_loader.h"
+#include "platform/base/scene_rules.h"
 #include "shell/setting_keys.h"
 
 extern "C" size_t LLVMFuzzerMutate(uint8_t* data, size_t size, size_t maxSize);

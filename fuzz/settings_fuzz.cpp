@@ -17,7 +17,7 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "platform/settings_store.h"
+#include "platform/services/settings_store.h"
 #include "shell/setting_keys.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/mixer.h"
+#include "platform/audio/wav_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   rt::ClipData clip;

@@ -52,11 +52,11 @@ def bot_moments(scene):
     d = tempfile.mkdtemp()
     out = subprocess.run([GAME, "--headless", "--scene", str(scene), "--autoplay", "--data-dir", d,
                           "--trace", "-"], check=True, env=ENV, capture_output=True, text=True)
-    calls = {}
+    calls = {}  # each method's call times, in order
     for line in out.stdout.splitlines():
         ev = json.loads(line)
-        if ev.get("ev") == "call" and ev["method"] not in calls:
-            calls[ev["method"]] = ev["t"]
+        if ev.get("ev") == "call":
+            calls.setdefault(ev["method"], []).append(ev["t"])
     return calls
 
 
@@ -103,6 +103,9 @@ def main():
     shot("loading", 6.8, "--script", script([agree, {"t": 4.5, "tap": "mainmenu.play"}]))
     shot("selection", 11, "--offline", "--script", script([agree, {"t": 4.5, "tap": "mainmenu.play"}]))
     shot("selection_unlocked", 1.2, "--scene", "1", data=unlocked_data())
+    # A tap on the still locked egg roll: it shakes and says what to cook first.
+    shot("selection_locked", 2.6, "--scene", "1", "--script",
+         script([{"t": 2.0, "tap": "selectionmain.select[2]"}]), data=unlocked_data())
 
     # The empanadas as an unhurried player makes them, each shot with the hint of what to do.
     player, m = unhurried_player(2)
@@ -131,19 +134,20 @@ def main():
         shot(name, round(at, 2), "--scene", "4", "--script", player)
 
     # The other recipes' stage shots, at moments after the bot's calls:
-    # {shot: (call, seconds after)}.
+    # {shot: (call, seconds after[, which call of that name, 0 the first])}.
     recipes = {
         3: {"honeychilli_cutting": ("OnCutting", 1.3), "honeychilli_frying": ("onbtnstove", 1.0),
             "honeychilli_serving": ("onfried1", 0.6), "honeychilli_sauce": ("AddHoney", 1.8),
             "honeychilli_stir": ("OnMixing1", 2.5), "honeychilli_finale": ("final", 0.9)},
         5: {"meat_bowl": ("AddEgg1", 1.5), "meat_base": ("OnMixing1", 2),
-            "meat_glaze": ("AddMustard", 1.8), "meat_finale": ("Eat", 0.9)},
+            "meat_glaze": ("AddMustard", 1.8),
+            # The glaze stage done (its second report; the first opens the bowl): the brush on the loaf.
+            "meat_glazing": ("seq2completed", 1.6, 1), "meat_finale": ("Eat", 0.9)},
     }
     for scene, moments in recipes.items():
         m = bot_moments(scene)
-        for name, (call, after) in moments.items():
-            # A pair of calls: halfway between them.
-            at = (m[call[0]] + m[call[1]]) / 2 if isinstance(call, tuple) else m[call]
+        for name, (call, after, *nth) in moments.items():
+            at = m[call][nth[0] if nth else 0]
             shot(name, round(at + after, 2), "--scene", str(scene), "--autoplay")
 
 

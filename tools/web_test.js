@@ -95,7 +95,9 @@ async function main() {
   const native = readNative(args.native);
   if (!native.actions.length) fail('the native run has no bot actions: ' + args.native);
   const roots = { test: path.join(site, 'test-site'), served: path.join(site, 'site') };
-  const strays = fs.readdirSync(roots.served).filter((f) => !/^index\.(html|js|wasm|data)$/.test(f));
+  // The page, and what keeps it offline and on the home screen (with precompressed copies).
+  const strays = fs.readdirSync(roots.served).filter((f) =>
+    !/^(index\.(html|js|wasm|data)|sw\.js|pwa\.js|manifest\.webmanifest|icons)(\.br|\.gz)?$/.test(f));
   if (strays.length) fail('the served folder holds more than the site: ' + strays.join(' '));
   const server = await serve(roots);
   const base = `http://127.0.0.1:${server.address().port}/`;

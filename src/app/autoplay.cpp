@@ -1,13 +1,15 @@
 #include "app/autoplay.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include <nlohmann/json.hpp>
 
 #include "app/targets.h"
 #include "core/GameManager.h"
 #include "platform/engine.h"
-#include "platform/house_surfaces.h"
+#include "platform/services/house_surfaces.h"
 #include "recipes/common/scene_sequencer.h"
 
 namespace app {
@@ -19,7 +21,49 @@ namespace {
 constexpr double kLookSeconds = 0.25;
 constexpr double kDragSeconds = 0.6;
 
-bool isShellScene(int index) { return index == 0 || index == 1 || index == 6; }
+// The shell's build indices: the main menu, the recipe selection and the loading screen.
+constexpr int kShellScenes[] = {0, 1, 6};
+bool isShellScene(int index) {
+  return std::find(std::begin(kShellScenes), std::end(kShellScenes), index) != std::end(kShellScenes);
+}
+
+// Every name the bot looks up in the game by string, checked against the registry once, when
+// it starts: a renamed type, field or method stops the run at once, where it would otherwise
+// leave the bot waiting for something it can never find.
+constexpr const char* kTypes[] = {"AdsConsent", "mainmenu", "selectionmain", "load", "SettingPopup", "MyButton",
+                                  "turnoff",    "onshapes", "onempoff",      "dragmain", "knifedrag", "forcol",
+                                  "meatcol"};
+struct FieldName {
+  const char* type;
+  const char* field;
+  rt::FieldKind kind;
+};
+// MyButton and onempoff have no hint of their own; their "indi" is looked for and not found.
+constexpr FieldName kFields[] = {
+    {"AdsConsent", "PolicyButton", rt::FieldKind::Object},   {"mainmenu", "play", rt::FieldKind::Object},
+    {"selectionmain", "select", rt::FieldKind::ObjectList},  {"SettingPopup", "SettingPanelPopup", rt::FieldKind::Object},
+    {"SettingPopup", "set_btn_main", rt::FieldKind::Object}, {"turnoff", "indi", rt::FieldKind::Object},
+    {"onshapes", "indi", rt::FieldKind::Object},             {"dragmain", "indi1", rt::FieldKind::Object},
+    {"knifedrag", "indi1", rt::FieldKind::Object},           {"meatcol", "forcollision", rt::FieldKind::String}};
+// Methods the bot recognises buttons by (close a panel, go home).
+constexpr const char* kMethods[] = {"settingPanelClose", "noQuit", "policy_off", "HomeBtn", "final_home_btn"};
+
+// What of the above the game lacks, or "" when it has it all.
+std::string missingName(rt::Engine& engine) {
+  const rt::Registry& reg = engine.registry();
+  for (const char* type : kTypes)
+    if (!reg.find(type)) return "no component type \"" + std::string(type) + "\"";
+  for (const FieldName& f : kFields) {
+    const rt::FieldInfo* fi = reg.find(f.type)->field(f.field);
+    if (!fi || fi->kind != f.kind) return "no field \"" + std::string(f.field) + "\" of the kind it reads on " + f.type;
+  }
+  for (const char* method : kMethods) {
+    bool found = false;
+    for (const std::string& type : reg.names()) found = found || reg.find(type)->method(method);
+    if (!found) return "no component type has a method \"" + std::string(method) + "\"";
+  }
+  return "";
+}
 
 // A component of the scene by type name, in scene order (first one).
 rt::Component* findComponent(rt::World& world, const std::string& type) {
@@ -120,6 +164,7 @@ Autoplay::Autoplay(rt::Engine& engine, int fps)
     const std::string kind = ev.value("ev", "");
     if (kind == "call" || kind == "sound" || kind == "scene") progress_ = true;
   });
+  if (const std::string missing = missingName(engine_); !missing.empty()) fail("the game has " + missing);
 }
 
 Autoplay::~Autoplay() { engine_.trace().removeListener(listener_); }
@@ -171,7 +216,7 @@ void Autoplay::step(rt::InputFrame& in) {
 
 bool Autoplay::decide() {
   rt::Vec2 p;
-  if (rt::houseSurfaceDismissPoint(engine_, p)) {
+  if (engine_.houseSurfaces().dismissPoint(p)) {
     engine_.trace().emit("bot", {{"op", "tap"}, {"target", "house surface"}});
     lastAction_ = "tap house surface";
     driver_.queueTap([p] { return std::optional<rt::Vec2>(p); });

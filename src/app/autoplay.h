@@ -9,9 +9,9 @@
 #include <string>
 
 #include "app/pointer_driver.h"
-#include "platform/input.h"
-#include "platform/math.h"
-#include "platform/object.h"
+#include "platform/input/input_frame.h"
+#include "platform/base/math.h"
+#include "platform/scene/object.h"
 
 namespace rt { class Engine; }
 

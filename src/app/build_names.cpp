@@ -1,16 +1,13 @@
 #include "app/build_names.h"
 
-#include <utility>
-#include <vector>
-
 #include <nlohmann/json.hpp>
 
 #include "app/targets.h"
-#include "platform/assets.h"
-#include "platform/bounded_file.h"
-#include "platform/reflection.h"
-#include "platform/scene_loader.h"
-#include "platform/scene_rules.h"
+#include "platform/load/assets.h"
+#include "platform/base/bounded_file.h"
+#include "platform/scene/reflection.h"
+#include "platform/base/scene_rules.h"
+#include "platform/load/scene_loader.h"
 
 namespace app {
 
@@ -21,23 +18,14 @@ void BuildNames::gather(const rt::AssetCatalog& assets) {
     if (rt::readBoundedFile(file, rt::rules::kMaxSceneBytes, text, why) != rt::FileRead::Ok) continue;
     json doc;
     if (!rt::parseSceneText(text, doc, why) || !doc.is_object() || !doc.contains("objects")) continue;
-    // Walked with a list of its own, not recursion: the file has not been checked yet.
-    std::vector<std::pair<const json*, std::pair<std::string, int>>> todo{{&doc["objects"], {"", 0}}};
-    while (!todo.empty()) {
-      auto [list, at] = todo.back();
-      todo.pop_back();
-      if (!list->is_array() || at.second > rt::rules::kMaxDepth) continue;
-      for (const json& o : *list) {
-        if (!o.is_object() || !o.contains("name") || !o["name"].is_string()) continue;
-        const std::string name = o["name"].get<std::string>();
-        const std::string path = at.first.empty() ? name : at.first + "/" + name;
-        names_.insert(name);
-        paths_.insert(path);
-        if (o.contains("components") && o["components"].is_array())
-          for (const json& c : o["components"])
-            if (c.is_object() && c.contains("type") && c["type"].is_string()) types_.insert(c["type"].get<std::string>());
-        if (o.contains("children")) todo.push_back({&o["children"], {path, at.second + 1}});
-      }
+    // The walk loading makes; what it would refuse is left to the load to report.
+    for (const rt::SceneNode& n : rt::sceneNodes(doc["objects"], [](const auto&, const auto&, const auto&) {})) {
+      const json& o = *n.data;
+      names_.insert(o["name"].get<std::string>());
+      paths_.insert(n.path);
+      if (o.contains("components") && o["components"].is_array())
+        for (const json& c : o["components"])
+          if (c.is_object() && c.contains("type") && c["type"].is_string()) types_.insert(c["type"].get<std::string>());
     }
   }
 }

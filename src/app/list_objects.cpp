@@ -4,7 +4,7 @@
 
 #include "app/runners.h"
 #include "app/session.h"
-#include "platform/reflection.h"
+#include "platform/scene/reflection.h"
 
 namespace app {
 

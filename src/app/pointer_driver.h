@@ -6,8 +6,8 @@
 #include <functional>
 #include <optional>
 
-#include "platform/input.h"
-#include "platform/math.h"
+#include "platform/input/input_frame.h"
+#include "platform/base/math.h"
 
 namespace app {
 

@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/options.h"
-#include "platform/bounded_file.h"
+#include "platform/base/bounded_file.h"
 
 namespace app {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/math.h"
+#include "platform/base/math.h"
 
 namespace app {
 

@@ -7,7 +7,7 @@
 
 #include "app/pointer_driver.h"
 #include "app/script.h"
-#include "platform/input.h"
+#include "platform/input/input_frame.h"
 
 namespace rt { class Engine; }
 

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "platform/engine.h"
-#include "platform/house_surfaces.h"
-#include "platform/reflection.h"
-#include "platform/shape.h"
-#include "platform/world.h"
+#include "platform/services/house_surfaces.h"
+#include "platform/scene/reflection.h"
+#include "platform/scene/parts/shape.h"
+#include "platform/scene/world.h"
 
 namespace app {
 
@@ -110,7 +110,7 @@ std::optional<rt::Vec2> pressPoint(rt::Engine& engine, rt::Obj o) {
 std::optional<rt::Vec2> locatePoint(rt::Engine& engine, const std::string& name) {
   if (name == "house surface") {
     rt::Vec2 p;
-    if (!rt::houseSurfaceDismissPoint(engine, p)) return std::nullopt;
+    if (!engine.houseSurfaces().dismissPoint(p)) return std::nullopt;
     return p;
   }
   if (name.rfind("world:", 0) == 0) {

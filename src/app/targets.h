@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/math.h"
-#include "platform/object.h"
+#include "platform/base/math.h"
+#include "platform/scene/object.h"
 
 namespace rt { class Engine; class Component; }
 

@@ -7,7 +7,7 @@
 #include "app/script_player.h"
 #include "app/session.h"
 #include "app/targets.h"
-#include "platform/mixer.h"
+#include "platform/audio/mixer.h"
 #include "platform/backend.h"
 
 namespace app {

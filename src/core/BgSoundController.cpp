@@ -1,7 +1,7 @@
 #include "core/BgSoundController.h"
 
-#include "platform/audio_source.h"
-#include "platform/world.h"
+#include "platform/scene/parts/audio_source.h"
+#include "platform/scene/world.h"
 
 BgSoundController* BgSoundController::instance = nullptr;
 

@@ -1,8 +1,8 @@
 // The background-music object ("BgS"): the first one made in the process lives to the end of
 // it, so the music never restarts; any later copy removes itself as it is created.
 #pragma once
-#include "platform/component.h"
-#include "platform/reflection.h"
+#include "platform/scene/component.h"
+#include "platform/scene/reflection.h"
 
 class BgSoundController : public rt::Component {
  public:

@@ -1,6 +1,6 @@
 #include "core/GameManager.h"
 
-#include "platform/trace.h"
+#include "platform/base/trace.h"
 
 namespace {
 rt::Trace* gTrace = nullptr;

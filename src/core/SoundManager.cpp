@@ -1,6 +1,6 @@
 #include "core/SoundManager.h"
 
-#include "platform/audio_source.h"
+#include "platform/scene/parts/audio_source.h"
 
 SoundManager* SoundManager::instance = nullptr;
 

@@ -1,8 +1,8 @@
 // The sound service of a scene: one effect channel for one-shots, two loop channels, and the
 // clip slots every component plays from. One per scene; the newest one is the instance.
 #pragma once
-#include "platform/component.h"
-#include "platform/reflection.h"
+#include "platform/scene/component.h"
+#include "platform/scene/reflection.h"
 
 class SoundManager : public rt::Component {
  public:

@@ -2,7 +2,7 @@
 
 #include "core/BgSoundController.h"
 #include "core/SoundManager.h"
-#include "platform/reflection.h"
+#include "platform/scene/reflection.h"
 
 void registerCoreTypes(rt::Registry& registry) {
   registry.add<SoundManager>("SoundManager");

@@ -7,8 +7,8 @@
 #pragma once
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/reflection.h"
+#include "platform/scene/component.h"
+#include "platform/scene/reflection.h"
 
 class HintLook : public rt::Component {
  public:

@@ -1,8 +1,8 @@
 // A draggable item: follows the finger while held, drawn above everything, swaps its two hints
 // and snaps home when let go anywhere but on its target.
 #pragma once
-#include "platform/component.h"
-#include "platform/reflection.h"
+#include "platform/scene/component.h"
+#include "platform/scene/reflection.h"
 
 class dragmain : public rt::Component {
  public:

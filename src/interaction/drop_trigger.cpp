@@ -2,7 +2,7 @@
 
 #include "interaction/dragmain.h"
 #include "interaction/knifedrag.h"
-#include "platform/world.h"
+#include "platform/scene/world.h"
 
 void dropOn(rt::Component& trigger, rt::Obj other, const std::string& tag, rt::Obj receiver,
             const std::string& method, bool toolHints) {

@@ -2,7 +2,7 @@
 #pragma once
 #include <string>
 
-#include "platform/component.h"
+#include "platform/scene/component.h"
 
 // If `other` carries `tag`: remove the item's shape, hide its hints (of knifedrag when
 // `toolHints`, else of dragmain) and send `method` to `receiver`. An item whose shape is

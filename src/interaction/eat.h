@@ -1,7 +1,7 @@
 // Tap-to-bite area of the empanadas finale: every press inside its rectangle is a bite.
 #pragma once
-#include "platform/component.h"
-#include "platform/reflection.h"
+#include "platform/scene/component.h"
+#include "platform/scene/reflection.h"
 
 class eat : public rt::Component {
  public:

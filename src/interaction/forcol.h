@@ -3,8 +3,8 @@
 #pragma once
 #include <string>
 
-#include "platform/component.h"
-#include "platform/reflection.h"
+#include "platform/scene/component.h"
+#include "platform/scene/reflection.h"
 
 class forcol : public rt::Component {
  public:

@@ -10,7 +10,7 @@
 #include "interaction/onempoff.h"
 #include "interaction/onshapes.h"
 #include "interaction/turnoff.h"
-#include "platform/reflection.h"
+#include "platform/scene/reflection.h"
 
 void registerInteractionTypes(rt::Registry& registry) {
   registry.add<dragmain>("dragmain");

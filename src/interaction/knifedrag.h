@@ -1,8 +1,8 @@
 // Drag of a tool used several times in one stage (knife, ladle). Unlike dragmain it only moves
 // after a press on itself (`drag`), and as a ladle it shows its load and empties its source.
 #pragma once
-#include "platform/component.h"
-#include "platform/reflection.h"
+#include "platform/scene/component.h"
+#include "platform/scene/reflection.h"
 
 class knifedrag : public rt::Component {
  public:

@@ -2,8 +2,8 @@
 #pragma once
 #include <string>
 
-#include "platform/component.h"
-#include "platform/reflection.h"
+#include "platform/scene/component.h"
+#include "platform/scene/reflection.h"
 
 class meatcol : public rt::Component {
  public:

@@ -1,7 +1,7 @@
 // The control that ends the shaping stage.
 #pragma once
-#include "platform/component.h"
-#include "platform/reflection.h"
+#include "platform/scene/component.h"
+#include "platform/scene/reflection.h"
 
 class onempoff : public rt::Component {
  public:

@@ -4,8 +4,8 @@
 
 #include "core/GameManager.h"
 #include "core/SoundManager.h"
-#include "platform/reflection.h"
-#include "platform/world.h"
+#include "platform/scene/reflection.h"
+#include "platform/scene/world.h"
 
 bool pointerBlocked() {
   const GameManager& g = GameManager::Instance();

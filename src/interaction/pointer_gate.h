@@ -1,6 +1,6 @@
 // Small shared helpers of the pointer components.
 #pragma once
-#include "platform/object.h"
+#include "platform/scene/object.h"
 
 // A draggable ignores the pointer while paused or while a stage chain holds the lock.
 bool pointerBlocked();

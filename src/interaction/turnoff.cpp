@@ -2,8 +2,8 @@
 
 #include "core/SoundManager.h"
 #include "interaction/pointer_gate.h"
-#include "platform/tween_service.h"
-#include "platform/world.h"
+#include "platform/time/tween_service.h"
+#include "platform/scene/world.h"
 
 void turnoff::onPointerDown() {
   indi.setActive(false);

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/math.h"
+#include "platform/base/math.h"
 
 namespace rt {
 

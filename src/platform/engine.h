@@ -1,23 +1,29 @@
-// Engine: owns the world and every runtime service, and runs one frame in one function.
+// Engine: owns the world and every runtime service, and runs one frame in one function. The
+// one file that sees every runtime folder.
 #pragma once
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
-#include "platform/ads.h"
-#include "platform/assets.h"
-#include "platform/input.h"
-#include "platform/reflection.h"
-#include "platform/render_list.h"
-#include "platform/scene_loader.h"
-#include "platform/services.h"
-#include "platform/settings_store.h"
-#include "platform/timeline.h"
-#include "platform/trace.h"
-#include "platform/tween_service.h"
-#include "platform/world.h"
+#include "platform/audio/mixer.h"
+#include "platform/base/timeline.h"
+#include "platform/base/trace.h"
+#include "platform/input/input_frame.h"
+#include "platform/input/pointer_router.h"
+#include "platform/load/assets.h"
+#include "platform/load/scene_loader.h"
+#include "platform/render/render_list.h"
+#include "platform/scene/contacts.h"
+#include "platform/scene/reflection.h"
+#include "platform/scene/world.h"
+#include "platform/services/ads.h"
+#include "platform/services/house_surfaces.h"
+#include "platform/services/services.h"
+#include "platform/services/settings_store.h"
+#include "platform/time/tween_service.h"
 
 namespace rt {
 
@@ -39,6 +45,7 @@ class Engine {
   SystemServices& system() { return system_; }
   AdService& ads() { return ads_; }
   RatePrompt& ratePrompt() { return rate_; }
+  HouseSurfaces& houseSurfaces() { return house_; }
 
   // Scenes by build index. A load requested during a frame happens at the end of that frame.
   void loadScene(int buildIndex);
@@ -62,7 +69,7 @@ class Engine {
   Vec2 pointerWorld() const { return screenToWorld(input_.pointer); }
   // UI queries for components.
   bool pointerOverUi() const;   // the pointer is over a raycast-target UI element
-  bool uiHoldsSelection() const { return !uiSelection_.isNone(); }
+  bool uiHoldsSelection() const { return router_.uiHoldsSelection(); }
   // UI element under a design-space screen point (topmost), or none.
   Obj uiAt(Vec2 screen) const;
   // Design-space screen rectangle of a UI object: centre and size.
@@ -78,10 +85,12 @@ class Engine {
   // Called after each frame's steps, before its sound commands are spent (the window's mixer
   // sync hooks in here).
   void addFrameListener(std::function<void()> fn) { frameListeners_.push_back(std::move(fn)); }
+  // The audio sources the mixer is handed: every source of the scene, in scene order, but
+  // those of objects on their way out (a copy that removes itself in the frame it was made
+  // must not be heard for that frame). Valid until the next frame.
+  std::span<const SourceFeed> audioSources();
 
  private:
-  void routePointer();
-  void detectContacts();
   void startPending();
   void runGameTime(double realDt);
   bool performLoad(int buildIndex);
@@ -96,6 +105,9 @@ class Engine {
   RatePrompt rate_;
   std::unique_ptr<World> world_;
   std::unique_ptr<TweenService> tweens_;
+  HouseSurfaces house_;
+  PointerRouter router_;
+  ContactDetector contacts_;
 
   int activeScene_ = -1;
   std::optional<int> pendingLoad_;
@@ -108,31 +120,10 @@ class Engine {
   bool inGameStep_ = false;
 
   InputFrame input_;
-  ObjectId pressed_;           // shape object that received the down
-  ObjectId hovered_;
-  ObjectId uiPressed_;
-  ObjectId uiSelection_;
-  struct PairKey {
-    uint64_t a, b;
-    uint32_t ea, eb;
-    friend auto operator<=>(const PairKey&, const PairKey&) = default;
-  };
-  std::vector<PairKey> touching_;  // sorted
 
   // Buffers the per-frame passes reuse, so a steady frame allocates nothing.
-  struct Body {
-    ObjectId id;
-    uint32_t epoch;
-    uint32_t first, count;  // outline in outlinePoints_
-    float minX, maxX, minY, maxY;
-    bool boxed;  // a proper convex outline: its bounding box may rule pairs out
-  };
-  std::vector<Body> bodies_;
-  std::vector<Vec2> outlinePoints_;
-  std::vector<uint32_t> sweep_;
-  std::vector<std::pair<uint32_t, uint32_t>> candidates_;
-  std::vector<PairKey> nowTouching_;
   std::vector<ComponentId> updateOrder_;
+  std::vector<SourceFeed> audioFeed_;
   RenderScratch renderScratch_;
 
   RenderList render_;

@@ -3,7 +3,7 @@
 #include "core/GameManager.h"
 #include "core/SoundManager.h"
 #include "platform/engine.h"
-#include "platform/ui_element.h"
+#include "platform/scene/parts/ui_element.h"
 
 namespace {
 constexpr int kAgreed = 100;
@@ -31,9 +31,9 @@ void AdsConsent::onStart() {
 
 void AdsConsent::ButtonTapped() {
   rt::SettingsStore& s = engine().settings();
-  if (s.getInt("PolicyOff") != 0) return;
   playEffect(&SoundManager::buttonClick);
-  s.setInt("PolicyOff", kAgreed);
+  // Another window may have agreed while this gate showed: the tap then only lets this one on.
+  if (s.getInt("PolicyOff") != kAgreed) s.setInt("PolicyOff", kAgreed);
   object().setActive(false);
   GameManager::Instance().ForPause = false;
   engine().ads().initialise();

@@ -1,8 +1,8 @@
 // AdsConsent: the consent gate. Holds the game paused over the main menu until the player
 // agrees, records that for good, and starts the advertising service once consent exists.
 #pragma once
-#include "platform/component.h"
-#include "platform/reflection.h"
+#include "platform/scene/component.h"
+#include "platform/scene/reflection.h"
 
 class AdsConsent : public rt::Component {
  public:

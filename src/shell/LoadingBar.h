@@ -1,8 +1,8 @@
 // LoadingBar: fills the loading screen's progress bar over the hold, on game time, growing
 // the fill from its left edge.
 #pragma once
-#include "platform/component.h"
-#include "platform/reflection.h"
+#include "platform/scene/component.h"
+#include "platform/scene/reflection.h"
 
 class LoadingBar : public rt::Component {
  public:

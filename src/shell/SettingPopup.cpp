@@ -3,7 +3,7 @@
 #include "core/GameManager.h"
 #include "core/SoundManager.h"
 #include "platform/engine.h"
-#include "platform/ui_element.h"
+#include "platform/scene/parts/ui_element.h"
 
 std::string SettingPopup::GooglePackageLoc;
 

@@ -1,7 +1,7 @@
 #include "shell/house_campaign.h"
 
 #include "core/GameManager.h"
-#include "platform/ads.h"
+#include "platform/services/ads.h"
 #include "platform/engine.h"
 #include "shell/recipe_book.h"
 

@@ -2,8 +2,8 @@
 // the banner up, may show an interstitial on the way to the recipe selection, then goes on
 // to the scene stored in GameManager.loading.
 #pragma once
-#include "platform/component.h"
-#include "platform/reflection.h"
+#include "platform/scene/component.h"
+#include "platform/scene/reflection.h"
 
 class load : public rt::Component {
  public:

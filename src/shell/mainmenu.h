@@ -1,8 +1,8 @@
 // mainmenu: the first screen. Arms its buttons 4 s after it starts, answers the back key with
 // a fixed order of panels, and on Play goes through the loading screen to the recipe selection.
 #pragma once
-#include "platform/component.h"
-#include "platform/reflection.h"
+#include "platform/scene/component.h"
+#include "platform/scene/reflection.h"
 
 class SettingPopup;
 

@@ -1,6 +1,6 @@
 #include "shell/recipe_book.h"
 
-#include "platform/settings_store.h"
+#include "platform/services/settings_store.h"
 
 const RecipeEntry kRecipeBook[4] = {
     {2, nullptr, "cooked_empanadas", "honey", "ad_banner_empanadas", "ad_interstitial_empanadas",

@@ -5,7 +5,7 @@
 #include "core/GameManager.h"
 #include "core/SoundManager.h"
 #include "platform/engine.h"
-#include "platform/ui_element.h"
+#include "platform/scene/parts/ui_element.h"
 #include "shell/SettingPopup.h"
 #include "shell/recipe_book.h"
 

@@ -1,6 +1,6 @@
 #include "shell/setting_keys.h"
 
-#include "platform/settings_store.h"
+#include "platform/services/settings_store.h"
 #include "shell/recipe_book.h"
 
 void declareSettingKeys(rt::SettingsStore& store) {
@@ -9,9 +9,10 @@ void declareSettingKeys(rt::SettingsStore& store) {
   store.declare("Music", 0, 1, 1);
   store.declare("Volume", 0, 1, 1);
   // Consent and unlocks fall back to "not given" / "locked": asking again is safe, guessing is not.
-  // The gate knows only "agreed" (100) and "never asked" (absent): anything else would show a
-  // gate that refuses every tap.
-  store.declare("PolicyOff", 100, 100, 0);
+  // The gate knows "agreed" (100); any other value, the fallback 0 among them, is "not yet" and
+  // the gate's tap agrees. The fallback must be an allowed value, or every later save would
+  // keep the repaired file aside as damaged again.
+  store.declare("PolicyOff", 0, 100, 0);
   store.declare("ConsentSet", 0, 1, 0);
   store.declare("honey", 0, 1, 0);
   store.declare("sprout", 0, 1, 0);

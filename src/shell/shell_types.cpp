@@ -1,6 +1,6 @@
 #include "shell/shell_types.h"
 
-#include "platform/reflection.h"
+#include "platform/scene/reflection.h"
 #include "shell/AdsConsent.h"
 #include "shell/LoadingBar.h"
 #include "shell/SettingPopup.h"

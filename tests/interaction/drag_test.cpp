@@ -3,7 +3,7 @@
 #include "core/GameManager.h"
 #include "game_support/game_engine.h"
 #include "interaction/knifedrag.h"
-#include "platform/sprite.h"
+#include "platform/scene/parts/sprite.h"
 #include "support/test_engine.h"
 
 using gametest::GameEngine;

@@ -3,7 +3,7 @@
 #include "core/GameManager.h"
 #include "core/SoundManager.h"
 #include "game_support/game_engine.h"
-#include "platform/world.h"
+#include "platform/scene/world.h"
 #include "support/test_engine.h"
 
 using gametest::GameEngine;

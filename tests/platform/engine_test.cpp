@@ -269,3 +269,48 @@ TEST(EngineRender, ManyOrdersFewOrdersAndChangedLayersAndImagesAllDrawInOrder) {
   for (int i = 0; i < 100; ++i) t.world().find(std::string("s").append(std::to_string(i))).sprite()->order = i % 4 - 2;
   check("four orders");
 }
+
+namespace {
+// Switches the next object of a chain on as it starts, so each start needs one more pass.
+class Relay : public Component {
+ public:
+  static void describe(TypeBuilder<Relay>&) {}
+  void onStart() override { next.setActive(true); }
+  Obj next;
+};
+
+// A chain of `length` objects: the first active, each relay switching on the next.
+void buildRelayChain(World& w, int length) {
+  Relay* prev = nullptr;
+  for (int i = 0; i < length; ++i) {
+    Obj o = w.create("relay" + std::to_string(i));
+    o.setActive(i == 0);
+    auto* r = static_cast<Relay*>(w.addComponent(o, std::make_unique<Relay>(), nullptr));
+    if (prev) prev->next = o;
+    prev = r;
+  }
+}
+}  // namespace
+
+// Starts run in passes, as many as it takes up to 64; a chain that needs more is a programmer's
+// mistake: debug builds stop on it, release starts the rest a frame later.
+TEST(EngineStart, StartsThatSwitchOnMoreRunInTheSameFrameUpTo64Passes) {
+  {
+    TestEngine t;
+    buildRelayChain(t.world(), 64);
+    t.step();
+    EXPECT_TRUE(t.world().find("relay63").activeSelf());
+    EXPECT_TRUE(t.world().started(t.world().find("relay63").get<Relay>()->id()));
+  }
+  TestEngine t;
+  buildRelayChain(t.world(), 66);
+#ifdef NDEBUG
+  t.step();
+  EXPECT_FALSE(t.world().started(t.world().find("relay64").get<Relay>()->id()));
+  t.step();
+  EXPECT_TRUE(t.world().started(t.world().find("relay64").get<Relay>()->id()));
+#else
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(t.step(), "64 passes");
+#endif
+}

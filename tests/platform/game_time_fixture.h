@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine.h"
-#include "platform/reflection.h"
-#include "platform/world.h"
+#include "platform/scene/reflection.h"
+#include "platform/scene/world.h"
 
 namespace gametime {
 

@@ -14,8 +14,8 @@
 #include "app/targets.h"
 #include "interaction/dragmain.h"
 #include "interaction/knifedrag.h"
-#include "platform/particles.h"
-#include "platform/shape.h"
+#include "platform/scene/parts/particles.h"
+#include "platform/scene/parts/shape.h"
 #include "shell/shell_fixture.h"
 
 namespace recipetest {

@@ -36,6 +36,24 @@ TEST(Consent, FirstStartHoldsTheMenuUntilTheTap) {
   EXPECT_TRUE(g->ads().initialised());
 }
 
+TEST(Consent, AGateStillShowingAfterAnotherWindowAgreedLetsThePlayerOn) {
+  Shell g;
+  g.open(kMenu);
+  ASSERT_TRUE(g.active(kGate));
+  g.setSetting("PolicyOff", 100);  // the other window's consent, arrived by a merge
+  const size_t m = g.mark();
+  g.click(kAgree);
+  EXPECT_EQ(g.clicks(m), 1);
+  EXPECT_FALSE(g.active(kGate));
+  EXPECT_FALSE(GameManager::Instance().ForPause);
+  EXPECT_EQ(g.setting("PolicyOff"), 100);
+  EXPECT_TRUE(g->ads().initialised());
+  g.stepFor(4.1);
+  const size_t armed = g.mark();
+  g.click("play");
+  EXPECT_EQ(g.clicks(armed), 1);  // the menu under the gate answers now
+}
+
 TEST(Consent, ARestartKeepsPreferencesUnlocksAndConsent) {
   const std::string data = freshDataDir();
   {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/house_surfaces.h"
+#include "platform/services/house_surfaces.h"
 #include "shell/shell_fixture.h"
 
 using namespace shelltest;
@@ -259,7 +259,7 @@ TEST(HouseAdverts, ClosingTheInterstitialClicks) {
     ASSERT_TRUE(g->ads().interstitialVisible());
     const size_t m = g.mark();
     rt::Vec2 close;
-    ASSERT_TRUE(rt::houseSurfaceDismissPoint(*g, close));
+    ASSERT_TRUE(g->houseSurfaces().dismissPoint(close));
     if (byBack) g.back();
     else g.tap(close);
     EXPECT_FALSE(g->ads().interstitialVisible());

@@ -1,7 +1,7 @@
 // The main menu: arming after 4 s, Play, and the back key's order of panels.
 #include <gtest/gtest.h>
 
-#include "platform/animator.h"
+#include "platform/scene/parts/animator.h"
 #include "shell/shell_fixture.h"
 
 using namespace shelltest;

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/particles.h"
+#include "platform/scene/parts/particles.h"
 #include "shell/shell_fixture.h"
 
 using namespace shelltest;

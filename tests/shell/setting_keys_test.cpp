@@ -2,6 +2,7 @@
 // edited by hand): whatever falls back leaves the player able to go on, and not silenced.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "shell/shell_fixture.h"
@@ -47,4 +48,27 @@ TEST(SettingKeys, AFileTheGameDidNotWriteNeverLocksThePlayerOutOrMutesThem) {
     EXPECT_EQ(g.setting("PolicyOff"), 100);
     EXPECT_EQ(g.clicks(m), 1);  // the tap is heard like every other button
   }
+}
+
+// A damaged consent value falls back to "not given": that is a value the file may hold, so the
+// saves after it neither keep the repaired file aside as damaged again nor say so again.
+TEST(SettingKeys, AFallenBackValueIsNotTakenForDamageAtTheNextSaves) {
+  const std::string dir = dataWith(R"({"PolicyOff": "yes", "IsFirstTime": 1, "Music": 1, "Volume": 1})");
+  {
+    Shell g{dir};
+    g.open(kMenu);
+    g.setSetting("Music", 0);
+    g.setSetting("Music", 1);
+  }
+  {
+    Shell g{dir};  // a later start reads the repaired file as it is
+    g.open(kMenu);
+    EXPECT_TRUE(g.active(kGate));
+    g.click(kAgree);
+    EXPECT_EQ(g.setting("PolicyOff"), 100);
+  }
+  int asides = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir))
+    if (e.path().filename().string().find(".damaged") != std::string::npos) ++asides;
+  EXPECT_EQ(asides, 1);
 }

@@ -12,9 +12,9 @@
 
 #include "app/game_types.h"
 #include "core/GameManager.h"
-#include "platform/audio_source.h"
-#include "platform/ui_element.h"
-#include "platform/world.h"
+#include "platform/scene/parts/audio_source.h"
+#include "platform/scene/parts/ui_element.h"
+#include "platform/scene/world.h"
 #include "shell/setting_keys.h"
 #include "support/temp_dir.h"
 #include "support/test_engine.h"

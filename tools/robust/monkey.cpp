@@ -13,7 +13,7 @@
 #include "app/autoplay.h"
 #include "app/pointer_driver.h"
 #include "app/targets.h"
-#include "platform/world.h"
+#include "platform/scene/world.h"
 #include "run_support.h"
 
 namespace {

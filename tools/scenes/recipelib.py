@@ -293,10 +293,16 @@ def finale(seq5, dish_image, dish_px, dish_pos=(0, -1.6), bite_image="bite_mark"
         ] + ([] if rim is None else [
             # The dish's lower rim bites too; it lies below the bite rectangle, so one press is
             # never counted by both paths. Only the empanadas sequencer answers it.
-            s.obj("eatrim", position=rim, shape=box(rim_size[0], rim_size[1], True),
-                  components=[s.component("eat")])])),
+            s.obj("eatrim", position=rim, shape=rim_box(rim_size), components=[s.component("eat")])])),
     ])
     return [dish, bite_template(bite_image), win_particles()]
+
+
+def rim_box(size):
+    """The rim's tap area: a thumb high, grown downwards only, so its top edge stays under the
+    bite rectangle."""
+    h = max(size[1], s.MIN_TOUCH_WORLD)
+    return box(size[0], h, True, (0, -(h - size[1]) / 2))
 
 
 def bite_template(image="bite_mark"):

@@ -16,6 +16,7 @@ UI positions are design pixels (1920x1080, origin centre, y up); world positions
 units (x -6..6, y -3.375..3.375).
 """
 import json
+import math
 import os
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -27,6 +28,13 @@ SOUND = "SoundManager"
 PANEL = "SettingPanelPopup"
 FULL_SCREEN = [12, 6.75]
 SCREEN_PX = [1920, 1080]
+# The smallest control a thumb hits surely: 44 px on a phone 390 px high held sideways, where
+# the 1080 px high picture is shrunk to 390 px, plus a little for rounding. Controls may look
+# smaller; their touch areas grow to this, the art stays as drawn.
+MIN_TOUCH_PX = 124
+MIN_TOUCH_WORLD = MIN_TOUCH_PX / 160.0  # world units at 160 design pixels per unit
+# Component types that answer a press on their object's collision shape.
+PRESS_COMPONENTS = {"dragmain", "knifedrag", "turnoff", "onshapes", "onempoff", "eat", "MyButton"}
 LOADING_SCENE = 6
 
 # Every clip slot of the sound service, wired to the clip of the same name.
@@ -100,9 +108,15 @@ def ui_obj(name, image, position, size, children=None, **kw):
 
 
 def button_obj(name, image, position, size, on_click, interactable=True, children=None, **kw):
-    """A UI button; on_click is a list of click() bindings."""
+    """A UI button; on_click is a list of click() bindings. A button drawn smaller than a thumb
+    is an invisible touch area of the least size round its picture (the child "look")."""
     b = {"interactable": interactable, "onClick": list(on_click)}
-    return obj(name, position=position, ui=ui(size, image, button=b), children=children, **kw)
+    if min(size) >= MIN_TOUCH_PX:
+        return obj(name, position=position, ui=ui(size, image, button=b), children=children, **kw)
+    area = [max(v, MIN_TOUCH_PX) for v in size]
+    look = obj("look", position=(0, 0), ui=ui(size, image, raycast=False))
+    return obj(name, position=position, ui=ui(area, button=b), children=[look] + list(children or []),
+               **kw)
 
 
 def canvas(name, children, active=True, **kw):
@@ -211,7 +225,35 @@ def make_scene(world=(), ui=(), camera_components=(), top=(), before=(), **rig):
     the rig's camera and sound service, the scene's world objects and UI, the rig's gear and
     panel, then `top`, drawn over everything."""
     head, overlay = shell_rig(camera_components, **rig)
-    return {"objects": list(before) + head + list(world) + list(ui) + overlay + list(top)}
+    objects = list(before) + head + list(world) + list(ui) + overlay + list(top)
+    for o in objects:
+        widen_touch_areas(o)
+    return {"objects": objects}
+
+
+def _scale(o):
+    sc = o.get("scale", 1)
+    return (sc, sc) if isinstance(sc, (int, float)) else (sc[0], sc[1])
+
+
+def _up(v):
+    return math.ceil(v * 1000) / 1000
+
+
+def widen_touch_areas(o, parent_scale=(1.0, 1.0)):
+    """Grows every box that answers a press to a thumb's width on both axes, about its own
+    centre, in world units as drawn (through the scales of its parents). An object that grows
+    from nothing counts at its full size."""
+    own = _scale(o)
+    sx, sy = parent_scale[0] * own[0], parent_scale[1] * own[1]
+    shape = o.get("shape")
+    kinds = {c["type"] for c in o.get("components", [])}
+    if shape and "box" in shape and kinds & PRESS_COMPONENTS:
+        ax, ay = abs(sx) or abs(parent_scale[0]) or 1, abs(sy) or abs(parent_scale[1]) or 1
+        shape["box"] = [max(shape["box"][0], _up(MIN_TOUCH_WORLD / ax)),
+                        max(shape["box"][1], _up(MIN_TOUCH_WORLD / ay))]
+    for c in o.get("children", []):
+        widen_touch_areas(c, (sx, sy))
 
 
 def write_scene(file_name, doc):

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "platform/mixer.h"
+#include "platform/audio/mixer.h"
 
 namespace rt {
 

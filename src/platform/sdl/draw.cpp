@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "platform/letterbox.h"
-#include "platform/render_list.h"
-#include "platform/render_view.h"
+#include "platform/base/letterbox.h"
+#include "platform/render/render_list.h"
+#include "platform/render/render_view.h"
 #include "platform/sdl/texture_cache.h"
 
 namespace rt {

@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "platform/pointer_mapper.h"
+#include "platform/input/pointer_mapper.h"
 
 namespace rt {
 

@@ -8,9 +8,9 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/letterbox.h"
-#include "platform/raster/draw_list.h"
-#include "platform/raster/image_cache.h"
+#include "platform/base/letterbox.h"
+#include "platform/render/raster/draw_list.h"
+#include "platform/render/raster/image_cache.h"
 #include "platform/sdl/backend.h"
 
 namespace rt {

@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/raster/framebuffer.h"
-#include "platform/raster/image_cache.h"
-#include "platform/raster/row_workers.h"
+#include "platform/render/raster/framebuffer.h"
+#include "platform/render/raster/image_cache.h"
+#include "platform/render/raster/row_workers.h"
 
 namespace rt {
 

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/letterbox.h"
+#include "platform/base/letterbox.h"
 
 namespace rt {
 

@@ -4,7 +4,7 @@
 #pragma once
 #include <SDL.h>
 
-#include "platform/damage.h"
+#include "platform/render/damage.h"
 #include "platform/sdl/presenter.h"
 #include "platform/sdl/texture_cache.h"
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/raster/draw_list.h"
+#include "platform/render/raster/draw_list.h"
 
 namespace rt {
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/damage.h"
-#include "platform/raster/framebuffer.h"
-#include "platform/raster/image_cache.h"
-#include "platform/raster/row_workers.h"
+#include "platform/render/damage.h"
+#include "platform/render/raster/framebuffer.h"
+#include "platform/render/raster/image_cache.h"
+#include "platform/render/raster/row_workers.h"
 #include "platform/sdl/presenter.h"
 
 namespace rt {

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "platform/assets.h"
-#include "platform/raster/image.h"
+#include "platform/load/assets.h"
+#include "platform/render/raster/image.h"
 
 namespace rt {
 

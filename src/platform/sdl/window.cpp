@@ -9,8 +9,8 @@
 #include <string>
 
 #include "platform/engine.h"
-#include "platform/mixer.h"
-#include "platform/pointer_mapper.h"
+#include "platform/audio/mixer.h"
+#include "platform/input/pointer_mapper.h"
 #include "platform/sdl/audio_device.h"
 #include "platform/sdl/backend.h"
 #include "platform/sdl/events.h"
@@ -140,7 +140,7 @@ int runWindow(Engine& engine, Mixer* mixer, const WindowOptions& options) {
       engine.addFrameListener([sound, &engine] {
         if (!sound->mixer) return;
         // The first frame does not wait for sounds still loading; later frames do.
-        sound->mixer->sync(engine.world(), !sound->firstFrame);
+        sound->mixer->sync(engine.audioSources(), !sound->firstFrame);
         sound->firstFrame = false;
       });
     }

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/mixer.h"
+#include "platform/audio/mixer.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "platform/letterbox.h"
-#include "platform/render_list.h"
-#include "platform/ui_element.h"
+#include "platform/base/letterbox.h"
+#include "platform/render/render_list.h"
+#include "platform/scene/parts/ui_element.h"
 #include "platform/web/texture_atlas.h"
 
 namespace rt {

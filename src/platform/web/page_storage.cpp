@@ -5,7 +5,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
-#include "platform/settings_store.h"
+#include "platform/services/settings_store.h"
 
 // Text from the page comes in two calls: its size, then the copy into our buffer.
 EM_JS(int, cook_storage_stage, (int incoming), {

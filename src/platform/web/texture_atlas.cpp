@@ -7,8 +7,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "platform/assets.h"
-#include "platform/atlas_layout.h"
+#include "platform/load/assets.h"
+#include "platform/web/atlas_layout.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/pointer_mapper.h"
+#include "platform/input/pointer_mapper.h"
 
 namespace rt {
 

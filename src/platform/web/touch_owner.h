@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/math.h"
+#include "platform/base/math.h"
 
 namespace rt {
 

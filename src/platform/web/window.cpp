@@ -13,10 +13,10 @@
 
 #include "platform/backend.h"
 #include "platform/engine.h"
-#include "platform/letterbox.h"
-#include "platform/mixer.h"
-#include "platform/pointer_mapper.h"
-#include "platform/ui_element.h"
+#include "platform/base/letterbox.h"
+#include "platform/audio/mixer.h"
+#include "platform/input/pointer_mapper.h"
+#include "platform/scene/parts/ui_element.h"
 #include "platform/web/audio_stream.h"
 #include "platform/web/gl_draw.h"
 #include "platform/web/page_storage.h"
@@ -407,7 +407,7 @@ int runWindow(Engine& engine, Mixer* mixer, const WindowOptions& options) {
     // The mixer takes the sources' commands from inside the frame: the frame spends them at its end.
     engine.addFrameListener([page] {
       if (page->over || !page->mixer) return;
-      page->mixer->sync(page->engine->world(), !page->firstSync);
+      page->mixer->sync(page->engine->audioSources(), !page->firstSync);
       page->firstSync = false;
     });
   }

@@ -4,9 +4,9 @@
 #include <functional>
 #include <initializer_list>
 
-#include "platform/component.h"
-#include "platform/math.h"
-#include "platform/reflection.h"
+#include "platform/scene/component.h"
+#include "platform/base/math.h"
+#include "platform/scene/reflection.h"
 
 // Strict bounds: a press on an edge is outside.
 struct BiteRect {

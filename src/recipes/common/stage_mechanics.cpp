@@ -4,8 +4,8 @@
 #include "interaction/dragmain.h"
 #include "interaction/knifedrag.h"
 #include "platform/engine.h"
-#include "platform/tween_service.h"
-#include "platform/world.h"
+#include "platform/time/tween_service.h"
+#include "platform/scene/world.h"
 
 rt::Vec3 homeOf(rt::Obj item) {
   if (auto* d = item.get<dragmain>()) return d->pos2;

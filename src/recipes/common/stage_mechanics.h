@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "core/SoundManager.h"
-#include "platform/component.h"
-#include "platform/math.h"
-#include "platform/reflection.h"
+#include "platform/scene/component.h"
+#include "platform/base/math.h"
+#include "platform/scene/reflection.h"
 
 // One call of the pour chain: onAdding(obj, rot1, pos1, n, obj2, cont, indi, plate).
 struct PourSpec {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/sprite.h"
-#include "platform/tween_service.h"
+#include "platform/scene/parts/sprite.h"
+#include "platform/time/tween_service.h"
 
 namespace {
 constexpr int32_t kEggs = 4;

@@ -2,9 +2,9 @@
 
 #include "interaction/dragmain.h"
 #include "interaction/knifedrag.h"
-#include "platform/shape.h"
-#include "platform/tween_service.h"
-#include "platform/world.h"
+#include "platform/scene/parts/shape.h"
+#include "platform/time/tween_service.h"
+#include "platform/scene/world.h"
 
 namespace {
 // Local to the ladle's parent (the bowl): over the pan on the stove.

@@ -1,6 +1,6 @@
 #include "recipes/eggroll/eggroll_types.h"
 
-#include "platform/reflection.h"
+#include "platform/scene/reflection.h"
 #include "recipes/eggroll/eggPart1.h"
 #include "recipes/eggroll/eggPart2.h"
 #include "recipes/eggroll/onEgg.h"

@@ -1,8 +1,8 @@
 // On each egg: hears the end of its crack animation, hands over to the stage and plays the
 // shell tapping the bowl's rim a moment later.
 #pragma once
-#include "platform/component.h"
-#include "platform/reflection.h"
+#include "platform/scene/component.h"
+#include "platform/scene/reflection.h"
 
 class onEgg : public rt::Component {
  public:

@@ -1,7 +1,7 @@
 #include "recipes/eggroll/sproutmain.h"
 
 #include "core/GameManager.h"
-#include "platform/tween_service.h"
+#include "platform/time/tween_service.h"
 
 sproutmain::sproutmain() : SceneSequencer({-1.3f, 1.3f, -1.9f, -1.0f}) {}
 

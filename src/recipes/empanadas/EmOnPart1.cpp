@@ -1,6 +1,6 @@
 #include "recipes/empanadas/EmOnPart1.h"
 
-#include "platform/tween_service.h"
+#include "platform/time/tween_service.h"
 
 void EmOnPart1::part1Start() { slideIn(oil, indication1, {onion, verm, tomato}); }
 

@@ -1,8 +1,8 @@
 #include "recipes/empanadas/EmOnPart2.h"
 
 #include "interaction/dragmain.h"
-#include "platform/tween_service.h"
-#include "platform/world.h"
+#include "platform/time/tween_service.h"
+#include "platform/scene/world.h"
 
 EmOnPart2::EmOnPart2() { pourStyle.plateFade = false; }
 

@@ -1,7 +1,7 @@
 #include "recipes/empanadas/EmOnPart3.h"
 
-#include "platform/sprite.h"
-#include "platform/tween_service.h"
+#include "platform/scene/parts/sprite.h"
+#include "platform/time/tween_service.h"
 
 void EmOnPart3::part3Start() {
   indication2.setPosition({3.48f, 0.6f, 0});

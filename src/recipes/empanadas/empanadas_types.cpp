@@ -1,6 +1,6 @@
 #include "recipes/empanadas/empanadas_types.h"
 
-#include "platform/reflection.h"
+#include "platform/scene/reflection.h"
 #include "recipes/empanadas/EmOnPart1.h"
 #include "recipes/empanadas/EmOnPart2.h"
 #include "recipes/empanadas/EmOnPart3.h"

@@ -1,6 +1,6 @@
 #include "recipes/empanadas/finalemp.h"
 
-#include "platform/tween_service.h"
+#include "platform/time/tween_service.h"
 
 void finalemp::finalStart() {
   slideIn(emp1, indication2, {oil});

@@ -3,9 +3,9 @@
 #include "core/GameManager.h"
 #include "interaction/dragmain.h"
 #include "interaction/knifedrag.h"
-#include "platform/sprite.h"
-#include "platform/tween_service.h"
-#include "platform/world.h"
+#include "platform/scene/parts/sprite.h"
+#include "platform/time/tween_service.h"
+#include "platform/scene/world.h"
 
 namespace {
 constexpr int32_t kStrokes = 3;

@@ -1,8 +1,8 @@
 #include "recipes/honeychilli/hepart2.h"
 
 #include "interaction/dragmain.h"
-#include "platform/tween_service.h"
-#include "platform/world.h"
+#include "platform/time/tween_service.h"
+#include "platform/scene/world.h"
 
 namespace {
 // Entry 9 of the layers and effects belongs to the spring onions, not to the pouring.

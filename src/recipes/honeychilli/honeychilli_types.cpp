@@ -1,6 +1,6 @@
 #include "recipes/honeychilli/honeychilli_types.h"
 
-#include "platform/reflection.h"
+#include "platform/scene/reflection.h"
 #include "recipes/honeychilli/hepart1.h"
 #include "recipes/honeychilli/hepart2.h"
 #include "recipes/honeychilli/honneychillimain.h"

@@ -1,6 +1,6 @@
 #include "recipes/meat/meat_types.h"
 
-#include "platform/reflection.h"
+#include "platform/scene/reflection.h"
 #include "recipes/meat/meategg.h"
 #include "recipes/meat/meathint.h"
 #include "recipes/meat/meatsound.h"

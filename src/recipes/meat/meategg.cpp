@@ -1,7 +1,7 @@
 #include "recipes/meat/meategg.h"
 
 #include "core/SoundManager.h"
-#include "platform/world.h"
+#include "platform/scene/world.h"
 
 void meategg::crack() { playEffect(&SoundManager::eggcrack); }
 

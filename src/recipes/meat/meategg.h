@@ -1,8 +1,8 @@
 // Receiver on each egg of the meat bowl: its crack animation's events play the crack and, at
 // the end, tell the stage the egg is in, once.
 #pragma once
-#include "platform/component.h"
-#include "platform/reflection.h"
+#include "platform/scene/component.h"
+#include "platform/scene/reflection.h"
 
 class meategg : public rt::Component {
  public:

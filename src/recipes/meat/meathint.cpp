@@ -1,7 +1,7 @@
 #include "recipes/meat/meathint.h"
 
 #include "interaction/dragmain.h"
-#include "platform/world.h"
+#include "platform/scene/world.h"
 
 rt::Obj meathint::target() const {
   for (rt::Obj item : items)

@@ -5,9 +5,9 @@
 #pragma once
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/math.h"
-#include "platform/reflection.h"
+#include "platform/scene/component.h"
+#include "platform/base/math.h"
+#include "platform/scene/reflection.h"
 
 class meathint : public rt::Component {
  public:

@@ -2,8 +2,8 @@
 
 #include "core/GameManager.h"
 #include "core/SoundManager.h"
-#include "platform/tween_service.h"
-#include "platform/world.h"
+#include "platform/time/tween_service.h"
+#include "platform/scene/world.h"
 
 namespace {
 constexpr double kBrushIn = 0.8;    // from the pan to the loaf

@@ -2,8 +2,8 @@
 // item's own clip on the effect channel, so the sound starts and stops with the animation and
 // follows the player's sound switch like every other effect.
 #pragma once
-#include "platform/component.h"
-#include "platform/reflection.h"
+#include "platform/scene/component.h"
+#include "platform/scene/reflection.h"
 
 class meatsound : public rt::Component {
  public:

@@ -1,6 +1,6 @@
 #include "recipes/meat/onPart1.h"
 
-#include "platform/tween_service.h"
+#include "platform/time/tween_service.h"
 
 onPart1::onPart1() {
   pourStyle.playMov = false;

@@ -1,6 +1,6 @@
 #include "recipes/meat/onPart2.h"
 
-#include "platform/tween_service.h"
+#include "platform/time/tween_service.h"
 
 onPart2::onPart2() {
   pourStyle.playMov = false;

@@ -1,8 +1,8 @@
 #include "recipes/meat/onPart3.h"
 
 #include "interaction/dragmain.h"
-#include "platform/tween_service.h"
-#include "platform/world.h"
+#include "platform/time/tween_service.h"
+#include "platform/scene/world.h"
 
 onPart3::onPart3() {
   pourStyle.playMov = false;

@@ -7,13 +7,13 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/assets.h"
+#include "platform/load/assets.h"
 #include "platform/engine.h"
-#include "platform/letterbox.h"
-#include "platform/render_list.h"
+#include "platform/base/letterbox.h"
+#include "platform/render/render_list.h"
 #include "platform/sdl/backend.h"
 #include "platform/sdl/offscreen.h"
-#include "platform/world.h"
+#include "platform/scene/world.h"
 #include "support/temp_dir.h"
 
 namespace rt {

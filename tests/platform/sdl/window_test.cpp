@@ -9,11 +9,11 @@
 #include <thread>
 #include <vector>
 
-#include "platform/component.h"
+#include "platform/scene/component.h"
 #include "platform/engine.h"
-#include "platform/mixer.h"
+#include "platform/audio/mixer.h"
 #include "platform/sdl/backend.h"
-#include "platform/world.h"
+#include "platform/scene/world.h"
 
 namespace rt {
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "interaction/eat.h"
-#include "platform/raster/image.h"
+#include "platform/render/raster/image.h"
 #include "recipes/recipe_scene.h"
 
 using recipetest::RecipeScene;

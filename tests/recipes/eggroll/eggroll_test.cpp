@@ -8,7 +8,7 @@
 #include <string>
 
 #include "interaction/knifedrag.h"
-#include "platform/audio_source.h"
+#include "platform/scene/parts/audio_source.h"
 #include "recipes/recipe_scene.h"
 
 using recipetest::RecipeScene;

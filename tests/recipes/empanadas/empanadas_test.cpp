@@ -1,7 +1,7 @@
 // The empanadas recipe through the engine with the real scene: each stage's turns, locks and
 // sounds, and a whole playthrough by drags and taps.
-#include "platform/animator.h"
-#include "platform/particles.h"
+#include "platform/scene/parts/animator.h"
+#include "platform/scene/parts/particles.h"
 #include "recipes/empanadas/kitchen_fixture.h"
 
 using empanadastest::Kitchen;

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <optional>
 
-#include "platform/audio_source.h"
+#include "platform/scene/parts/audio_source.h"
 #include "recipes/recipe_scene.h"
 
 namespace empanadastest {

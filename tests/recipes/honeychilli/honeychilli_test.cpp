@@ -7,7 +7,7 @@
 #include <set>
 
 #include "interaction/knifedrag.h"
-#include "platform/audio_source.h"
+#include "platform/scene/parts/audio_source.h"
 #include "platform/sdl/offscreen.h"
 #include "recipes/recipe_scene.h"
 

@@ -7,7 +7,7 @@
 
 #include "game_support/game_engine.h"
 #include "interaction/dragmain.h"
-#include "platform/animator.h"
+#include "platform/scene/parts/animator.h"
 #include "recipes/recipe_scene.h"
 
 using gametest::GameEngine;

@@ -17,7 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/autoplay.h"
-#include "platform/reflection.h"
+#include "platform/scene/reflection.h"
 #include "shell/shell_fixture.h"
 
 namespace steptable {

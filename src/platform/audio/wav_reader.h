@@ -1,0 +1,21 @@
+// WAV reader: 16-bit PCM or float WAV into the mono samples the mixer plays.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace rt {
+
+inline constexpr int kClipRate = 44100;  // every clip is resampled to this
+
+struct ClipData {
+  std::vector<float> samples;  // mono, at kClipRate
+};
+
+// Read a 16-bit PCM or float WAV file into mono samples at kClipRate.
+bool loadWav(const std::string& path, ClipData& out, std::string& error);
+// The same from bytes in memory; `path` only names them in errors.
+bool decodeWav(const uint8_t* bytes, size_t size, const std::string& path, ClipData& out, std::string& error);
+
+}  // namespace rt

@@ -1,0 +1,154 @@
+#include "platform/load/assets.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include <nlohmann/json.hpp>
+#include <stb/stb_image.h>
+
+#include "platform/base/bounded_file.h"
+
+namespace rt {
+
+namespace fs = std::filesystem;
+
+namespace {
+// A list of a few file names; small enough that even its parse stays small.
+constexpr size_t kMaxBuildListBytes = size_t{64} << 10;
+// Whether `name`, a relative name with no ".." that resolves (links followed) to a path below
+// `folderReal`, leads into that folder.
+bool insideFolder(const fs::path& folderReal, const fs::path& name, const fs::path& full) {
+  if (folderReal.empty() || name.is_absolute() || name.has_root_name() || name.has_root_directory()) return false;
+  for (const fs::path& part : name)
+    if (part == "..") return false;
+  std::error_code ec;
+  const fs::path real = fs::weakly_canonical(full, ec);
+  if (ec) return false;
+  auto [f, r] = std::mismatch(folderReal.begin(), folderReal.end(), real.begin(), real.end());
+  // weakly_canonical may keep a trailing empty part on a folder; a real file lies strictly below.
+  return f == folderReal.end() && r != real.end();
+}
+
+}  // namespace
+
+bool AssetCatalog::scan(const std::string& assetDir, std::string& error) {
+  root_ = assetDir;
+  ++version_;
+  images_.clear();
+  imageOrder_.clear();
+  clips_.clear();
+  build_.clear();
+
+  std::error_code ec;
+  if (!fs::is_directory(assetDir, ec)) {
+    error = "asset folder '" + assetDir + "' does not exist";
+    return false;
+  }
+
+  // Art: every PNG below art/, named by its file name alone, so a name may be used once.
+  const fs::path art = fs::path(assetDir) / "art";
+  std::vector<fs::path> pngs;
+  if (fs::is_directory(art, ec))
+    for (auto it = fs::recursive_directory_iterator(art, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec))
+      if (it->is_regular_file() && it->path().extension() == ".png") pngs.push_back(it->path());
+  std::sort(pngs.begin(), pngs.end());  // a stable dense index across runs
+  for (const fs::path& p : pngs) {
+    const std::string name = p.stem().string();
+    if (auto it = images_.find(name); it != images_.end()) {
+      error = "two images are named '" + name + "': " + it->second.path + " and " + p.string() +
+              "; rename one of them";
+      return false;
+    }
+    ImageInfo info;
+    info.path = p.string();
+    int comp = 0;
+    if (!stbi_info(info.path.c_str(), &info.width, &info.height, &comp)) {
+      error = "image " + info.path + " cannot be read as PNG";
+      return false;
+    }
+    images_[name] = info;
+  }
+  int index = 0;
+  for (auto& [name, info] : images_) {
+    info.index = index++;
+    imageOrder_.push_back(&info);
+  }
+
+  const fs::path sounds = fs::path(assetDir) / "sounds";
+  if (fs::is_directory(sounds, ec))
+    for (const auto& e : fs::directory_iterator(sounds, ec))
+      if (e.is_regular_file() && e.path().extension() == ".wav") clips_[e.path().stem().string()] = e.path().string();
+
+  const fs::path buildFile = fs::path(assetDir) / "scenes" / "build.json";
+  std::string text, why;
+  switch (readBoundedFile(buildFile.string(), kMaxBuildListBytes, text, why)) {
+    case FileRead::Ok: break;
+    case FileRead::Missing:
+      error = "scene build list " + buildFile.string() + " is missing";
+      return false;
+    case FileRead::Failed:
+      error = "scene build list " + buildFile.string() + " " + why;
+      return false;
+  }
+  nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+  if (doc.is_discarded() || !doc.is_object()) {
+    error = buildFile.string() + ": not a JSON object of build index to scene file";
+    return false;
+  }
+  // Every entry must lead into this folder, also through links: checked against its real path.
+  const fs::path scenesReal = fs::weakly_canonical(fs::path(assetDir) / "scenes", ec);
+  for (auto& [key, value] : doc.items()) {
+    // Digits only: no sign, no spaces, no leading "+" that stoi would let through.
+    const bool digits = !key.empty() && key.size() <= 6 && key.find_first_not_of("0123456789") == std::string::npos;
+    if (!digits || !value.is_string()) {
+      error = buildFile.string() + ": entry '" + key + "' must map a build index (0 to 999999) to a scene file name";
+      return false;
+    }
+    const std::string name = value.get<std::string>();
+    const fs::path scene = fs::path(assetDir) / "scenes" / name;
+    // A name that leads to the folder itself, or to a folder, can never load as a scene.
+    if (name.empty() || name == "." || name == ".." || name.back() == '/' || fs::is_directory(scene, ec)) {
+      error = buildFile.string() + ": entry '" + key + "' names '" + name + "', which is not a scene file";
+      return false;
+    }
+    if (!insideFolder(scenesReal, fs::path(name), scene)) {
+      error = buildFile.string() + ": entry '" + key + "' names '" + name +
+              "', which is not a file in the scenes folder; name a scene file there";
+      return false;
+    }
+    build_[std::stoi(key)] = scene.string();
+  }
+  return true;
+}
+
+const ImageInfo* AssetCatalog::image(const std::string& name) const {
+  auto it = images_.find(name);
+  return it == images_.end() ? nullptr : &it->second;
+}
+
+const ImageInfo* AssetCatalog::imageByIndex(int index) const {
+  if (index < 0 || index >= static_cast<int>(imageOrder_.size())) return nullptr;
+  return imageOrder_[index];
+}
+
+bool AssetCatalog::hasClip(const std::string& name) const { return clips_.count(name) != 0; }
+
+std::string AssetCatalog::clipPath(const std::string& name) const {
+  auto it = clips_.find(name);
+  return it == clips_.end() ? std::string() : it->second;
+}
+
+std::vector<std::string> AssetCatalog::clipNames() const {
+  std::vector<std::string> out;
+  for (const auto& [name, path] : clips_) out.push_back(name);
+  return out;
+}
+
+std::optional<std::string> AssetCatalog::scenePath(int buildIndex) const {
+  auto it = build_.find(buildIndex);
+  if (it == build_.end()) return std::nullopt;
+  return it->second;
+}
+
+}  // namespace rt

@@ -1,0 +1,167 @@
+#include "platform/render/damage.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace rt {
+
+namespace {
+
+using raster::PixelRect;
+
+static_assert(sizeof(DrawItem) == sizeof(int) + sizeof(Affine) + sizeof(Color),
+              "DrawItem is compared bytewise: it must have no padding");
+
+// Bytewise, so an item with a NaN in it still equals itself (it draws nothing either way).
+bool sameItem(const DrawItem& a, const DrawItem& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool sameAffine(const Affine& a, const Affine& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool sameColor(const Color& a, const Color& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+uint64_t hashItem(const DrawItem& d) {
+  uint32_t words[sizeof(DrawItem) / 4];
+  std::memcpy(words, &d, sizeof d);
+  uint64_t h = 0xcbf29ce484222325ull;
+  for (uint32_t w : words) h = (h ^ w) * 0x100000001b3ull;
+  return h;
+}
+
+int64_t area(const PixelRect& r) { return r.empty() ? 0 : int64_t{r.x1 - r.x0} * (r.y1 - r.y0); }
+
+PixelRect unite(const PixelRect& a, const PixelRect& b) {
+  return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+}
+
+// Area a merge of the two would redraw that neither needs.
+int64_t waste(const PixelRect& a, const PixelRect& b) { return area(unite(a, b)) - area(a) - area(b); }
+
+bool overlap(const PixelRect& a, const PixelRect& b) {
+  return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+}
+
+// Mismatched items within this many steps of each other are tried as a resync point; runs of
+// pure insertion or removal (particles born and dying, objects shown and hidden) may be longer.
+constexpr size_t kMixedLookahead = 4;
+constexpr size_t kRunLookahead = 64;
+// Rectangles this close (in pixels a merge would add) are drawn as one: each costs a pass
+// over the items and a present call of its own.
+constexpr int64_t kCheapMerge = 1024;
+
+}  // namespace
+
+int64_t Damage::area(int targetW, int targetH) const {
+  if (full) return int64_t{targetW} * targetH;
+  int64_t sum = 0;
+  for (const PixelRect& r : rects) sum += rt::area(r);
+  return sum;
+}
+
+const Damage& DamageTracker::update(const RenderList& list, const Letterbox& box, int targetW, int targetH) {
+  damage_.full = false;
+  damage_.rects.clear();
+  const RenderView view = renderView(list, box);
+  const bool sameView = valid_ && targetW == width_ && targetH == height_ &&
+                        sameAffine(view.world, lastView_.world) && sameAffine(view.ui, lastView_.ui) &&
+                        sameColor(list.clear, clear_);
+  clip_ = view.clip;
+  if (sameView) {
+    diff(world_, list.world, scratch_, view.world);
+    diff(ui_, list.ui, scratch_, view.ui);
+    if (damage_.rects.size() > kMaxRects) mergeDown();
+    if (static_cast<double>(damage_.area(targetW, targetH)) > kFullShare * targetW * targetH) {
+      damage_.full = true;
+      damage_.rects.clear();
+    }
+  } else {
+    damage_.full = true;
+    for (Side* s : {&world_, &ui_}) {
+      const std::vector<DrawItem>& now = s == &world_ ? list.world : list.ui;
+      s->items.assign(now.begin(), now.end());
+      s->hashes.resize(now.size());
+      std::transform(now.begin(), now.end(), s->hashes.begin(), hashItem);
+    }
+  }
+  valid_ = true;
+  lastView_ = view;
+  clear_ = list.clear;
+  width_ = targetW;
+  height_ = targetH;
+  return damage_;
+}
+
+void DamageTracker::diff(Side& before, const std::vector<DrawItem>& now, std::vector<uint64_t>& nowHashes,
+                         const Affine& toPixels) {
+  nowHashes.resize(now.size());
+  std::transform(now.begin(), now.end(), nowHashes.begin(), hashItem);
+  const std::vector<DrawItem>& old = before.items;
+  const std::vector<uint64_t>& oldHashes = before.hashes;
+  const size_t n = old.size(), m = now.size();
+  auto same = [&](size_t i, size_t j) {
+    return i < n && j < m && oldHashes[i] == nowHashes[j] && sameItem(old[i], now[j]);
+  };
+  // An item not matched changes the pixels under it (unless it is fully transparent, which
+  // draws nothing).
+  auto mark = [&](const DrawItem& d) {
+    if (d.color.a > 0) add(pixelBounds(toPixels * d.xf, clip_));
+  };
+
+  size_t i = 0, j = 0;
+  while (i < n && j < m) {
+    if (same(i, j)) {
+      ++i, ++j;
+      continue;
+    }
+    // The nearest point where the two lists agree again: skip `da` old items and `db` new ones.
+    size_t da = 1, db = 1;
+    bool found = false;
+    for (size_t d = 1; d <= kMixedLookahead && !found; ++d)
+      for (size_t a = 0; a <= d && !found; ++a)
+        if (same(i + a, j + d - a)) da = a, db = d - a, found = true;
+    for (size_t d = kMixedLookahead + 1; d <= kRunLookahead && !found; ++d) {
+      if (same(i, j + d)) da = 0, db = d, found = true;
+      else if (same(i + d, j)) da = d, db = 0, found = true;
+    }
+    for (size_t k = 0; k < da && i < n; ++k) mark(old[i++]);
+    for (size_t k = 0; k < db && j < m; ++k) mark(now[j++]);
+  }
+  while (i < n) mark(old[i++]);
+  while (j < m) mark(now[j++]);
+
+  before.items.assign(now.begin(), now.end());
+  before.hashes.swap(nowHashes);
+}
+
+// Keep the rectangles disjoint: a new one swallows every one it overlaps or lies close to,
+// and then whatever the grown one overlaps.
+void DamageTracker::add(PixelRect r) {
+  if (r.empty()) return;
+  std::vector<PixelRect>& rects = damage_.rects;
+  for (size_t k = 0; k < rects.size();) {
+    if (overlap(rects[k], r) || waste(rects[k], r) <= kCheapMerge) {
+      r = unite(r, rects[k]);
+      rects[k] = rects.back();
+      rects.pop_back();
+      k = 0;
+    } else {
+      ++k;
+    }
+  }
+  rects.push_back(r);
+}
+
+// Too many rectangles: merge the pair that wastes least until few enough are left.
+void DamageTracker::mergeDown() {
+  std::vector<PixelRect>& rects = damage_.rects;
+  while (rects.size() > kMaxRects) {
+    size_t bi = 0, bj = 1;
+    int64_t best = waste(rects[0], rects[1]);
+    for (size_t a = 0; a < rects.size(); ++a)
+      for (size_t b = a + 1; b < rects.size(); ++b)
+        if (const int64_t w = waste(rects[a], rects[b]); w < best) best = w, bi = a, bj = b;
+    const PixelRect merged = unite(rects[bi], rects[bj]);
+    rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(bj));
+    rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(bi));
+    add(merged);
+  }
+}
+
+}  // namespace rt

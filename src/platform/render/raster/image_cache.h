@@ -1,0 +1,57 @@
+// Image cache: the catalogue's PNGs decoded for the software rasterizer, resized to the drawing
+// scale. Images a frame needs are decoded together on a few threads before it draws, so a
+// scene's first frame waits for the slowest image, not for the sum of them. An image that does
+// not load is reported once on stderr, naming the file, and then draws nothing.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/render/raster/image.h"
+
+namespace rt {
+class AssetCatalog;
+struct RenderList;
+}
+
+namespace rt::raster {
+
+class ImageCache {
+ public:
+  explicit ImageCache(const AssetCatalog& assets);
+
+  // Drawable pixels per design pixel of the coming drawing; art is kept resized to it (up to
+  // kMaxEnlarge), so sprites at their natural size are plain copies. A change reloads lazily.
+  void setScale(float scale);
+  static constexpr float kMaxEnlarge = 2;
+  // Decode, in parallel, every image of the list that is not loaded yet.
+  void prepare(const RenderList& list);
+  // Image `index`, decoding it now if needed; nullptr when it failed or is not in the catalogue.
+  const Image* image(int index);
+  // Messages of the images that failed, in the order they failed (one per image).
+  const std::vector<std::string>& errors() const { return errors_; }
+
+ private:
+  enum class State { Unloaded, Loaded, Failed };
+  struct Entry {
+    State state = State::Unloaded;
+    std::unique_ptr<Image> image;
+  };
+
+  bool known(int index);
+  void load(const std::vector<int>& indices);
+  void fail(std::string message);
+
+  const AssetCatalog& assets_;
+  float scale_ = 1;
+  std::vector<Entry> entries_;
+  std::vector<int> badIndices_;
+  std::vector<std::string> errors_;
+};
+
+// Decode the PNGs at `paths` resized by `scale`, on up to `threads` threads; errors[i] is empty
+// where images[i] loaded.
+void decodePngs(const std::vector<std::string>& paths, float scale, int threads,
+                std::vector<Image>& images, std::vector<std::string>& errors);
+
+}  // namespace rt::raster

@@ -1,0 +1,265 @@
+#include "platform/render/raster/quad.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "platform/render/raster/image.h"
+#include "platform/render/raster/pixel_ops.h"
+
+namespace rt::raster {
+
+namespace {
+
+// A straight-alpha colour as premultiplied channel factors out of 256.
+struct Tint {
+  uint32_t a, r, g, b;
+  enum class Kind { None, Alpha, Full } kind;
+};
+
+Tint makeTint(Color c) {
+  auto k = [](float v) { return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 256)); };
+  const float a = std::clamp(c.a, 0.0f, 1.0f);
+  Tint t{k(a), k(c.r * a), k(c.g * a), k(c.b * a), Tint::Kind::Full};
+  if (t.r == t.a && t.g == t.a && t.b == t.a) t.kind = t.a == 256 ? Tint::Kind::None : Tint::Kind::Alpha;
+  return t;
+}
+
+template <Tint::Kind K>
+inline uint32_t applyTint(uint32_t p, const Tint& t) {
+  if constexpr (K == Tint::Kind::None) {
+    return p;
+  } else if constexpr (K == Tint::Kind::Alpha) {
+    return scalePixel(p, t.a);
+  } else {
+    return ((p >> 24) * t.a >> 8) << 24 | (((p >> 16) & 255) * t.r >> 8) << 16 |
+           (((p >> 8) & 255) * t.g >> 8) << 8 | ((p & 255) * t.b >> 8);
+  }
+}
+
+// Write a premultiplied pixel over the destination; `Opaque` when it is known to cover.
+template <bool Opaque>
+inline void put(uint32_t& d, uint32_t p) {
+  if constexpr (Opaque) {
+    d = p | 0xFF000000u;
+  } else {
+    const uint32_t a = p >> 24;
+    if (a == 255) d = p;
+    else if (a != 0) d = blendOver(p, d);
+  }
+}
+
+// Pixels x (centres x + 0.5) with 0 <= v0 + dv * x < limit, as [lo, hi).
+void solveSpan(double v0, double dv, double limit, double& lo, double& hi) {
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  if (std::abs(dv) < 1e-12) {
+    const bool inside = v0 >= 0 && v0 < limit;
+    lo = inside ? -kInf : kInf;
+    hi = inside ? kInf : -kInf;
+    return;
+  }
+  const double p = -v0 / dv, q = (limit - v0) / dv;
+  lo = std::min(p, q);
+  hi = std::max(p, q);
+}
+
+// Where a row samples is reckoned from the start of its whole span, not from where the clip
+// cuts it, so a pixel gets the same value whichever rectangle it is redrawn in.
+struct Row {
+  int y, x0, x1;     // pixels [x0, x1) of row y
+  int xa;            // the first pixel of the row's span before clipping
+  double s, t;       // texel coordinates at the centre of pixel xa
+};
+
+struct Setup {
+  double ga, gb, gc, gd, gtx, gty;  // pixel centre -> texel coordinates
+  double w, h;
+};
+
+constexpr double kFarPixels = 1 << 20;
+
+// Visit every row of the quad inside `clip` with its span.
+template <class F>
+void forEachRow(const Setup& g, const Affine& m, const PixelRect& clip, F&& f) {
+  float minY = std::numeric_limits<float>::max(), maxY = std::numeric_limits<float>::lowest();
+  for (Vec2 c : {Vec2{-0.5f, -0.5f}, Vec2{0.5f, -0.5f}, Vec2{0.5f, 0.5f}, Vec2{-0.5f, 0.5f}}) {
+    const float y = m.apply(c).y;
+    minY = std::min(minY, y);
+    maxY = std::max(maxY, y);
+  }
+  // Clamped to the clip before the conversion: a quad may reach far past any int.
+  const float lo = static_cast<float>(clip.y0), hi = static_cast<float>(clip.y1);
+  const int y0 = std::max(clip.y0, static_cast<int>(std::floor(std::clamp(minY, lo, hi))));
+  const int y1 = std::min(clip.y1, static_cast<int>(std::ceil(std::clamp(maxY, lo, hi))) + 1);
+  for (int y = y0; y < y1; ++y) {
+    const double yc = y + 0.5;
+    const double s0 = g.ga * 0.5 + g.gc * yc + g.gtx, t0 = g.gb * 0.5 + g.gd * yc + g.gty;
+    double slo, shi, tlo, thi;
+    solveSpan(s0, g.ga, g.w, slo, shi);
+    solveSpan(t0, g.gb, g.h, tlo, thi);
+    const double spanLo = std::max(slo, tlo);
+    const double lo = std::max(spanLo, static_cast<double>(clip.x0));
+    const double hi = std::min({shi, thi, static_cast<double>(clip.x1)});
+    if (!(lo < hi)) continue;
+    const int x0 = static_cast<int>(std::ceil(lo)), x1 = static_cast<int>(std::ceil(hi));
+    if (x0 >= x1) continue;
+    // Bounded, for spans that run almost along a texel edge far off the target.
+    const int xa = static_cast<int>(std::ceil(std::clamp(spanLo, -kFarPixels, kFarPixels)));
+    f(Row{y, x0, x1, xa, s0 + g.ga * xa, t0 + g.gb * xa});
+  }
+}
+
+template <bool Opaque, Tint::Kind K>
+void fillSolid(Framebuffer& fb, const Row& r, uint32_t src) {
+  uint32_t* d = fb.row(r.y);
+  if constexpr (Opaque) {
+    std::fill(d + r.x0, d + r.x1, src | 0xFF000000u);
+  } else {
+    for (int x = r.x0; x < r.x1; ++x) d[x] = blendOver(src, d[x]);
+  }
+}
+
+// Texel for texel: `step` is +1 or -1 along the row.
+template <bool Opaque, Tint::Kind K>
+void copyRow(Framebuffer& fb, const Row& r, const Image& img, int step, const Tint& tint) {
+  const int ty = std::clamp(static_cast<int>(std::floor(r.t)), -1, img.height);
+  // Pixel x shows texel ta + step * (x - xa). Rounding may put an end a texel outside the
+  // art; the border holds one texel each side, and pixels beyond it are left alone.
+  const int ta = static_cast<int>(std::floor(r.s));
+  int x0 = r.x0, x1 = r.x1;
+  if (step == 1) {
+    x0 = std::max(x0, r.xa - 1 - ta);
+    x1 = std::min(x1, r.xa + img.width - ta + 1);
+  } else {
+    x0 = std::max(x0, r.xa + ta - img.width);
+    x1 = std::min(x1, r.xa + ta + 2);
+  }
+  if (x0 >= x1) return;
+  const int count = x1 - x0;
+  const uint32_t* src = img.at(ta + step * (x0 - r.xa), ty);
+  uint32_t* d = fb.row(r.y) + x0;
+  if constexpr (Opaque && K == Tint::Kind::None) {
+    if (step == 1) {
+      std::memcpy(d, src, static_cast<size_t>(count) * 4);
+      return;
+    }
+  }
+  for (int i = 0; i < count; ++i, src += step) put<Opaque>(d[i], applyTint<K>(*src, tint));
+}
+
+template <bool Opaque, Tint::Kind K>
+void sampleRow(Framebuffer& fb, const Row& r, const Image& img, const Setup& g, const Tint& tint) {
+  constexpr double kOne = 65536;
+  // Sample positions are texel centres: shift by half a texel, then 16.16 fixed point.
+  const int32_t ds = static_cast<int32_t>(std::lround(g.ga * kOne));
+  const int32_t dt = static_cast<int32_t>(std::lround(g.gb * kOne));
+  const int64_t sa = std::llround((r.s - 0.5) * kOne), ta = std::llround((r.t - 0.5) * kOne);
+  int x0 = r.x0, x1 = r.x1;
+  // Keep both ends (and so, the span being straight, every pixel) on texels or the border.
+  const int64_t sMin = -65536, sMax = int64_t{img.width} * 65536 - 1;
+  const int64_t tMin = -65536, tMax = int64_t{img.height} * 65536 - 1;
+  auto inside = [&](int x) {
+    const int64_t ss = sa + int64_t{ds} * (x - r.xa), tt = ta + int64_t{dt} * (x - r.xa);
+    return ss >= sMin && ss <= sMax && tt >= tMin && tt <= tMax;
+  };
+  while (x0 < x1 && !inside(x0)) ++x0;
+  while (x1 > x0 && !inside(x1 - 1)) --x1;
+  if (x0 >= x1) return;
+  int32_t s = static_cast<int32_t>(sa + int64_t{ds} * (x0 - r.xa));
+  int32_t t = static_cast<int32_t>(ta + int64_t{dt} * (x0 - r.xa));
+  uint32_t* d = fb.row(r.y);
+  const int stride = img.stride();
+  const uint32_t* base = img.at(0, 0);
+  for (int x = x0; x < x1; ++x, s += ds, t += dt) {
+    const int ix = s >> 16, iy = t >> 16;  // arithmetic shift: floor, also for -1
+    const uint32_t fx = (static_cast<uint32_t>(s) >> 8) & 255, fy = (static_cast<uint32_t>(t) >> 8) & 255;
+    const uint32_t* p = base + iy * stride + ix;
+    const uint32_t top = lerpPixel(p[0], p[1], fx), bottom = lerpPixel(p[stride], p[stride + 1], fx);
+    put<Opaque>(d[x], applyTint<K>(lerpPixel(top, bottom, fy), tint));
+  }
+}
+
+// Unturned at the art's own size (to half a texel over its whole width): texels are copied.
+bool straight(const Setup& g) {
+  return g.gb == 0 && g.gc == 0 && std::abs(std::abs(g.ga) - 1) * g.w < 0.5 &&
+         std::abs(std::abs(g.gd) - 1) * g.h < 0.5;
+}
+
+template <Tint::Kind K>
+void drawRows(Framebuffer& fb, const PixelRect& clip, const Image* img, const Affine& m,
+              const Setup& g, const Tint& tint) {
+  const bool covers = tint.a == 256 && (!img || img->opaque);
+  if (!img) {
+    const uint32_t src = applyTint<K>(0xFFFFFFFFu, tint);
+    forEachRow(g, m, clip, [&](const Row& r) {
+      covers ? fillSolid<true, K>(fb, r, src) : fillSolid<false, K>(fb, r, src);
+    });
+    return;
+  }
+  if (straight(g)) {
+    const int step = g.ga > 0 ? 1 : -1;
+    forEachRow(g, m, clip, [&](const Row& r) {
+      covers ? copyRow<true, K>(fb, r, *img, step, tint) : copyRow<false, K>(fb, r, *img, step, tint);
+    });
+    return;
+  }
+  forEachRow(g, m, clip, [&](const Row& r) {
+    covers ? sampleRow<true, K>(fb, r, *img, g, tint) : sampleRow<false, K>(fb, r, *img, g, tint);
+  });
+}
+
+// Pixel centre -> texel coordinates of the quad; false for a quad that draws nothing (thinner
+// than a pixel, degenerate, or not finite).
+bool makeSetup(const Image* img, const Affine& m, Setup& g) {
+  const double det = static_cast<double>(m.a) * m.d - static_cast<double>(m.b) * m.c;
+  if (!(std::abs(det) > 1e-12)) return false;  // degenerate, or not a number
+  // Pixel -> unit quad, then unit quad -> texels (top row of the art at y = +0.5).
+  const double ia = m.d / det, ib = -m.b / det, ic = -m.c / det, id = m.a / det;
+  const double itx = -(ia * m.tx + ic * m.ty), ity = -(ib * m.tx + id * m.ty);
+  const double w = img ? img->width : 1, h = img ? img->height : 1;
+  g = Setup{w * ia, -h * ib, w * ic, -h * id, w * itx + w / 2, -h * ity + h / 2, w, h};
+  // Texel steps beyond 16.16 fixed point belong to a quad far thinner than a pixel, or to a
+  // transform that is not finite: nothing to draw.
+  constexpr double kMaxStep = 16384;
+  for (double v : {g.ga, g.gb, g.gc, g.gd})
+    if (!(std::abs(v) < kMaxStep)) return false;
+  return std::isfinite(g.gtx) && std::isfinite(g.gty);
+}
+
+}  // namespace
+
+bool coversRect(const PixelRect& rect, const Image* img, const Affine& m, Color color) {
+  if (rect.empty() || makeTint(color).a != 256 || (img && !img->opaque)) return false;
+  Setup g;
+  if (!makeSetup(img, m, g)) return false;
+  // Only solid fills and copies: both write every pixel whose centre is inside, and nothing
+  // else decides. Sampled rows trim their ends in fixed point, so they never count.
+  if (img && !straight(g)) return false;
+  // The quad is convex, so the four outermost pixel centres inside (with a little room for
+  // rounding) put every centre of the rectangle inside.
+  constexpr double kRoom = 1e-3;
+  for (double x : {rect.x0 + 0.5, rect.x1 - 0.5})
+    for (double y : {rect.y0 + 0.5, rect.y1 - 0.5}) {
+      const double s = g.ga * x + g.gc * y + g.gtx, t = g.gb * x + g.gd * y + g.gty;
+      if (!(s >= kRoom && s <= g.w - kRoom && t >= kRoom && t <= g.h - kRoom)) return false;
+    }
+  return true;
+}
+
+void drawQuad(Framebuffer& fb, const PixelRect& clip, const Image* img, const Affine& m, Color color) {
+  const PixelRect c{std::max(clip.x0, 0), std::max(clip.y0, 0), std::min(clip.x1, fb.width),
+                    std::min(clip.y1, fb.height)};
+  if (c.empty()) return;
+  const Tint tint = makeTint(color);
+  if (tint.a == 0) return;
+  Setup g;
+  if (!makeSetup(img, m, g)) return;
+  switch (tint.kind) {
+    case Tint::Kind::None: drawRows<Tint::Kind::None>(fb, c, img, m, g, tint); break;
+    case Tint::Kind::Alpha: drawRows<Tint::Kind::Alpha>(fb, c, img, m, g, tint); break;
+    case Tint::Kind::Full: drawRows<Tint::Kind::Full>(fb, c, img, m, g, tint); break;
+  }
+}
+
+}  // namespace rt::raster

@@ -1,0 +1,62 @@
+// Visit every object that is active in the hierarchy, parents before children. An inactive
+// object's subtree is skipped whole, which is also what keeps the per-frame passes cheap.
+// `visit` must not create, destroy or reparent objects.
+#pragma once
+#include "platform/scene/world.h"
+
+namespace rt {
+
+template <class F>
+void walkActive(World& world, ObjectId id, F& visit) {
+  GameObject* go = world.get(id);
+  if (!go || !go->activeSelf) return;
+  visit(id, *go);
+  for (const ObjectId child : go->children) walkActive(world, child, visit);
+}
+
+template <class F>
+void forEachActive(World& world, F visit) {
+  for (const ObjectId root : world.rootIds()) walkActive(world, root, visit);
+}
+
+// The object's own transform, as World::worldMatrix composes it.
+inline Affine localMatrix(const GameObject& go) {
+  return Affine::trs(go.localPos.xy(), go.localRot, {go.localScale.x, go.localScale.y});
+}
+
+// An object's world matrix (equal to World::worldMatrix), made on first use from its parent's,
+// so a pass that needs few matrices makes only those and their parents', each once.
+class WalkMatrix {
+ public:
+  WalkMatrix(const WalkMatrix* parent, const GameObject& go) : parent_(parent), go_(go) {}
+  const Affine& get() const {
+    if (!done_) {
+      m_ = parent_ ? parent_->get() * localMatrix(go_) : localMatrix(go_);
+      done_ = true;
+    }
+    return m_;
+  }
+
+ private:
+  const WalkMatrix* parent_;
+  const GameObject& go_;
+  mutable Affine m_;
+  mutable bool done_ = false;
+};
+
+template <class F>
+void walkActiveMatrices(World& world, ObjectId id, const WalkMatrix* parent, F& visit) {
+  GameObject* go = world.get(id);
+  if (!go || !go->activeSelf) return;
+  const WalkMatrix m(parent, *go);
+  visit(id, *go, m);
+  for (const ObjectId child : go->children) walkActiveMatrices(world, child, &m, visit);
+}
+
+// The same walk, handing each object its world matrix on demand.
+template <class F>
+void forEachActiveWithMatrix(World& world, F visit) {
+  for (const ObjectId root : world.rootIds()) walkActiveMatrices(world, root, nullptr, visit);
+}
+
+}  // namespace rt

@@ -1,0 +1,46 @@
+// Contact detection: which enabled collision shapes of active objects overlap this frame,
+// and a first-contact call to both sides of each pair that did not touch the frame before.
+// A shape switched off and on again (a new epoch) touches its partner for the first time again.
+#pragma once
+#include <compare>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "platform/base/ids.h"
+#include "platform/base/math.h"
+
+namespace rt {
+
+class World;
+
+class ContactDetector {
+ public:
+  // Find every overlap first, then tell: handlers that move or remove shapes cannot change
+  // what this frame found.
+  void detect(World& world);
+
+ private:
+  struct PairKey {
+    uint64_t a, b;
+    uint32_t ea, eb;
+    friend auto operator<=>(const PairKey&, const PairKey&) = default;
+  };
+  std::vector<PairKey> touching_;  // sorted
+
+  // Buffers reused from frame to frame, so a steady frame allocates nothing.
+  struct Body {
+    ObjectId id;
+    uint32_t epoch;
+    uint32_t first, count;  // outline in outlinePoints_
+    float minX, maxX, minY, maxY;
+    bool boxed;  // a proper convex outline: its bounding box may rule pairs out
+  };
+  std::vector<Body> bodies_;
+  std::vector<Vec2> outlinePoints_;
+  std::vector<uint32_t> sweep_;
+  std::vector<std::pair<uint32_t, uint32_t>> candidates_;
+  std::vector<PairKey> nowTouching_;
+};
+
+}  // namespace rt

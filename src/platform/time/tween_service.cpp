@@ -1,0 +1,299 @@
+// Tweens live in two arrays. `runs_` holds only what the per-frame pass needs, densely and in
+// start order; `slots_` holds the rest (callback, owner, completion event) behind generation-
+// checked ids. A tween's end is an event on the game-time timeline, so completions interleave
+// exactly with delayed calls and animator events, and a tween started from inside a callback
+// begins at that callback's instant: a chain of steps never drifts by a frame.
+#include "platform/time/tween_service.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/scene/component.h"
+#include "platform/scene/world.h"
+
+namespace rt {
+
+float easeOut(float t) { return t * (2.0f - t); }
+
+namespace {
+
+// Exactly `b` at the end, so a finished tween leaves the value it was asked for.
+inline float mix(float a, float b, float k) { return k >= 1.0f ? b : a + (b - a) * k; }
+inline float lerpf(float a, float b, float k) { return a + (b - a) * k; }
+
+// The equivalent of `from` that lies within half a turn of `to`, so a rotation never spins
+// the long way round.
+float nearAngle(float from, float to) {
+  float d = std::fmod(to - from, 360.0f);
+  if (d > 180.0f) d -= 360.0f;
+  if (d < -180.0f) d += 360.0f;
+  return to - d;
+}
+
+}  // namespace
+
+TweenHandle& TweenHandle::delay(double seconds) {
+  if (service_) service_->setDelay(id_, seconds);
+  return *this;
+}
+
+TweenHandle& TweenHandle::onComplete(const Component* owner, std::function<void()> fn) {
+  if (service_) service_->setCallback(id_, owner, std::move(fn));
+  return *this;
+}
+
+TweenService::TweenService(World& world, Timeline& timeline) : world_(world), timeline_(timeline) {
+  world_.addDestroyListener([this](ObjectId id) { kill(Obj(&world_, id)); });
+}
+
+TweenHandle TweenService::move(Obj o, Vec3 to, double seconds) {
+  const float v[4] = {to.x, to.y, to.z, 0};
+  return start(o, Prop::Move, v, seconds);
+}
+
+TweenHandle TweenService::moveX(Obj o, float x, double seconds) {
+  const float v[4] = {x, 0, 0, 0};
+  return start(o, Prop::MoveX, v, seconds);
+}
+
+TweenHandle TweenService::moveY(Obj o, float y, double seconds) {
+  const float v[4] = {y, 0, 0, 0};
+  return start(o, Prop::MoveY, v, seconds);
+}
+
+TweenHandle TweenService::moveLocal(Obj o, Vec3 to, double seconds) {
+  const float v[4] = {to.x, to.y, to.z, 0};
+  return start(o, Prop::MoveLocal, v, seconds);
+}
+
+TweenHandle TweenService::rotate(Obj o, float zDeg, double seconds) {
+  const float v[4] = {zDeg, 0, 0, 0};
+  return start(o, Prop::Rotate, v, seconds);
+}
+
+TweenHandle TweenService::scale(Obj o, float s, double seconds) {
+  const float v[4] = {s, s, s, 0};
+  return start(o, Prop::Scale, v, seconds);
+}
+
+TweenHandle TweenService::color(Obj o, Color to, double seconds) {
+  const float v[4] = {to.r, to.g, to.b, to.a};
+  return start(o, Prop::Color, v, seconds);
+}
+
+TweenHandle TweenService::start(Obj o, Prop p, const float* to, double seconds) {
+  GameObject* go = world_.get(o.id());
+  if (!go) return {};
+  if (!(seconds > 0)) seconds = 0;  // negative or NaN: complete at once
+
+  const uint32_t index = slots_.acquire();
+  const double now = timeline_.now();
+  const uint32_t gen = slots_[index].generation;
+  Slot& s = slots_[index].value;
+  s.hasOwner = false;
+  s.created = now;
+  s.duration = seconds;
+  s.owner = {};
+  s.callback = nullptr;
+  s.run = static_cast<uint32_t>(runs_.size());
+  ++live_;
+
+  Run r;
+  r.target = o.id();
+  r.slot = index;
+  r.prop = p;
+  r.start = now;
+  r.invDuration = seconds > 0 ? 1.0 / seconds : 0.0;
+  std::copy(to, to + 4, r.to);
+  // Without a delay the tween starts moving now; capture before anything else moves it.
+  capture(r, *go);
+  runs_.push_back(r);
+
+  s.done = timeline_.scheduleAt(now + seconds, 0, [this, index, gen] { complete(index, gen); });
+  return TweenHandle(this, TweenId{index, gen});
+}
+
+TweenService::Slot* TweenService::slot(TweenId id) {
+  return slots_.holds(id.index, id.generation) ? &slots_[id.index].value : nullptr;
+}
+
+void TweenService::setDelay(TweenId id, double seconds) {
+  Slot* s = slot(id);
+  if (!s) return;
+  if (!(seconds > 0)) seconds = 0;
+  Run& r = runs_[s->run];
+  r.start = s->created + seconds;
+  // The from-value is taken when the delay is over, from wherever the object is then.
+  if (seconds > 0) r.started = false;
+  s->done = timeline_.reschedule(s->done, r.start + s->duration);
+}
+
+void TweenService::setCallback(TweenId id, const Component* owner, std::function<void()> fn) {
+  Slot* s = slot(id);
+  if (!s) return;
+  s->hasOwner = owner != nullptr;
+  s->owner = owner ? owner->id() : ComponentId{};
+  s->callback = std::move(fn);
+}
+
+void TweenService::release(uint32_t index) {
+  Slot& s = slots_[index].value;
+  timeline_.cancel(s.done);  // no-op when it is the event firing now
+  runs_[s.run].slot = kNoRun;
+  ++ended_;
+  s.run = kNoRun;
+  s.done = {};
+  s.callback = nullptr;
+  slots_.release(index);
+  --live_;
+}
+
+void TweenService::complete(uint32_t index, uint32_t generation) {
+  if (!slots_.holds(index, generation)) return;
+  Slot& s = slots_[index].value;
+  Run& r = runs_[s.run];
+  GameObject* go = world_.get(r.target);
+  if (go) {
+    if (!r.started) capture(r, *go);
+    write(r, *go, 1.0f);
+  }
+  std::function<void()> fn = std::move(s.callback);
+  const bool hasOwner = s.hasOwner;
+  const ComponentId owner = s.owner;
+  release(index);
+  // A destroyed object's tween ends silently, and so does one whose owner has gone.
+  if (!go || !fn) return;
+  if (hasOwner && world_.component(owner) == nullptr) return;
+  fn();
+}
+
+void TweenService::kill(Obj o) {
+  const ObjectId id = o.id();
+  for (size_t i = 0; i < runs_.size(); ++i)
+    if (runs_[i].slot != kNoRun && runs_[i].target == id) release(runs_[i].slot);
+}
+
+void TweenService::killAll() {
+  for (size_t i = 0; i < runs_.size(); ++i)
+    if (runs_[i].slot != kNoRun) release(runs_[i].slot);
+  runs_.clear();
+  ended_ = 0;
+}
+
+size_t TweenService::activeCount() const { return live_; }
+
+void TweenService::applyAt(double t) {
+  // One pass: bring every running tween to t and, in the same sweep, squeeze out the runs
+  // that ended since the last pass (keeping start order).
+  Run* runs = runs_.data();
+  const size_t n = runs_.size();
+  size_t w = 0;
+  for (size_t i = 0; i < n; ++i) {
+    Run& r = runs[i];
+    if (r.slot == kNoRun) continue;
+    GameObject* go = world_.get(r.target);
+    if (!go) {
+      release(r.slot);
+      continue;
+    }
+    if (t >= r.start) {
+      if (!r.started) capture(r, *go);
+      float k = 1.0f;
+      if (r.invDuration > 0) k = std::min(1.0f, static_cast<float>((t - r.start) * r.invDuration));
+      k = easeOut(k);
+      // The common case inline; the exact final value is written by the completion.
+      if (r.prop == Prop::Move && go->parent.isNone())
+        go->localPos = {lerpf(r.from[0], r.to[0], k), lerpf(r.from[1], r.to[1], k), lerpf(r.from[2], r.to[2], k)};
+      else
+        write(r, *go, k);
+    }
+    if (w != i) {
+      runs[w] = r;
+      slots_[r.slot].value.run = static_cast<uint32_t>(w);
+    }
+    ++w;
+  }
+  runs_.resize(w);
+  ended_ = 0;
+}
+
+void TweenService::capture(Run& r, GameObject& go) {
+  r.started = true;
+  const bool top = go.parent.isNone();
+  switch (r.prop) {
+    case Prop::Move: {
+      const Vec3 p = top ? go.localPos : Obj(&world_, r.target).position();
+      r.from[0] = p.x, r.from[1] = p.y, r.from[2] = p.z;
+      break;
+    }
+    case Prop::MoveX:
+      r.from[0] = top ? go.localPos.x : Obj(&world_, r.target).position().x;
+      break;
+    case Prop::MoveY:
+      r.from[0] = top ? go.localPos.y : Obj(&world_, r.target).position().y;
+      break;
+    case Prop::MoveLocal:
+      r.from[0] = go.localPos.x, r.from[1] = go.localPos.y, r.from[2] = go.localPos.z;
+      break;
+    case Prop::Rotate:
+      r.from[0] = nearAngle(top ? go.localRot : Obj(&world_, r.target).rotation(), r.to[0]);
+      break;
+    case Prop::Scale:
+      r.from[0] = go.localScale.x, r.from[1] = go.localScale.y, r.from[2] = go.localScale.z;
+      break;
+    case Prop::Color: {
+      Color c;
+      if (go.sprite) c = go.sprite->color;
+      else if (go.ui) c = go.ui->color;
+      r.from[0] = c.r, r.from[1] = c.g, r.from[2] = c.b, r.from[3] = c.a;
+      break;
+    }
+  }
+}
+
+void TweenService::write(const Run& r, GameObject& go, float k) {
+  const bool top = go.parent.isNone();
+  switch (r.prop) {
+    case Prop::Move: {
+      const Vec3 p{mix(r.from[0], r.to[0], k), mix(r.from[1], r.to[1], k), mix(r.from[2], r.to[2], k)};
+      if (top) go.localPos = p;
+      else Obj(&world_, r.target).setPosition(p);
+      break;
+    }
+    case Prop::MoveX:
+    case Prop::MoveY: {
+      const float v = mix(r.from[0], r.to[0], k);
+      const bool x = r.prop == Prop::MoveX;
+      if (top) {
+        (x ? go.localPos.x : go.localPos.y) = v;
+      } else {
+        const Obj h(&world_, r.target);
+        Vec3 p = h.position();
+        (x ? p.x : p.y) = v;
+        h.setPosition(p);
+      }
+      break;
+    }
+    case Prop::MoveLocal:
+      go.localPos = {mix(r.from[0], r.to[0], k), mix(r.from[1], r.to[1], k), mix(r.from[2], r.to[2], k)};
+      break;
+    case Prop::Rotate: {
+      const float z = mix(r.from[0], r.to[0], k);
+      if (top) go.localRot = z;
+      else Obj(&world_, r.target).setRotation(z);
+      break;
+    }
+    case Prop::Scale:
+      go.localScale = {mix(r.from[0], r.to[0], k), mix(r.from[1], r.to[1], k), mix(r.from[2], r.to[2], k)};
+      break;
+    case Prop::Color: {
+      const Color c{mix(r.from[0], r.to[0], k), mix(r.from[1], r.to[1], k), mix(r.from[2], r.to[2], k),
+                    mix(r.from[3], r.to[3], k)};
+      if (go.sprite) go.sprite->color = c;
+      else if (go.ui) go.ui->color = c;
+      break;
+    }
+  }
+}
+
+}  // namespace rt

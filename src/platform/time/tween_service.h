@@ -1,0 +1,113 @@
+// Tween service: move (all axes, x, y, local), rotate z, uniform scale, sprite colour, each
+// with an optional start delay and a completion callback, all on game time with one default
+// ease-out. Tweens run on hidden objects; a destroyed object's tweens end silently; a killed
+// tween fires no callback.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "platform/base/ids.h"
+#include "platform/base/math.h"
+#include "platform/base/slot_pool.h"
+#include "platform/base/timeline.h"
+#include "platform/scene/object.h"
+
+namespace rt {
+
+class World;
+class Component;
+struct GameObject;
+class TweenService;
+
+struct TweenId {
+  uint32_t index = 0;
+  uint32_t generation = 0;
+  bool isNone() const { return generation == 0; }
+};
+
+// Returned by every start call; set a delay or a callback before the frame ends.
+class TweenHandle {
+ public:
+  TweenHandle() = default;
+  TweenHandle(TweenService* s, TweenId id) : service_(s), id_(id) {}
+  TweenHandle& delay(double seconds);
+  // The callback runs at the completion instant unless the tween was killed, its object
+  // destroyed, or `owner` (when given) is gone by then.
+  TweenHandle& onComplete(const Component* owner, std::function<void()> fn);
+  TweenId id() const { return id_; }
+
+ private:
+  TweenService* service_ = nullptr;
+  TweenId id_;
+};
+
+// The one easing every tween uses.
+float easeOut(float t);
+
+class TweenService {
+ public:
+  // Registers with the world, so a destroyed object takes its tweens along.
+  TweenService(World& world, Timeline& timeline);
+
+  TweenHandle move(Obj o, Vec3 to, double seconds);
+  TweenHandle moveX(Obj o, float x, double seconds);
+  TweenHandle moveY(Obj o, float y, double seconds);
+  TweenHandle moveLocal(Obj o, Vec3 to, double seconds);
+  TweenHandle rotate(Obj o, float zDeg, double seconds);
+  TweenHandle scale(Obj o, float s, double seconds);
+  TweenHandle color(Obj o, Color to, double seconds);
+  // A timer of t seconds: a uniform scale tween to 1 (on an object whose scale is 1).
+  TweenHandle timer(Obj o, double seconds) { return scale(o, 1.0f, seconds); }
+
+  void kill(Obj o);   // no callbacks fire
+  void killAll();
+  size_t activeCount() const;
+
+  // Bring every running tween's value to game time t (the timeline calls this before each due
+  // item, and the engine once at the end of the game-time step).
+  void applyAt(double t);
+
+ private:
+  friend class TweenHandle;
+  enum class Prop : uint8_t { Move, MoveX, MoveY, MoveLocal, Rotate, Scale, Color };
+  static constexpr uint32_t kNoRun = 0xffffffffu;
+  // What applyAt touches, packed in start order so a frame is one linear pass (and a later
+  // tween on the same value writes last).
+  struct Run {
+    ObjectId target;
+    uint32_t slot = kNoRun;  // kNoRun = ended, dropped at the next pass
+    Prop prop = Prop::Move;
+    bool started = false;    // from-value captured
+    double start = 0;        // instant it starts moving (after its delay)
+    double invDuration = 0;  // 0 for zero duration
+    float from[4] = {0, 0, 0, 0};
+    float to[4] = {0, 0, 0, 0};
+  };
+  // The rest of a tween, addressed by TweenId.
+  struct Slot {
+    uint32_t run = kNoRun;   // index into runs_ while live
+    bool hasOwner = false;
+    double created = 0, duration = 0;
+    EventId done;
+    ComponentId owner;
+    std::function<void()> callback;
+  };
+  TweenHandle start(Obj o, Prop p, const float* to, double seconds);
+  Slot* slot(TweenId id);
+  void setDelay(TweenId id, double seconds);
+  void setCallback(TweenId id, const Component* owner, std::function<void()> fn);
+  void complete(uint32_t slot, uint32_t generation);
+  void release(uint32_t slot);  // ends the tween without callback
+  void capture(Run& r, GameObject& go);
+  void write(const Run& r, GameObject& go, float k);
+
+  World& world_;
+  Timeline& timeline_;
+  std::vector<Run> runs_;
+  SlotPool<Slot> slots_;
+  size_t live_ = 0;
+  size_t ended_ = 0;  // runs_ entries waiting to be dropped
+};
+
+}  // namespace rt

@@ -1,0 +1,130 @@
+#include "platform/base/timeline.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Log {
+  rt::Timeline& tl;
+  std::vector<std::string> what;
+  std::vector<double> at;
+  std::function<void()> note(std::string w) {
+    return [this, w] {
+      what.push_back(w);
+      at.push_back(tl.now());
+    };
+  }
+};
+
+TEST(Timeline, RunsItemsByInstantThenScheduleOrderAtTheirOwnInstants) {
+  rt::Timeline tl;
+  Log log{tl, {}, {}};
+  tl.scheduleAt(0.3, 0, log.note("c"));
+  tl.scheduleAt(0.1, 0, log.note("a"));
+  tl.scheduleAt(0.3, 0, log.note("d"));
+  tl.scheduleAt(0.2, 0, log.note("b"));
+  tl.scheduleAt(0.7, 0, log.note("later"));
+  std::vector<double> before;
+  tl.advanceTo(0.5, [&](double t) { before.push_back(t); });
+  EXPECT_EQ(log.what, (std::vector<std::string>{"a", "b", "c", "d"}));
+  EXPECT_EQ(log.at, (std::vector<double>{0.1, 0.2, 0.3, 0.3}));
+  EXPECT_EQ(before, log.at);  // the hook sees each item's instant just before it runs
+  EXPECT_EQ(tl.now(), 0.5);
+  EXPECT_EQ(tl.pendingCount(), 1u);
+}
+
+// What a callback schedules counts from its own instant and runs in the same advance when due.
+TEST(Timeline, ItemsScheduledFromACallbackStartAtItsInstant) {
+  rt::Timeline tl;
+  Log log{tl, {}, {}};
+  tl.scheduleAt(0.25, 0, [&] {
+    log.note("first")();
+    tl.scheduleIn(0.5, 0, log.note("chained"));
+    tl.scheduleIn(0, 0, log.note("at once"));
+  });
+  tl.advanceTo(1.0);
+  EXPECT_EQ(log.what, (std::vector<std::string>{"first", "at once", "chained"}));
+  EXPECT_EQ(log.at, (std::vector<double>{0.25, 0.25, 0.75}));
+  // Outside an advance, "now" is where the last advance stopped. A time before it is a
+  // programmer's mistake: debug builds stop on it; release clamps it to now.
+#ifdef NDEBUG
+  tl.scheduleAt(0.1, 0, log.note("late"));
+  tl.advanceTo(1.0);
+  EXPECT_EQ(log.at.back(), 1.0);
+#else
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(tl.scheduleAt(0.1, 0, log.note("late")), "in the past");
+#endif
+}
+
+TEST(Timeline, CancelAndCancelOwner) {
+  rt::Timeline tl;
+  Log log{tl, {}, {}};
+  const rt::EventId a = tl.scheduleAt(0.1, 7, log.note("a"));
+  tl.scheduleAt(0.2, 7, log.note("b"));
+  tl.scheduleAt(0.3, 8, log.note("c"));
+  const rt::EventId d = tl.scheduleAt(0.4, 0, log.note("d"));
+  tl.cancel(d);
+  tl.cancel(d);  // twice is harmless
+  EXPECT_FALSE(tl.pending(d));
+  EXPECT_TRUE(tl.pending(a));
+  tl.cancelOwner(7);
+  EXPECT_EQ(tl.pendingCount(), 1u);
+  tl.advanceTo(1);
+  EXPECT_EQ(log.what, std::vector<std::string>{"c"});
+  EXPECT_FALSE(tl.pending(a));
+  tl.cancel(a);  // stale id after the slot may have been reused: nothing happens
+}
+
+// A callback cancelling a later item of the same advance stops it.
+TEST(Timeline, CancelFromInsideAnAdvance) {
+  rt::Timeline tl;
+  Log log{tl, {}, {}};
+  rt::EventId victim;
+  tl.scheduleAt(0.1, 0, [&] { tl.cancel(victim); });
+  victim = tl.scheduleAt(0.1, 0, log.note("victim"));
+  tl.scheduleAt(0.2, 0, log.note("survivor"));
+  tl.advanceTo(1);
+  EXPECT_EQ(log.what, std::vector<std::string>{"survivor"});
+}
+
+// A slot freed by a cancel is handed out once only: later items each run exactly once.
+TEST(Timeline, CancelledSlotsAreReusedOnce) {
+  rt::Timeline tl;
+  Log log{tl, {}, {}};
+  for (int i = 0; i < 3; ++i) tl.cancel(tl.scheduleAt(0.1, 0, log.note("cancelled")));
+  tl.advanceTo(0.5);
+  for (int i = 0; i < 6; ++i) tl.scheduleAt(0.6 + 0.01 * i, 0, log.note(std::to_string(i)));
+  tl.advanceTo(1);
+  EXPECT_EQ(log.what, (std::vector<std::string>{"0", "1", "2", "3", "4", "5"}));
+  EXPECT_EQ(tl.pendingCount(), 0u);
+}
+
+// Rescheduling moves an item but keeps its place among ties; rescheduling twice or after a
+// cancel leaves exactly one (or no) run.
+TEST(Timeline, RescheduleKeepsTieOrder) {
+  rt::Timeline tl;
+  Log log{tl, {}, {}};
+  rt::EventId first = tl.scheduleAt(0.1, 3, log.note("first"));
+  tl.scheduleAt(0.5, 3, log.note("second"));
+  first = tl.reschedule(first, 0.3);
+  first = tl.reschedule(first, 0.5);
+  EXPECT_TRUE(tl.pending(first));
+  const rt::EventId gone = tl.scheduleAt(0.2, 0, log.note("gone"));
+  tl.cancel(gone);
+  EXPECT_TRUE(tl.reschedule(gone, 0.4).isNone());
+  tl.advanceTo(1);
+  EXPECT_EQ(log.what, (std::vector<std::string>{"first", "second"}));
+  EXPECT_EQ(log.at, (std::vector<double>{0.5, 0.5}));
+  EXPECT_EQ(tl.pendingCount(), 0u);
+
+  // It keeps its owner too.
+  const rt::EventId owned = tl.reschedule(tl.scheduleAt(2, 9, log.note("owned")), 3);
+  tl.cancelOwner(9);
+  EXPECT_FALSE(tl.pending(owned));
+}
+
+}  // namespace

@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/load/assets.h"
+#include "platform/load/scene_loader.h"
+#include "support/temp_dir.h"
+#include "support/test_engine.h"
+
+using namespace rt;
+namespace fs = std::filesystem;
+
+// A build list names files inside the scenes folder and nothing else: no absolute path, no
+// climb out, no link that leads out; and the bytes of a file it should not name are never read.
+TEST(AssetCatalog, BuildListEntriesStayInsideTheScenesFolder) {
+  struct Case { const char* what; const char* name; bool ok; };
+  const Case cases[] = {
+      {"a scene", "a.json", true},
+      {"a scene in a subfolder", "sub/b.json", true},
+      {"a link to a scene inside", "inner_link.json", true},
+      {"an absolute path", "/etc/passwd", false},
+      {"an absolute path into the folder", "@SCENES@/a.json", false},
+      {"a climb out", "../../etc/hostname", false},
+      {"a climb out and back", "../scenes/a.json", false},
+      {"a climb inside", "sub/../a.json", false},
+      {"a process file", "/proc/self/environ", false},
+      {"a link to a file outside", "out_link.json", false},
+      {"a link to a folder outside", "out_dir/secret.json", false},
+  };
+  testsupport::TempDir dir("build_list_test");
+  fs::create_directories(dir / "assets" / "scenes" / "sub");
+  const fs::path scenes = dir / "assets" / "scenes";
+  std::ofstream(scenes / "a.json") << R"({"objects": []})";
+  std::ofstream(scenes / "sub" / "b.json") << R"({"objects": []})";
+  std::ofstream(dir / "secret.json") << "SECRET-BYTES";
+  fs::create_symlink(scenes / "a.json", scenes / "inner_link.json");
+  fs::create_symlink(dir / "secret.json", scenes / "out_link.json");
+  fs::create_directory_symlink(dir.path(), scenes / "out_dir");
+  for (const Case& c : cases) {
+    std::string name = c.name;
+    if (const size_t at = name.find("@SCENES@"); at != std::string::npos) name.replace(at, 8, scenes.string());
+    std::ofstream(scenes / "build.json", std::ios::trunc) << nlohmann::json{{"0", name}}.dump();
+    AssetCatalog cat;
+    std::string error;
+    EXPECT_EQ(cat.scan((dir / "assets").string(), error), c.ok) << c.what << ": " << error;
+    if (!c.ok) {
+      EXPECT_NE(error.find("not a file in the scenes folder"), std::string::npos) << c.what << ": " << error;
+      EXPECT_EQ(error.find("SECRET"), std::string::npos) << c.what << ": " << error;
+    }
+  }
+}
+
+// A scene that is not JSON is named as bad JSON without quoting what it holds.
+TEST(SceneLoader, BadJsonIsReportedWithoutTheFilesBytes) {
+  for (const char* text : {"SECRET-BYTES", "{\"objects\": [SECRET]}", "[\"SECRET\x01\"]"}) {
+    nlohmann::json doc;
+    std::string why;
+    EXPECT_FALSE(parseSceneText(text, doc, why)) << text;
+    EXPECT_NE(why.find("bad JSON"), std::string::npos) << why;
+    EXPECT_EQ(why.find("SECRET"), std::string::npos) << why;
+    EXPECT_EQ(why.find("last read"), std::string::npos) << why;
+  }
+}

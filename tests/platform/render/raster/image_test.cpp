@@ -1,0 +1,104 @@
+// Decoding art from outside: a header that claims a giant picture is turned away before any
+// pixel is decoded, and damaged bytes are an error, never a crash. The cache of decoded art.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/load/assets.h"
+#include "platform/render/raster/image.h"
+#include "platform/render/raster/image_cache.h"
+#include "support/temp_dir.h"
+
+namespace rt::raster {
+namespace {
+
+void put32be(std::string& s, uint32_t v) {
+  for (int shift = 24; shift >= 0; shift -= 8) s += static_cast<char>((v >> shift) & 0xFF);
+}
+
+// A PNG signature and header chunk for a w x h RGBA picture, with no pixel data after it.
+std::string pngHeader(uint32_t w, uint32_t h) {
+  std::string s = "\x89PNG\r\n\x1a\n";
+  put32be(s, 13);
+  s += "IHDR";
+  put32be(s, w);
+  put32be(s, h);
+  s += std::string("\x08\x06\x00\x00\x00", 5);
+  put32be(s, 0);  // checksum, not checked by the reader
+  return s;
+}
+
+std::string withEnd(std::string s) { return s + std::string("\0\0\0\0IEND\xae\x42\x60\x82", 12); }
+
+TEST(DecodePng, GiantOrDamagedPicturesFailWithAReason) {
+  struct Case { const char* what; std::string bytes; const char* says; };
+  const Case cases[] = {
+      {"giant", withEnd(pngHeader(100000, 100000)), "too large"},
+      {"wide", withEnd(pngHeader(70000, 1)), "too large; at most 8192"},
+      {"no pixels", withEnd(pngHeader(4, 4)), "cannot load image"},
+      {"header only", pngHeader(4, 4), "not a whole PNG"},
+      // A chunk that claims a gigabyte in a small file: the decoder would reserve it all.
+      {"chunk past the end", pngHeader(4, 4) + std::string("\x46\x80\x00\x00IDATxx", 10), "not a whole PNG"},
+      {"another format", std::string("BM") + std::string(60, '\0'), "not a whole PNG"},
+      {"empty", "", "cannot load image"},
+      {"text", "not a picture", "cannot load image"},
+  };
+  for (const Case& c : cases) {
+    Image img;
+    std::string error;
+    EXPECT_FALSE(decodePngBytes(reinterpret_cast<const unsigned char*>(c.bytes.data()), c.bytes.size(), "x.png", 1,
+                                img, error))
+        << c.what;
+    EXPECT_NE(error.find("x.png"), std::string::npos) << error;
+    EXPECT_NE(error.find(c.says), std::string::npos) << c.what << ": " << error;
+  }
+}
+
+// Both file readers, the rasterizer's and the one back ends upload from, take the same checks.
+TEST(DecodePng, FileReadersTurnAwayAGiantHeaderAndReadRealArtAlike) {
+  testsupport::TempDir dir("image_test");
+  const std::string giant = (dir / "giant.png").string();
+  std::ofstream(giant, std::ios::binary) << withEnd(pngHeader(100000, 100000));
+  std::vector<unsigned char> rgba;
+  int w = 0, h = 0;
+  std::string error;
+  EXPECT_FALSE(decodePngRgba(giant, rgba, w, h, error));
+  EXPECT_NE(error.find("too large"), std::string::npos) << error;
+  EXPECT_TRUE(rgba.empty());
+  error.clear();
+  EXPECT_FALSE(decodePngRgba(dir.str(), rgba, w, h, error)) << "a folder is no picture";
+  EXPECT_FALSE(error.empty());
+
+  const std::string art = std::string(COOKGAME_TEST_DIR) + "/fixtures/platform/assets/art/wide.png";
+  Image img;
+  ASSERT_TRUE(decodePng(art, 1, img, error)) << error;
+  ASSERT_TRUE(decodePngRgba(art, rgba, w, h, error)) << error;
+  EXPECT_EQ(w, img.width);
+  EXPECT_EQ(h, img.height);
+  EXPECT_EQ(rgba.size(), static_cast<size_t>(w) * h * 4);
+}
+
+// The cache keeps art at the size the drawing needs: shrunk for a small screen, enlarged for a
+// large one up to twice, and sampled past that rather than held at any size.
+TEST(ImageCache, KeepsArtResizedToTheDrawingScaleUpToTwice) {
+  AssetCatalog assets;
+  std::string error;
+  ASSERT_TRUE(assets.scan(std::string(COOKGAME_TEST_DIR) + "/fixtures/platform/assets", error)) << error;
+  const ImageInfo* wide = assets.image("wide");
+  ASSERT_NE(wide, nullptr);
+  ImageCache cache(assets);
+  struct Case { float scale; int width, height; };
+  const Case cases[] = {{1, 320, 80}, {0.5f, 160, 40}, {4.0f / 3, 427, 107}, {2, 640, 160}, {3, 640, 160}, {1, 320, 80}};
+  for (const Case& c : cases) {
+    cache.setScale(c.scale);
+    const Image* img = cache.image(wide->index);
+    ASSERT_NE(img, nullptr);
+    EXPECT_EQ(img->width, c.width) << "scale " << c.scale;
+    EXPECT_EQ(img->height, c.height) << "scale " << c.scale;
+  }
+}
+
+}  // namespace
+}  // namespace rt::raster

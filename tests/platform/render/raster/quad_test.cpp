@@ -1,0 +1,236 @@
+// The software rasterizer on its own: which pixels a quad covers, texel-exact copies, bilinear
+// sampling of turned art, premultiplied edges, art enlarged at load, opaque cover, and bands on
+// threads drawing the same picture.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "platform/render/raster/framebuffer.h"
+#include "platform/render/raster/image.h"
+#include "platform/render/raster/quad.h"
+#include "platform/render/raster/row_workers.h"
+
+namespace rt::raster {
+namespace {
+
+constexpr uint32_t kBlack = 0xFF000000u, kWhite = 0xFFFFFFFFu;
+
+// A w x h image from straight-alpha RGBA bytes made by `px(x, y, out)`.
+template <class F>
+Image image(int w, int h, F px, float scale = 1) {
+  std::vector<unsigned char> rgba(static_cast<size_t>(w) * h * 4);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) px(x, y, &rgba[(static_cast<size_t>(y) * w + x) * 4]);
+  return makeImage(rgba.data(), w, h, scale);
+}
+
+// The unit quad as the rectangle [x, x + w) x [y, y + h) of pixels.
+Affine rect(float x, float y, float w, float h) { return {w, 0, 0, h, x + w / 2, y + h / 2}; }
+
+TEST(Quad, CoversThePixelsWhoseCentresAreInsideAndSharedEdgesBlendOnce) {
+  Framebuffer fb;
+  fb.resize(16, 8);
+  const PixelRect all{0, 0, 16, 8};
+  // Two half-transparent quads meeting at x = 5.5: each pixel is blended by exactly one.
+  drawQuad(fb, all, nullptr, rect(1.5f, 2, 4, 4), {1, 1, 1, 0.5f});
+  drawQuad(fb, all, nullptr, rect(5.5f, 2, 4, 4), {1, 1, 1, 0.5f});
+  // Pixel centres x + 0.5 in [1.5, 5.5) and [5.5, 9.5).
+  for (int x = 0; x < 16; ++x) {
+    const uint32_t want = x >= 1 && x < 9 ? 0xFF7F7F7Fu : kBlack;
+    EXPECT_EQ(fb.row(3)[x], want) << "x " << x;
+  }
+  EXPECT_EQ(fb.row(1)[4], kBlack);
+  EXPECT_EQ(fb.row(6)[4], kBlack);
+  // Clipping keeps everything outside the clip as it was.
+  drawQuad(fb, {0, 0, 3, 8}, nullptr, rect(0, 0, 16, 8), {1, 0, 0, 1});
+  EXPECT_EQ(fb.row(3)[2], 0xFFFF0000u);
+  EXPECT_EQ(fb.row(3)[3], 0xFF7F7F7Fu);
+}
+
+// Transforms far past any screen (a huge position or size, a nested scale) draw what lies on
+// the screen, or nothing; never a conversion of a float too large for an int.
+TEST(Quad, HugeAndNonFiniteTransformsDrawOnlyWhatIsOnScreen) {
+  const Image img = image(4, 4, [](int, int, unsigned char* p) { p[0] = p[1] = p[2] = p[3] = 255; });
+  const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case { const char* what; Affine m; bool covers; };
+  const Case cases[] = {
+      {"far away", rect(1e30f, 1e30f, 4, 4), false},
+      {"far above and below", rect(6, -1e30f, 4, 2e30f), true},
+      {"huge", {1e30f, 0, 0, 1e30f, 8, 4}, true},
+      {"huge and turned", {7e29f, 7e29f, -7e29f, 7e29f, 8, 4}, true},
+      {"thinner than any pixel", {1e-30f, 0, 0, 1e-30f, 8, 4}, false},
+      {"infinite", {inf, 0, 0, inf, 8, 4}, false},
+      {"not a number", {nan, 0, 0, 4, 8, 4}, false},
+      {"at an infinite place", rect(inf, 2, 4, 4), false},
+  };
+  for (const Case& c : cases) {
+    for (const Image* art : {static_cast<const Image*>(nullptr), &img}) {
+      Framebuffer fb;
+      fb.resize(16, 8);
+      drawQuad(fb, {0, 0, 16, 8}, art, c.m, {1, 1, 1, 1});
+      if (c.covers) EXPECT_EQ(fb.row(4)[8], kWhite) << c.what;
+      else EXPECT_EQ(fb.row(4)[8], kBlack) << c.what;
+    }
+  }
+}
+
+TEST(Quad, ArtAtItsSizeIsCopiedTexelForTexelAndFlipsAndTurnsSampleTheRightSide) {
+  // Left half red, right half blue; top row green.
+  const Image img = image(8, 8, [](int x, int y, unsigned char* p) {
+    p[0] = x < 4 ? 255 : 0, p[1] = y == 0 ? 255 : 0, p[2] = x < 4 ? 0 : 255, p[3] = 255;
+  });
+  Framebuffer fb;
+  fb.resize(16, 16);
+  const PixelRect all{0, 0, 16, 16};
+  // Image top row at unit y = +0.5: a y-down pixel mapping flips the quad, not the art.
+  Affine m = rect(4, 4, 8, -8);
+  m.ty = 8;
+  drawQuad(fb, all, &img, m, {});
+  EXPECT_EQ(fb.row(4)[5], 0xFFFFFF00u);  // top row: red + green
+  EXPECT_EQ(fb.row(8)[5], 0xFFFF0000u);
+  EXPECT_EQ(fb.row(8)[10], 0xFF0000FFu);
+  EXPECT_EQ(fb.row(3)[5], kBlack);
+  // Mirrored in x: blue on the left.
+  fb.resize(16, 16);
+  m.a = -8;
+  drawQuad(fb, all, &img, m, {});
+  EXPECT_EQ(fb.row(8)[5], 0xFF0000FFu);
+  EXPECT_EQ(fb.row(8)[10], 0xFFFF0000u);
+  // Turned a quarter (sampled): the art's top row is the left column, its red half below.
+  fb.resize(16, 16);
+  const Affine turned{0, -8, -8, 0, 8, 8};  // unit x -> pixel -y, unit y -> pixel -x
+  drawQuad(fb, all, &img, turned, {});
+  EXPECT_EQ(fb.row(10)[4], 0xFFFFFF00u);
+  EXPECT_EQ(fb.row(10)[8], 0xFFFF0000u);
+  EXPECT_EQ(fb.row(5)[8], 0xFF0000FFu);
+  EXPECT_EQ(fb.row(5)[3], kBlack);
+}
+
+TEST(Quad, ShrunkArtWithClearSurroundsHasNoDarkFringeAndTintsMultiply) {
+  // A white disc-like square in clear black surroundings, shrunk to 2/3.
+  const Image img = image(12, 12, [](int x, int y, unsigned char* p) {
+    const bool in = x >= 3 && x < 9 && y >= 3 && y < 9;
+    p[0] = p[1] = p[2] = in ? 255 : 0, p[3] = in ? 255 : 0;
+  }, 2.0f / 3);
+  ASSERT_EQ(img.width, 8);
+  EXPECT_FALSE(img.opaque);
+  Framebuffer fb;
+  fb.resize(8, 8);
+  std::fill(fb.pixels.begin(), fb.pixels.end(), kWhite);
+  drawQuad(fb, {0, 0, 8, 8}, &img, rect(0, 0, 8, 8), {});
+  for (uint32_t p : fb.pixels) EXPECT_EQ(p, kWhite) << std::hex << p;  // white over white stays white
+  fb.resize(8, 8);
+  drawQuad(fb, {0, 0, 8, 8}, &img, rect(0, 0, 8, 8), {1, 0.5f, 0, 1});
+  EXPECT_EQ(fb.row(4)[4], 0xFFFF7F00u);
+}
+
+// A redraw of damaged rectangles must give the pixels the whole drawing gives, so where a row
+// samples cannot depend on where the clip cuts it.
+TEST(Quad, APixelComesOutTheSameWhicheverClipItIsDrawnIn) {
+  const Image art = image(13, 9, [](int x, int y, unsigned char* p) {
+    p[0] = static_cast<unsigned char>(x * 19), p[1] = static_cast<unsigned char>(y * 27),
+    p[2] = static_cast<unsigned char>((x * y * 7) & 255), p[3] = static_cast<unsigned char>(128 + x * 9);
+  });
+  struct Case { const char* what; Affine m; Color tint; };
+  const Case cases[] = {
+      {"shrunk and turned", Affine::trs({20.3f, 17.7f}, 23, {9.3f, 6.1f}), {}},
+      {"enlarged, tinted", Affine::trs({24.6f, 15.2f}, -71, {31.7f, 19.9f}), {1, 0.5f, 0.25f, 0.8f}},
+      // Nearly the art's own size: copied texel for texel, one step a pixel.
+      {"copied", Affine{13.004f, 0, 0, -9.003f, 21.37f, 14.81f}, {}},
+      {"copied, flipped", Affine{-13.004f, 0, 0, -9.003f, 30.61f, 12.2f}, {1, 1, 1, 0.6f}},
+      {"solid", Affine::trs({11.1f, 9.9f}, 37, {14.2f, 5.3f}), {0.2f, 0.9f, 0.4f, 0.7f}},
+  };
+  for (const Case& c : cases) {
+    Framebuffer whole, tiled;
+    whole.resize(48, 32);
+    tiled.resize(48, 32);
+    const Image* img = std::string(c.what) == "solid" ? nullptr : &art;
+    drawQuad(whole, {0, 0, 48, 32}, img, c.m, c.tint);
+    for (int y = 0; y < 32; y += 5)
+      for (int x = 0; x < 48; x += 7) drawQuad(tiled, {x, y, x + 7, y + 5}, img, c.m, c.tint);
+    for (int y = 0; y < 32; ++y)
+      for (int x = 0; x < 48; ++x) ASSERT_EQ(whole.row(y)[x], tiled.row(y)[x]) << c.what << " at " << x << "," << y;
+  }
+}
+
+// Art enlarged once at load and then copied must look as the art sampled while drawing did:
+// the same bilinear weights, within one step per channel for their rounding.
+TEST(Quad, ArtEnlargedAtLoadAndCopiedMatchesSamplingTheArtWithinOne) {
+  auto px = [](int x, int y, unsigned char* p) {
+    p[0] = static_cast<unsigned char>(x * 23), p[1] = static_cast<unsigned char>(y * 31),
+    p[2] = static_cast<unsigned char>((x * y * 11) & 255), p[3] = static_cast<unsigned char>(x < 2 ? 0 : 100 + x * 12);
+  };
+  const Image art = image(12, 6, px);
+  for (float scale : {4.0f / 3, 2.0f, 1.5f}) {
+    const Image big = image(12, 6, px, scale);
+    ASSERT_EQ(big.width, std::lround(12 * scale));
+    ASSERT_EQ(big.height, std::lround(6 * scale));
+    Framebuffer copied, sampled;
+    copied.resize(40, 20);
+    sampled.resize(40, 20);
+    // At a whole pixel, the enlarged size: a copy; the original art is stretched and sampled.
+    drawQuad(copied, {0, 0, 40, 20}, &big, rect(3, 2, big.width, big.height), {});
+    drawQuad(sampled, {0, 0, 40, 20}, &art, rect(3, 2, big.width, big.height), {});
+    int worst = 0;
+    for (size_t i = 0; i < copied.pixels.size(); ++i)
+      for (int shift = 0; shift < 32; shift += 8)
+        worst = std::max(worst, std::abs(static_cast<int>((copied.pixels[i] >> shift) & 255) -
+                                         static_cast<int>((sampled.pixels[i] >> shift) & 255)));
+    EXPECT_LE(worst, 1) << "scale " << scale;
+  }
+}
+
+// A quad that covers a rectangle opaquely sets every pixel of it whatever lay beneath; every
+// other kind of quad must not claim to, or what shows through it would be lost.
+TEST(Quad, OnlyOpaqueSolidsAndCopiesThatReachPastTheRectangleCoverIt) {
+  const Image opaque = image(8, 6, [](int x, int y, unsigned char* p) {
+    p[0] = static_cast<unsigned char>(x * 30), p[1] = static_cast<unsigned char>(y * 40), p[2] = 90, p[3] = 255;
+  });
+  const Image clear = image(8, 6, [](int, int, unsigned char* p) { p[0] = p[1] = p[2] = 200, p[3] = 254; });
+  const PixelRect r{4, 3, 12, 9};
+  struct Case { const char* what; const Image* img; Affine m; Color tint; bool covers; };
+  const Case cases[] = {
+      {"solid, larger", nullptr, rect(2, 1, 12, 10), {0.3f, 0.6f, 0.9f, 1}, true},
+      {"solid, exactly", nullptr, rect(4, 3, 8, 6), {1, 0, 0, 1}, true},
+      {"solid, a pixel short", nullptr, rect(5, 3, 7, 6), {1, 0, 0, 1}, false},
+      {"solid, see-through", nullptr, rect(2, 1, 12, 10), {1, 0, 0, 0.99f}, false},
+      {"copy, exactly", &opaque, rect(4, 3, 8, 6), {}, true},
+      {"copy, a fraction off", &opaque, rect(4.2f, 3.1f, 8, 6), {}, true},
+      {"copy, a pixel off", &opaque, rect(4, 4, 8, 6), {}, false},
+      {"copy, mirrored", &opaque, {-8, 0, 0, -6, 8, 6}, {}, true},
+      {"copy, tinted", &opaque, rect(4, 3, 8, 6), {0.5f, 1, 1, 1}, true},
+      {"copy, faded", &opaque, rect(4, 3, 8, 6), {1, 1, 1, 0.9f}, false},
+      {"copy of art with alpha", &clear, rect(4, 3, 8, 6), {}, false},
+      {"sampled, larger", &opaque, rect(0, 0, 16, 12), {}, false},
+      {"turned", &opaque, Affine::trs({8, 6}, 1, {14, 12}), {}, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(coversRect(r, c.img, c.m, c.tint), c.covers) << c.what;
+    if (!c.covers) continue;
+    Framebuffer overBlack, overWhite;
+    overBlack.resize(16, 12);
+    overWhite.resize(16, 12);
+    std::fill(overWhite.pixels.begin(), overWhite.pixels.end(), kWhite);
+    drawQuad(overBlack, r, c.img, c.m, c.tint);
+    drawQuad(overWhite, r, c.img, c.m, c.tint);
+    for (int y = r.y0; y < r.y1; ++y)
+      for (int x = r.x0; x < r.x1; ++x) ASSERT_EQ(overBlack.row(y)[x], overWhite.row(y)[x]) << c.what << " at " << x << "," << y;
+  }
+}
+
+TEST(RowWorkers, EveryBandRunsOnceOnWhicheverThread) {
+  RowWorkers workers(4);
+  for (int round = 0; round < 50; ++round) {
+    std::vector<int> hits(37, 0);
+    workers.run(37, [&](int i) { ++hits[i]; });
+    for (int h : hits) ASSERT_EQ(h, 1);
+  }
+}
+
+}  // namespace
+}  // namespace rt::raster

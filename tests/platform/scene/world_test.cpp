@@ -1,0 +1,312 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+
+#include "support/test_engine.h"
+
+using namespace rt;
+using testsupport::hookLog;
+using testsupport::Probe;
+using testsupport::TestEngine;
+
+namespace {
+
+bool logged(const std::string& line) {
+  return std::find(hookLog().begin(), hookLog().end(), line) != hookLog().end();
+}
+
+const TypeInfo* probeType() {
+  static const Registry registry = [] {
+    Registry r;
+    testsupport::registerFixtureTypes(r);
+    return r;
+  }();
+  return registry.find("Probe");
+}
+
+Probe* addProbe(World& w, Obj o, const std::string& label) {
+  auto* p = static_cast<Probe*>(w.addComponent(o, std::make_unique<Probe>(), probeType()));
+  p->label = label;
+  return p;
+}
+
+}  // namespace
+
+TEST(WorldDestroy, IsDeferredToTheEndOfTheFrameAndTakesTweensAndDelayedCallsAlong) {
+  TestEngine t;
+  World& w = t.world();
+  Obj doomed = w.create("doomed");
+  Obj child = w.create("child", doomed);
+  Probe* p = addProbe(w, doomed, "doomed");
+  Probe* c = addProbe(w, child, "child");
+  bool tweenDone = false;
+  t.step();
+  p->invoke("Ping", 0.5);
+  c->invoke("Ping", 0.5);
+  t->tweens().timer(child, 0.5).onComplete(c, [&] { tweenDone = true; });
+  ASSERT_EQ(t->timeline().pendingCount(), 3u);
+  const ComponentId pid = p->id();
+
+  w.destroy(doomed);
+  // Still there for the rest of the frame, so code running later in it meets no dangling object.
+  EXPECT_TRUE(doomed.valid());
+  EXPECT_TRUE(child.valid());
+  t.step();
+  EXPECT_FALSE(doomed.valid());
+  EXPECT_FALSE(child.valid());
+  EXPECT_EQ(w.component(pid), nullptr);
+  EXPECT_EQ(t->timeline().pendingCount(), 0u);
+  EXPECT_EQ(t->tweens().activeCount(), 0u);
+  t.stepFor(1.0);
+  EXPECT_FALSE(tweenDone);
+  EXPECT_FALSE(logged("doomed:Ping"));
+  EXPECT_FALSE(logged("child:Ping"));
+  // Reads and writes on the stale handle are harmless.
+  doomed.setActive(false);
+  EXPECT_EQ(doomed.name(), "");
+  EXPECT_EQ(doomed.get<Probe>(), nullptr);
+}
+
+TEST(WorldDestroy, StaleIdsStayStaleWhenTheSlotIsReused) {
+  TestEngine t;
+  World& w = t.world();
+  Obj a = w.create("a");
+  w.destroy(a);
+  w.flushDestroyed();
+  Obj b = w.create("b");
+  EXPECT_EQ(a.id().index, b.id().index);  // the slot is reused...
+  EXPECT_FALSE(a.valid());                // ...but the old handle does not see the new object
+  EXPECT_TRUE(b.valid());
+}
+
+TEST(WorldRemoveComponent, GoneFromLookupsAtOnceAndItsDelayedCallsCancelled) {
+  TestEngine t;
+  World& w = t.world();
+  Obj o = w.create("o");
+  Probe* removed = addProbe(w, o, "removed");
+  Probe* kept = addProbe(w, o, "kept");
+  t.step();
+  removed->invoke("Ping", 0.2);
+  kept->invoke("Ping", 0.2);
+
+  o.removeComponent(removed);
+  EXPECT_EQ(o.get<Probe>(), kept);
+  EXPECT_EQ(o.components().size(), 1u);
+  EXPECT_EQ(w.component(removed->id()), nullptr);
+  w.sendMessage(o, "Take", 3);
+  EXPECT_EQ(kept->taken, 3);
+  EXPECT_FALSE(logged("removed:Take 3"));
+
+  t.stepFor(0.5);
+  EXPECT_TRUE(o.valid());
+  EXPECT_TRUE(logged("kept:Ping"));
+  EXPECT_FALSE(logged("removed:Ping"));
+}
+
+TEST(WorldLookup, FindTakesTheFirstInDepthFirstOrderActiveOrNot) {
+  TestEngine t;
+  World& w = t.world();
+  Obj a = w.create("a");
+  Obj deep = w.create("x", a);
+  Obj b = w.create("b");
+  Obj later = w.create("x", b);
+  w.create("y", deep);
+  deep.setActive(false);
+  a.setActive(false);
+  EXPECT_EQ(w.find("x"), deep);
+  EXPECT_EQ(w.findPath("b/x"), later);
+  EXPECT_EQ(w.findPath("a/x/y").name(), "y");
+  EXPECT_FALSE(w.findPath("a/y"));
+  EXPECT_FALSE(w.find("nobody"));
+
+  std::vector<std::string> order;
+  for (const Obj& o : w.all()) order.push_back(o.path());
+  EXPECT_EQ(order, (std::vector<std::string>{"a", "a/x", "a/x/y", "b", "b/x"}));
+  EXPECT_FALSE(deep.activeInHierarchy());
+  a.setActive(true);
+  EXPECT_FALSE(w.handle(w.findPath("a/x/y").id()).activeInHierarchy());  // its parent is still off
+}
+
+TEST(WorldTransform, WorldPositionGoesThroughParentsBothWays) {
+  TestEngine t;
+  World& w = t.world();
+  Obj parent = w.create("p");
+  parent.setLocalPosition({2, 1, 0});
+  parent.setLocalRotation(90);
+  parent.setLocalScale({2, 2, 1});
+  Obj kid = w.create("k", parent);
+  kid.setLocalPosition({1, 0, 0});
+  EXPECT_NEAR(kid.position().x, 2, 1e-5);
+  EXPECT_NEAR(kid.position().y, 3, 1e-5);
+  EXPECT_NEAR(kid.rotation(), 90, 1e-5);
+  kid.setPosition({-1, -1, 0});
+  EXPECT_NEAR(kid.position().x, -1, 1e-5);
+  EXPECT_NEAR(kid.position().y, -1, 1e-5);
+}
+
+// A programmer's mistake: debug builds stop on it; release refuses it and keeps the tree.
+TEST(WorldTransform, AParentInsideTheChildIsRefused) {
+  TestEngine t;
+  World& w = t.world();
+  Obj top = w.create("top");
+  Obj mid = w.create("mid", top);
+  Obj leaf = w.create("leaf", mid);
+  for (Obj newParent : {mid, leaf}) {
+#ifdef NDEBUG
+    w.setParent(top, newParent);
+#else
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(w.setParent(top, newParent), "cycle");
+#endif
+    EXPECT_FALSE(top.parent());
+    EXPECT_EQ(leaf.path(), "top/mid/leaf");
+  }
+}
+
+TEST(WorldInstantiate, CopiesTheTreeAndPointsInnerReferencesAtTheCopies) {
+  TestEngine t;
+  ASSERT_TRUE(t.loadJson(R"({"objects": [
+    {"name": "outside"},
+    {"name": "holder", "position": [3, 1, 0], "children": [
+      {"name": "tpl", "position": [1, 0, 0], "sprite": {"image": "box"},
+       "components": [{"type": "Probe", "fields": {"label": "tpl", "target": "holder/tpl/part",
+                        "list": ["holder/tpl/part", "outside"], "count": 4}}],
+       "children": [{"name": "part", "shape": {"box": [1, 1]}}]}]}]})"))
+      << t.errors[0].text();
+  World& w = t.world();
+  Obj tpl = w.findPath("holder/tpl");
+  t.step();
+  hookLog().clear();
+
+  Obj copy = w.instantiate(tpl);
+  ASSERT_TRUE(copy.valid());
+  EXPECT_FALSE(copy.parent());                     // at the top level...
+  EXPECT_NEAR(copy.position().x, 4, 1e-5);         // ...where the original stands
+  EXPECT_EQ(logged("tpl:create"), true);           // onCreate at once
+  EXPECT_FALSE(logged("tpl:start"));
+  Probe* orig = tpl.get<Probe>();
+  Probe* dup = copy.get<Probe>();
+  ASSERT_NE(dup, nullptr);
+  ASSERT_NE(dup, orig);
+  EXPECT_EQ(dup->count, 4);
+  EXPECT_EQ(dup->target, copy.child(0));
+  EXPECT_NE(dup->target, orig->target);
+  ASSERT_EQ(dup->list.size(), 2u);
+  EXPECT_EQ(dup->list[0], copy.child(0));
+  EXPECT_EQ(dup->list[1], w.find("outside"));      // outside the copied tree: unchanged
+  EXPECT_TRUE(copy.child(0).shape());
+  t.step();
+  EXPECT_TRUE(logged("tpl:start"));                // onStart before its first frame
+  EXPECT_EQ(dup->updates, 1);
+}
+
+TEST(WorldClearScene, RemovesAllButWhatIsKeptAcrossLoads) {
+  TestEngine t;
+  World& w = t.world();
+  Obj scene = w.create("scene");
+  Obj music = w.create("music", scene);
+  music.setLocalPosition({1, 0, 0});
+  scene.setLocalPosition({2, 0, 0});
+  Obj keptRoot = w.create("kept");
+  w.create("kid", keptRoot);
+  w.keepAcrossLoads(music);
+  w.keepAcrossLoads(keptRoot);
+  EXPECT_FALSE(music.parent());                    // kept objects live at the top level
+  EXPECT_NEAR(music.position().x, 3, 1e-5);        // without moving
+  w.clearScene();
+  EXPECT_FALSE(scene.valid());
+  EXPECT_TRUE(music.valid());
+  EXPECT_TRUE(w.findPath("kept/kid"));
+  EXPECT_EQ(w.objectCount(), 3u);
+}
+
+TEST(WorldLifecycle, EveryOnCreateComesBeforeAnyOnStartAndInactiveObjectsWait) {
+  TestEngine t;
+  ASSERT_TRUE(t.loadJson(R"({"objects": [
+    {"name": "a", "components": [{"type": "Probe"}]},
+    {"name": "b", "components": [{"type": "Probe"}], "children": [
+      {"name": "c", "components": [{"type": "Probe"}]}]},
+    {"name": "off", "active": false, "components": [{"type": "Probe"}]}]})"));
+  EXPECT_EQ(hookLog(), (std::vector<std::string>{"a:create", "b:create", "c:create", "off:create"}));
+  t.step();
+  EXPECT_EQ(hookLog(), (std::vector<std::string>{"a:create", "b:create", "c:create", "off:create", "a:start",
+                                                 "b:start", "c:start"}));
+  Obj off = t.world().find("off");
+  EXPECT_EQ(off.get<Probe>()->updates, 0);
+  off.setActive(true);
+  t.step();
+  EXPECT_EQ(hookLog().back(), "off:start");
+  EXPECT_EQ(off.get<Probe>()->updates, 1);
+}
+
+namespace {
+// Counts updates where the count outlives the component.
+class Counted : public Component {
+ public:
+  static void describe(TypeBuilder<Counted>&) {}
+  void onUpdate() override { ++updates[object().name()]; }
+  static inline std::map<std::string, int> updates;
+};
+
+// Destroys its target and removes a component of another object during its update.
+class Killer : public Component {
+ public:
+  static void describe(TypeBuilder<Killer>&) {}
+  void onUpdate() override {
+    world().destroy(victim);
+    if (Probe* p = other.get<Probe>()) world().removeComponent(p);
+  }
+  Obj victim, other;
+};
+}  // namespace
+
+TEST(WorldLifecycle, ComponentsDestroyedOrRemovedEarlierInTheFrameGetNoUpdate) {
+  TestEngine t;
+  t->registry().add<Killer>("Killer");
+  t->registry().add<Counted>("Counted");
+  Counted::updates.clear();
+  World& w = t.world();
+  Obj killer = w.create("killer");
+  Obj victim = w.create("victim");
+  Obj other = w.create("other");
+  auto* k = static_cast<Killer*>(w.addComponent(killer, std::make_unique<Killer>(), t->registry().find("Killer")));
+  w.addComponent(victim, std::make_unique<Counted>(), t->registry().find("Counted"));
+  Probe* removed = addProbe(w, other, "o");
+  w.addComponent(other, std::make_unique<Counted>(), t->registry().find("Counted"));
+  k->victim = victim;
+  k->other = other;
+  t.step();
+  (void)removed;
+  // The victim comes later in scene order: destroyed before its turn, it is skipped.
+  EXPECT_EQ(Counted::updates["victim"], 0);
+  // The removed probe is skipped; the other component of its object is not.
+  EXPECT_EQ(Counted::updates["other"], 1);
+  EXPECT_FALSE(victim.valid());
+  EXPECT_TRUE(other.valid());
+}
+
+TEST(WorldCamera, TheMainCameraFollowsCreationReparentingAndDestruction) {
+  TestEngine t;
+  World& w = t.world();
+  EXPECT_FALSE(w.mainCamera());
+  const Obj plain = w.create("plain");
+  w.get(plain.id())->camera = Camera{};
+  EXPECT_EQ(w.mainCamera(), plain);  // no tag: the first object with a camera
+  const Obj tagged = w.create("tagged");
+  w.get(tagged.id())->tag = "MainCamera";
+  EXPECT_EQ(w.mainCamera(), tagged);
+  const Obj rig = w.create("rig");
+  const Obj second = w.create("second", rig);
+  w.get(second.id())->tag = "MainCamera";
+  EXPECT_EQ(w.mainCamera(), tagged);
+  w.setParent(tagged, rig);  // now after `second` in scene order
+  EXPECT_EQ(w.mainCamera(), second);
+  w.destroy(second);  // marked: no longer the camera, before the frame ends
+  EXPECT_EQ(w.mainCamera(), tagged);
+  w.destroy(rig);
+  EXPECT_EQ(w.mainCamera(), plain);
+  w.flushDestroyed();
+  EXPECT_EQ(w.mainCamera(), plain);
+  EXPECT_EQ(w.all().size(), 1u);
+}

@@ -1,0 +1,177 @@
+// Measures how fast the browser build reaches a phone: headless Chromium at a phone's landscape
+// viewport with touch, a fresh profile per run, the network and the CPU slowed through CDP. For
+// each condition, the min/median/max over the runs of: the first drawn frame, the first game
+// frame, the menu armed (its play button takes presses), the bytes the server sent until then,
+// and all bytes of the visit (the worker has stored the whole game). Each condition is also
+// run "plain" in the same sitting (files uncompressed, no worker: the build as it was before
+// both), and the table shows both beside the figures measured on an idle machine before.
+//
+// node tools/web_measure.js --site build/web --chromium /usr/bin/chromium [--runs 3] [--out DIR]
+//   [--only PREFIX,...] [--plain no]
+'use strict';
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const { chromium } = require('playwright-core');
+const { listen } = require('./web_server.js');
+
+const args = {};
+for (let i = 2; i < process.argv.length; i += 2) args[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
+const site = path.resolve(args.site || 'build/web');
+const browserPath = args.chromium || '/usr/bin/chromium';
+const runs = Number(args.runs || 3);
+const out = path.resolve(args.out || 'build/web-measure');
+const PHONE = { width: 844, height: 390 };
+
+const mbit = (m) => (m * 1e6) / 8;  // bytes per second
+const NET = {
+  none: null,
+  '4g': { offline: false, latency: 60, downloadThroughput: mbit(9), uploadThroughput: mbit(1.5) },
+  '3g': { offline: false, latency: 150, downloadThroughput: mbit(1.6), uploadThroughput: mbit(0.75) },
+  cut: { offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1 },
+};
+// Today's figures: the build with one uncompressed package and no worker (three runs each).
+const CONDITIONS = [
+  { name: 'no throttling', net: 'none', cpu: 1, before: ['1.1–1.4 s', '2.0–2.6 s', '6.2–6.8 s'] },
+  { name: '4G-like (9 Mbit/s, 60 ms)', net: '4g', cpu: 1, before: ['17.0–17.6 s', '18.1–18.8 s', '22.2–22.9 s'] },
+  { name: 'Fast-3G-like (1.6 Mbit/s, 150 ms)', net: '3g', cpu: 1, before: ['69.7–70.2 s', '70.6–71.5 s', '74.6–75.7 s'] },
+  { name: '4G-like and CPU 4× slower', net: '4g', cpu: 4, before: ['13.6–14.3 s', '15.6–17.7 s', '19.6–21.7 s'] },
+  { name: 'CPU 4× slower, reload', net: 'none', cpu: 4, reload: true, before: ['—', '3.6–4.9 s', '—'] },
+  { name: 'network cut, reload', net: 'cut', cpu: 1, reload: true, before: ['offline page', '—', '—'] },
+];
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// The moment the game prints that the menu arms, on the page's own clock.
+function watchMenu() {
+  const log = console.log.bind(console);
+  console.log = (line, ...rest) => {
+    if (window.cookgameMenuArmed === undefined && typeof line === 'string' && line.includes('"method":"StartGame"')) {
+      window.cookgameMenuArmed = performance.now();
+    }
+    log(line, ...rest);
+  };
+}
+
+async function visit(page, server, url) {
+  const start = server.site.bytesSent();
+  await page.goto(url, { waitUntil: 'commit' });
+  let bytesBeforeMenu = null;
+  const end = Date.now() + 180000;
+  for (;;) {
+    const armed = await page.evaluate(() => window.cookgameMenuArmed).catch(() => undefined);
+    if (armed !== undefined && armed !== null) {
+      bytesBeforeMenu = server.site.bytesSent() - start;
+      break;
+    }
+    if (Date.now() > end) throw new Error('the menu never armed at ' + url);
+    await sleep(50);
+  }
+  const marks = await page.evaluate(() => Object.assign({ menu: window.cookgameMenuArmed }, window.cookgame.marks));
+  return { drawn: marks.barsFrame, game: marks.gameFrame, menu: marks.menu, bytesBeforeMenu, start };
+}
+
+async function stored(page) {
+  const end = Date.now() + 300000;
+  for (;;) {
+    const s = await page.evaluate(() => window.cookgamePwa && window.cookgamePwa.status()).catch(() => null);
+    if (s && s.complete) return;
+    if (Date.now() > end) throw new Error('the worker never stored the game');
+    await sleep(250);
+  }
+}
+
+async function run(condition, plain) {
+  const server = await listen(site, 0, '127.0.0.1', { plain });
+  const base = `http://127.0.0.1:${server.address().port}/?trace`;
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'cookgame-measure-'));
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: browserPath, headless: true, viewport: PHONE, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
+    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
+    serviceWorkers: plain ? 'block' : 'allow',
+  });
+  try {
+    const page = context.pages()[0] || (await context.newPage());
+    await page.addInitScript(watchMenu);
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Network.enable');
+    const slow = async () => {
+      if (NET[condition.net]) await cdp.send('Network.emulateNetworkConditions', NET[condition.net]);
+      if (condition.cpu > 1) await cdp.send('Emulation.setCPUThrottlingRate', { rate: condition.cpu });
+    };
+    if (condition.reload) {
+      await visit(page, server, base);  // the visit before, at full speed
+      if (!plain) await stored(page);
+      await sleep(500);
+      if (condition.net === 'cut') {
+        await context.setOffline(true);
+        server.site.setCut(true);
+      }
+    }
+    await slow();
+    const r = await visit(page, server, base).catch((e) => {
+      if (plain && condition.net === 'cut') return { offlinePage: true };  // no worker: the browser's own page
+      throw e;
+    });
+    if (!condition.reload && !plain) {
+      await stored(page);
+      await sleep(1000);
+    }
+    if (!r.offlinePage) r.total = server.site.bytesSent() - r.start;
+    return r;
+  } finally {
+    await context.close();
+    server.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+}
+
+function spread(values, unit) {
+  const v = values.filter(Number.isFinite).sort((a, b) => a - b);
+  if (!v.length) return values.length ? 'offline page' : '—';
+  const small = unit !== 's' && v[v.length - 1] < 1e5;  // a revalidation: kilobytes
+  const f = unit === 's' ? (x) => (x / 1000).toFixed(2) : small ? (x) => (x / 1e3).toFixed(1) : (x) => (x / 1e6).toFixed(2);
+  return `${f(v[0])} / ${f(v[Math.floor(v.length / 2)])} / ${f(v[v.length - 1])} ${unit === 's' ? 's' : small ? 'kB' : 'MB'}`;
+}
+
+async function main() {
+  const only = args.only ? args.only.split(',') : null;
+  const results = [];
+  for (const c of CONDITIONS) {
+    if (only && !only.some((o) => c.name.startsWith(o))) continue;
+    const rs = [], plain = [];
+    for (let i = 0; i < runs; ++i) {
+      rs.push(await run(c, false));
+      process.stderr.write(`${c.name}, run ${i + 1}: ${JSON.stringify(rs[rs.length - 1])}\n`);
+      if (args.plain === 'no') continue;
+      plain.push(await run(c, true));
+      process.stderr.write(`${c.name}, plain run ${i + 1}: ${JSON.stringify(plain[plain.length - 1])}\n`);
+    }
+    results.push({ condition: c, runs: rs, plain });
+  }
+  fs.mkdirSync(out, { recursive: true });
+  fs.writeFileSync(path.join(out, 'measure.json'), JSON.stringify(results, null, 2));
+  const version = fs.readFileSync(site + '.meta/version.txt', 'utf8').trim();
+  const lines = [
+    `Version ${version}, ${runs} runs each, min / median / max. "plain": the same build in the same sitting, ` +
+    'uncompressed and without the worker; before: the old figures (idle machine, min–max).',
+    '',
+    '| Condition | First drawn frame | First game frame | Menu armed | Bytes before the menu | Total bytes | Before: drawn / game / menu |',
+    '|---|---|---|---|---|---|---|',
+  ];
+  for (const { condition: c, runs: rs, plain } of results) {
+    const row = (name, list, before) => {
+      const col = (k, u) => spread(list.map((r) => r[k]), u);
+      lines.push(`| ${name} | ${col('drawn', 's')} | ${col('game', 's')} | ${col('menu', 's')} | ` +
+                 `${col('bytesBeforeMenu', 'b')} | ${col('total', 'b')} | ${before} |`);
+    };
+    row(c.name, rs, c.before.join(' / '));
+    if (plain.length) row(c.name + ', plain', plain, '');
+  }
+  console.log(lines.join('\n'));
+}
+
+main().catch((e) => {
+  console.error('measuring failed: ' + e.stack);
+  process.exit(1);
+});
