@@ -41,8 +41,14 @@ foreach(wav ${wav_files})
   list(APPEND ogg_outputs ${out})
 endforeach()
 
-file(GLOB_RECURSE copied CONFIGURE_DEPENDS
-  ${CMAKE_SOURCE_DIR}/assets/scenes/*.json ${CMAKE_SOURCE_DIR}/assets/sounds/*.wav)
+# The WAVs are only the source: one left in the build folder by an older build would name its
+# clip twice.
+file(GLOB stale_wavs ${CMAKE_BINARY_DIR}/assets/sounds/*.wav)
+if(stale_wavs)
+  file(REMOVE ${stale_wavs})
+endif()
+
+file(GLOB_RECURSE copied CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/scenes/*.json)
 set(copy_outputs)
 foreach(f ${copied})
   file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/assets ${f})
