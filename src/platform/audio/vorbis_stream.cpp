@@ -8,28 +8,37 @@
 
 namespace rt {
 
+namespace {
+
+// What the decoder needs for our clips is well under this (its setup and one block's buffers).
+constexpr size_t kArenaBytes = size_t{256} << 10;
+
+}  // namespace
+
 std::unique_ptr<VorbisStream> VorbisStream::open(const std::string& bytes, std::string& why) {
   if (bytes.size() > static_cast<size_t>(INT_MAX)) {
     why = "too large for an Ogg clip";
     return nullptr;
   }
+  std::unique_ptr<VorbisStream> s(new VorbisStream);
+  s->arena_.resize(kArenaBytes);
+  stb_vorbis_alloc arena{s->arena_.data(), static_cast<int>(s->arena_.size())};
   int error = 0;
-  stb_vorbis* v = stb_vorbis_open_memory(reinterpret_cast<const unsigned char*>(bytes.data()),
-                                         static_cast<int>(bytes.size()), &error, nullptr);
-  if (!v) {
+  s->v_ = stb_vorbis_open_memory(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                 static_cast<int>(bytes.size()), &error, &arena);
+  if (!s->v_) {
     why = "not an Ogg Vorbis stream (decoder error " + std::to_string(error) + ")";
     return nullptr;
   }
-  return std::unique_ptr<VorbisStream>(new VorbisStream(v));
+  const stb_vorbis_info info = stb_vorbis_get_info(s->v_);
+  s->channels_ = info.channels;
+  s->rate_ = static_cast<int>(info.sample_rate);
+  return s;
 }
 
-VorbisStream::VorbisStream(stb_vorbis* v) : v_(v) {
-  const stb_vorbis_info info = stb_vorbis_get_info(v_);
-  channels_ = info.channels;
-  rate_ = static_cast<int>(info.sample_rate);
+VorbisStream::~VorbisStream() {
+  if (v_) stb_vorbis_close(v_);
 }
-
-VorbisStream::~VorbisStream() { stb_vorbis_close(v_); }
 
 size_t VorbisStream::length() const { return stb_vorbis_stream_length_in_samples(v_); }
 

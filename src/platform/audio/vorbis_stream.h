@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 struct stb_vorbis;
 
@@ -30,8 +31,11 @@ class VorbisStream {
   bool rewind();
 
  private:
-  explicit VorbisStream(stb_vorbis* v);
-  stb_vorbis* v_;
+  VorbisStream() = default;
+  // Every allocation of the decoder is made in here: its own error paths may leave blocks
+  // behind on damaged input, which then go with the stream.
+  std::vector<char> arena_;
+  stb_vorbis* v_ = nullptr;
   int channels_ = 0, rate_ = 0;
 };
 
