@@ -1,16 +1,29 @@
-# Art: every SVG under assets/art is rasterized to PNG at build time.
-# Sounds and scenes are copied as they are.
+# Assets as the game ships them, written below the build folder:
+#  - every SVG under assets/art is rasterized and then quantized to a 256-colour palette PNG
+#    (flat vector art loses nothing visible and shrinks to under 40%; stb and browsers decode it).
+#    Undithered: on flat colours and soft light, dithering only adds noise, which costs bytes;
+#  - every WAV under assets/sounds is encoded to Ogg Vorbis, keeping its channels;
+#  - scenes are copied as they are.
 find_program(RSVG_CONVERT rsvg-convert REQUIRED)
+find_program(PNGQUANT pngquant REQUIRED)
+find_program(OGGENC oggenc REQUIRED)
+# Vorbis quality: at 3 the tonal clips stay within a few dB of the source's waveform and the
+# noisy ones sound alike; 2 would save only a few percent more.
+set(COOK_OGG_QUALITY 3)
+
 file(GLOB_RECURSE svg_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/art/*.svg)
 set(png_outputs)
 foreach(svg ${svg_files})
   file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/assets/art ${svg})
   string(REGEX REPLACE "\\.svg$" ".png" rel_png ${rel})
   set(out ${CMAKE_BINARY_DIR}/assets/art/${rel_png})
+  set(raw ${CMAKE_BINARY_DIR}/art-full/${rel_png})
   get_filename_component(out_dir ${out} DIRECTORY)
+  get_filename_component(raw_dir ${raw} DIRECTORY)
   add_custom_command(OUTPUT ${out}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${out_dir}
-    COMMAND ${RSVG_CONVERT} -o ${out} ${svg}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${out_dir} ${raw_dir}
+    COMMAND ${RSVG_CONVERT} -o ${raw} ${svg}
+    COMMAND ${PNGQUANT} --force --strip --nofs --output ${out} ${raw}
     DEPENDS ${svg} VERBATIM)
   list(APPEND png_outputs ${out})
 endforeach()
@@ -22,8 +35,27 @@ add_custom_command(OUTPUT ${art_sizes}
           -P ${CMAKE_SOURCE_DIR}/cmake/png_sizes.cmake
   DEPENDS ${png_outputs} ${CMAKE_SOURCE_DIR}/cmake/png_sizes.cmake VERBATIM)
 
-file(GLOB_RECURSE copied CONFIGURE_DEPENDS
-  ${CMAKE_SOURCE_DIR}/assets/scenes/*.json ${CMAKE_SOURCE_DIR}/assets/sounds/*.wav)
+file(GLOB wav_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/sounds/*.wav)
+set(ogg_outputs)
+foreach(wav ${wav_files})
+  get_filename_component(name ${wav} NAME_WE)
+  set(out ${CMAKE_BINARY_DIR}/assets/sounds/${name}.ogg)
+  # A fixed stream serial: the same sound gives the same bytes on every build.
+  add_custom_command(OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/assets/sounds
+    COMMAND ${OGGENC} --quiet --quality ${COOK_OGG_QUALITY} --serial 1 --output ${out} ${wav}
+    DEPENDS ${wav} VERBATIM)
+  list(APPEND ogg_outputs ${out})
+endforeach()
+
+# The WAVs are only the source: one left in the build folder by an older build would name its
+# clip twice.
+file(GLOB stale_wavs ${CMAKE_BINARY_DIR}/assets/sounds/*.wav)
+if(stale_wavs)
+  file(REMOVE ${stale_wavs})
+endif()
+
+file(GLOB_RECURSE copied CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/scenes/*.json)
 set(copy_outputs)
 foreach(f ${copied})
   file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/assets ${f})
@@ -33,6 +65,7 @@ foreach(f ${copied})
     DEPENDS ${f} VERBATIM)
   list(APPEND copy_outputs ${out})
 endforeach()
+list(APPEND copy_outputs ${ogg_outputs})
 add_custom_target(cook_assets ALL DEPENDS ${png_outputs} ${art_sizes} ${copy_outputs})
 if(TARGET cookgame)
   add_dependencies(cookgame cook_assets)

@@ -33,6 +33,9 @@ function(cook_web_page target)
   add_custom_command(OUTPUT ${stamp} COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
     DEPENDS ${png_outputs} ${copy_outputs} VERBATIM)
   add_custom_target(${target}_assets_stamp DEPENDS ${stamp})
+  # The assets are made by cook_assets first: were the stamp's target to make them too, the two
+  # would write the same files at once.
+  add_dependencies(${target}_assets_stamp cook_assets)
   get_target_property(srcs ${target} SOURCES)
   get_target_property(libs ${target} LINK_LIBRARIES)
   add_executable(${target}_test_page ${srcs})

@@ -8,6 +8,7 @@
 #include <set>
 #include <thread>
 
+#include "platform/audio/vorbis_stream.h"
 #include "platform/load/assets.h"
 #include "platform/base/threads.h"
 
@@ -29,7 +30,7 @@ std::map<std::string, std::unique_ptr<ClipData>> readClips(const AssetCatalog& a
   auto work = [&] {
     for (size_t i = next++; i < names.size(); i = next++) {
       clips[i] = std::make_unique<ClipData>();
-      if (!loadWav(assets.clipPath(names[i]), *clips[i], why[i])) clips[i].reset();
+      if (!loadClip(assets.clipPath(names[i]), *clips[i], why[i])) clips[i].reset();
     }
   };
   std::vector<std::thread> pool;
@@ -135,8 +136,7 @@ void Mixer::sync(std::span<const SourceFeed> sources, bool waitForClips) {
           deferred_.erase(key);
           const std::string& name = cmd.clip.empty() ? src.clip : cmd.clip;
           const ClipData* c = clip(name);
-          if (c && !c->samples.empty()) voices_.push_back(Voice{c, 0, src.loop, false, key});
-          else if (!c && loading()) deferred_[key] = Deferred{name, src.loop};
+          if (!startVoice(c, src.loop, false, key) && !c && loading()) deferred_[key] = Deferred{name, src.loop};
           break;
         }
         case AudioCommand::Op::Stop:
@@ -144,8 +144,7 @@ void Mixer::sync(std::span<const SourceFeed> sources, bool waitForClips) {
           deferred_.erase(key);
           break;
         case AudioCommand::Op::OneShot: {
-          const ClipData* c = clip(cmd.clip);
-          if (c && !c->samples.empty()) voices_.push_back(Voice{c, 0, false, true, key});
+          startVoice(clip(cmd.clip), false, true, key);
           break;
         }
       }
@@ -157,13 +156,49 @@ void Mixer::sync(std::span<const SourceFeed> sources, bool waitForClips) {
   // the load is over and the clip never came.
   for (auto it = deferred_.begin(); it != deferred_.end();) {
     const ClipData* c = live.count(it->first) ? clip(it->second.clip) : nullptr;
-    if (c && !c->samples.empty()) voices_.push_back(Voice{c, 0, it->second.loop, false, it->first});
+    startVoice(c, it->second.loop, false, it->first);
     if (c || !live.count(it->first) || !loading()) it = deferred_.erase(it);
     else ++it;
   }
   // A source that is gone takes its voices with it (a scene unload ends its loops).
   std::erase_if(voices_, [&](const Voice& v) { return !live.count(v.source); });
   std::erase_if(sources_, [&](const auto& entry) { return !live.count(entry.first); });
+}
+
+bool Mixer::startVoice(const ClipData* c, bool loop, bool oneShot, uint64_t source) {
+  if (!c || c->length() == 0) return false;
+  Voice v{c, 0, loop, oneShot, source, nullptr, false};
+  if (c->streamed()) {
+    std::string why;
+    v.stream = VorbisStream::open(c->encoded, why);
+    if (!v.stream) return false;  // it opened when the clip was read
+  }
+  voices_.push_back(std::move(v));
+  return true;
+}
+
+void Mixer::mixStream(Voice& v, float* out, size_t n, float volume) {
+  if (streamBlock_.size() < n) streamBlock_.resize(n);
+  size_t got = 0;
+  bool rewound = false;
+  while (got < n) {
+    const size_t r = v.stream->read(streamBlock_.data() + got, n - got);
+    got += r;
+    if (got == n) break;
+    // The end: a loop goes on from the start within this block, so the seam has no gap. A
+    // stream that gives nothing even from its start is over.
+    if (!v.loop || (r == 0 && rewound) || !v.stream->rewind()) {
+      v.ended = true;
+      break;
+    }
+    rewound = true;
+  }
+  const float gain = volume / 32768.0f;
+  for (size_t i = 0; i < got; ++i) {
+    const float x = static_cast<float>(streamBlock_[i]) * gain;
+    out[2 * i] += x;
+    out[2 * i + 1] += x;
+  }
 }
 
 void Mixer::render(float* out, int frames) {
@@ -176,18 +211,23 @@ void Mixer::render(float* out, int frames) {
   for (Voice& v : voices_) {
     auto it = sources_.find(v.source);
     const float volume = it == sources_.end() ? 0.0f : it->second.volume;
-    const std::vector<float>& s = v.clip->samples;
+    if (v.stream) {
+      mixStream(v, out, n, volume);
+      continue;
+    }
+    const std::vector<int16_t>& s = v.clip->samples;
+    const float gain = volume / 32768.0f;
     for (size_t i = 0; i < n; ++i) {
       if (v.pos >= s.size()) {
         if (!v.loop) break;
         v.pos = 0;  // wrap inside the buffer: no gap at the seam
       }
-      const float x = s[v.pos++] * volume;
+      const float x = static_cast<float>(s[v.pos++]) * gain;
       out[2 * i] += x;
       out[2 * i + 1] += x;
     }
   }
-  std::erase_if(voices_, [](const Voice& v) { return !v.loop && v.pos >= v.clip->samples.size(); });
+  std::erase_if(voices_, [](const Voice& v) { return v.ended || (!v.stream && !v.loop && v.pos >= v.clip->samples.size()); });
   for (size_t i = 0; i < 2 * n; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
 }
 

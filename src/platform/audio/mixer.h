@@ -12,12 +12,13 @@
 #include <thread>
 #include <vector>
 
-#include "platform/audio/wav_reader.h"
+#include "platform/audio/clip.h"
 #include "platform/scene/parts/audio_source.h"
 
 namespace rt {
 
 class AssetCatalog;
+class VorbisStream;
 
 // One audio source as the mixer is handed it for a frame: a key that stays with the source
 // while it lives (a source whose key is missing from a frame has gone, and its voices end),
@@ -66,7 +67,13 @@ class Mixer {
     bool loop = false;
     bool oneShot = false;
     uint64_t source = 0;  // key of the owning source
+    std::unique_ptr<VorbisStream> stream;  // a streamed clip's own decoder
+    bool ended = false;                    // the stream ran out
   };
+  // A voice for `c`, with its decoder when the clip is streamed; false when it cannot play.
+  bool startVoice(const ClipData* c, bool loop, bool oneShot, uint64_t source);
+  // Mix a streamed voice's next `n` samples into `out`.
+  void mixStream(Voice& v, float* out, size_t n, float volume);
   struct SourceState { float volume = 1; };
 
   using Clips = std::map<std::string, std::unique_ptr<ClipData>>;
@@ -90,6 +97,7 @@ class Mixer {
   struct Deferred { std::string clip; bool loop = false; };
   std::map<uint64_t, Deferred> deferred_;
   bool paused_ = false;
+  std::vector<int16_t> streamBlock_;  // the audio thread's decode buffer
 };
 
 }  // namespace rt

@@ -1,5 +1,5 @@
 // WAV reading for the mixer: 16-bit PCM or 32-bit float, mono or stereo, any rate, turned into
-// mono floats at the mixer's rate.
+// mono 16-bit samples at the mixer's rate.
 #include "platform/audio/wav_reader.h"
 
 #include <algorithm>
@@ -16,7 +16,6 @@ namespace {
 constexpr uint16_t kFormatPcm = 1;
 constexpr uint16_t kFormatFloat = 3;
 constexpr uint16_t kFormatExtensible = 0xFFFE;
-constexpr uint32_t kMinRate = 1000, kMaxRate = 384000;
 constexpr float kMaxFloatSample = 8;
 // The longest clip we would ship is a few minutes of music.
 constexpr size_t kMaxWavBytes = size_t{256} << 20;
@@ -30,25 +29,6 @@ uint32_t u32(const uint8_t* p) {
 bool fail(std::string& error, const std::string& path, const std::string& what) {
   error = path + ": " + what;
   return false;
-}
-
-// Linear interpolation onto the mixer's rate; the clip keeps its duration.
-std::vector<float> resample(const std::vector<float>& in, uint32_t rate) {
-  if (rate == static_cast<uint32_t>(kClipRate) || in.empty()) return in;
-  const double step = static_cast<double>(rate) / kClipRate;
-  const size_t n = static_cast<size_t>(std::llround(static_cast<double>(in.size()) / step));
-  std::vector<float> out(n > 0 ? n : 1);
-  for (size_t i = 0; i < out.size(); ++i) {
-    const double at = static_cast<double>(i) * step;
-    const size_t i0 = static_cast<size_t>(at);
-    if (i0 + 1 >= in.size()) {
-      out[i] = in.back();
-      continue;
-    }
-    const float frac = static_cast<float>(at - static_cast<double>(i0));
-    out[i] = in[i0] + (in[i0 + 1] - in[i0]) * frac;
-  }
-  return out;
 }
 
 }  // namespace
@@ -107,10 +87,9 @@ bool decodeWav(const uint8_t* bytesIn, size_t byteCount, const std::string& path
   if (!data) return fail(error, path, "no data chunk");
   if (channels != 1 && channels != 2)
     return fail(error, path, std::to_string(channels) + " channels; only mono or stereo is supported");
-  // A rate far below any audio would turn a small file into gigabytes of resampled samples.
-  if (rate < kMinRate || rate > kMaxRate)
-    return fail(error, path, "sample rate " + std::to_string(rate) + "; only " + std::to_string(kMinRate) + " to " +
-                                 std::to_string(kMaxRate) + " Hz is supported");
+  if (rate < kMinClipRate || rate > kMaxClipRate)
+    return fail(error, path, "sample rate " + std::to_string(rate) + "; only " + std::to_string(kMinClipRate) + " to " +
+                                 std::to_string(kMaxClipRate) + " Hz is supported");
   const bool pcm16 = format == kFormatPcm && bits == 16;
   const bool float32 = format == kFormatFloat && bits == 32;
   if (!pcm16 && !float32)
@@ -141,7 +120,8 @@ bool decodeWav(const uint8_t* bytesIn, size_t byteCount, const std::string& path
     mono[f] = sum / static_cast<float>(channels);
   }
 
-  out.samples = resample(mono, rate);
+  out = ClipData{};
+  out.samples = toClipSamples(mono, rate);
   return true;
 }
 

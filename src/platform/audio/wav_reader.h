@@ -3,15 +3,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <vector>
+
+#include "platform/audio/clip.h"
 
 namespace rt {
-
-inline constexpr int kClipRate = 44100;  // every clip is resampled to this
-
-struct ClipData {
-  std::vector<float> samples;  // mono, at kClipRate
-};
 
 // Read a 16-bit PCM or float WAV file into mono samples at kClipRate.
 bool loadWav(const std::string& path, ClipData& out, std::string& error);

@@ -115,9 +115,21 @@ bool AssetCatalog::scan(const std::string& assetDir, std::string& error) {
   }
 
   const fs::path sounds = fs::path(assetDir) / "sounds";
+  // Sounds: the build ships Ogg; WAV is read as well (tests, hand-made asset folders).
+  std::vector<fs::path> clipFiles;
   if (fs::is_directory(sounds, ec))
     for (const auto& e : fs::directory_iterator(sounds, ec))
-      if (e.is_regular_file() && e.path().extension() == ".wav") clips_[e.path().stem().string()] = e.path().string();
+      if (e.is_regular_file() && (e.path().extension() == ".ogg" || e.path().extension() == ".wav"))
+        clipFiles.push_back(e.path());
+  std::sort(clipFiles.begin(), clipFiles.end());
+  for (const fs::path& p : clipFiles) {
+    const std::string name = p.stem().string();
+    if (auto it = clips_.find(name); it != clips_.end()) {
+      error = "two sounds are named '" + name + "': " + it->second + " and " + p.string() + "; keep one of them";
+      return false;
+    }
+    clips_[name] = p.string();
+  }
 
   const fs::path buildFile = fs::path(assetDir) / "scenes" / "build.json";
   std::string text, why;

@@ -1,5 +1,5 @@
 // Asset catalogue: sprite and clip names found in the asset folder (assets/art/**/NAME.png,
-// assets/sounds/NAME.wav) and the scene build list (assets/scenes/build.json).
+// assets/sounds/NAME.ogg or .wav) and the scene build list (assets/scenes/build.json).
 #pragma once
 #include <cstdint>
 #include <map>

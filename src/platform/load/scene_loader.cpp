@@ -138,7 +138,7 @@ class Checker {
   void clip(const json& j, const std::string& obj, const std::string& field) {
     if (!j.is_string()) return fail(obj, field, "must be a clip name (string)");
     const std::string s = j.get<std::string>();
-    if (!s.empty() && !assets_.hasClip(s)) fail(obj, field, "unknown clip '" + s + "' (no sounds/" + s + ".wav)");
+    if (!s.empty() && !assets_.hasClip(s)) fail(obj, field, "unknown clip '" + s + "' (no sounds/" + s + ".ogg or .wav)");
   }
   bool hasPart(int node, Needs needs) const {
     const json& d = *nodes_[node].data;

@@ -1,4 +1,5 @@
 #include "platform/audio/mixer.h"
+#include "platform/audio/wav_reader.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -117,7 +118,7 @@ TEST(LoadWav, DecodesPcmAndFloatMonoAndStereo) {
     std::string error;
     ASSERT_TRUE(rt::loadWav(p.string(), clip, error)) << error;
     ASSERT_EQ(clip.samples.size(), c.mono.size());
-    for (size_t i = 0; i < c.mono.size(); ++i) EXPECT_NEAR(clip.samples[i], c.mono[i], 1e-4) << i;
+    for (size_t i = 0; i < c.mono.size(); ++i) EXPECT_NEAR(clip.samples[i] / 32768.0, c.mono[i], 1e-4) << i;
   }
 }
 
@@ -130,7 +131,7 @@ TEST(LoadWav, ResamplesLinearlyKeepingTheDuration) {
   ASSERT_TRUE(rt::loadWav(p.string(), clip, error)) << error;
   const std::vector<float> expected{0.0f, 0.25f, 0.5f, 0.75f, 1.0f, 0.75f, 0.5f, 0.5f};
   ASSERT_EQ(clip.samples.size(), expected.size());
-  for (size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(clip.samples[i], expected[i], 1e-6) << i;
+  for (size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(clip.samples[i] / 32768.0, expected[i], 1e-4) << i;
 }
 
 // Files written by a real tool, with its own header layout (fact chunk, 18-byte fmt).
@@ -145,7 +146,7 @@ TEST(LoadWav, ReadsFilesFromAnAudioTool) {
         << error;
     EXPECT_NEAR(double(clip.samples.size()), double(c.frames), 2.0);  // 0.05 s at 44100 Hz
     float peak = 0;
-    for (float s : clip.samples) peak = std::max(peak, std::fabs(s));
+    for (int16_t s : clip.samples) peak = std::max(peak, std::fabs(s / 32768.0f));
     EXPECT_NEAR(peak, 0.5f, 0.02f);  // a sine at -6 dB
   }
 }
@@ -246,10 +247,13 @@ class MixerTest : public ::testing::Test {
   rt::Engine engine_;
 };
 
+// Clips are kept as 16-bit samples: a level comes back within a few steps of 1/32768.
+constexpr float kSampleStep = 1e-4f;
+
 // Every rendered sample at `v`.
 ::testing::AssertionResult level(const std::vector<float>& got, float v) {
   for (size_t i = 0; i < got.size(); ++i)
-    if (std::fabs(got[i] - v) > 1e-6f)
+    if (std::fabs(got[i] - v) > kSampleStep)
       return ::testing::AssertionFailure() << "sample " << i << " is " << got[i] << ", not " << v;
   return ::testing::AssertionSuccess();
 }
@@ -288,14 +292,14 @@ TEST_F(MixerTest, LoopWrapsWithoutAGapWithinAndAcrossBuffers) {
   std::vector<float> got = first;
   got.insert(got.end(), second.begin(), second.end());
   ASSERT_EQ(got.size(), expected.size());
-  for (size_t i = 0; i < got.size(); ++i) EXPECT_FLOAT_EQ(got[i], expected[i]) << i;
+  for (size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], expected[i], kSampleStep) << i;
 }
 
 TEST_F(MixerTest, NonLoopingPlayEndsAtTheClipsEnd) {
   rt::Obj src = source("plain", "ramp", false);
   send(src, rt::AudioCommand::Op::Play);
   const std::vector<float> got = play(6);
-  EXPECT_FLOAT_EQ(got[3], 0.4f);
+  EXPECT_NEAR(got[3], 0.4f, kSampleStep);
   EXPECT_FLOAT_EQ(got[4], 0.0f);
   EXPECT_EQ(mixer_.voiceCount(), 0);
 }
@@ -368,8 +372,8 @@ TEST_F(MixerTest, SumIsClampedAndPauseIsSilenceThatHoldsThePlace) {
   EXPECT_TRUE(level(play(3), 0.0f));
   mixer_.setPaused(false);
   const std::vector<float> got = play(2);
-  EXPECT_FLOAT_EQ(got[0], 0.05f);  // the ramp starts where it was left: at its beginning
-  EXPECT_FLOAT_EQ(got[1], 0.1f);
+  EXPECT_NEAR(got[0], 0.05f, kSampleStep);  // the ramp starts where it was left: at its beginning
+  EXPECT_NEAR(got[1], 0.1f, kSampleStep);
 }
 
 TEST_F(MixerTest, UnknownClipPlaysNothingAndStillReplacesTheOldLoop) {
@@ -394,7 +398,7 @@ TEST_F(MixerTest, BackgroundLoadPlaysWhatIsAskedForOnceASyncWaitsForIt) {
   ASSERT_EQ(late.voiceCount(), 1);
   std::vector<float> out(8);
   late.render(out.data(), 4);
-  EXPECT_FLOAT_EQ(out[0], 0.1f);
+  EXPECT_NEAR(out[0], 0.1f, kSampleStep);
   std::string error;
   EXPECT_TRUE(late.finishLoading(error)) << error;
 }
@@ -410,7 +414,7 @@ TEST_F(MixerTest, APlayAskedForDuringTheBackgroundLoadStartsWhenItsClipArrives) 
   ASSERT_EQ(late.voiceCount(), 1);
   std::vector<float> out(8);
   late.render(out.data(), 4);
-  EXPECT_FLOAT_EQ(out[0], 0.1f);
+  EXPECT_NEAR(out[0], 0.1f, kSampleStep);
 
   // A stop before the clip arrived wins over the deferred play.
   rt::Mixer stopped(catalog_);

@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+#include "platform/audio/mixer.h"
+#include "platform/audio/ogg_reader.h"
+#include "platform/audio/vorbis_stream.h"
+#include "platform/audio/wav_reader.h"
+#include "platform/load/assets.h"
+#include "platform/engine.h"
+#include "platform/scene/world.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kSourceSounds = fs::path(COOKGAME_TEST_DIR) / ".." / "assets" / "sounds";
+const fs::path kBuiltSounds = fs::path(COOKGAME_ASSET_DIR) / "sounds";
+
+std::string readAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// A clip's samples whether it is held decoded or kept for streaming.
+std::vector<int16_t> decodedSamples(const rt::ClipData& clip) {
+  if (!clip.streamed()) return clip.samples;
+  std::string why;
+  auto stream = rt::VorbisStream::open(clip.encoded, why);
+  EXPECT_TRUE(stream) << why;
+  std::vector<int16_t> out(clip.streamLength + 4096);
+  if (stream) out.resize(stream->read(out.data(), out.size()));
+  return out;
+}
+
+double energy(const std::vector<int16_t>& s) {
+  double e = 0;
+  for (int16_t x : s) e += double(x) * x;
+  return e;
+}
+
+// Vorbis keeps what is heard, not the waveform: a tone comes back within a few dB of its
+// source, while noise comes back as other noise of the same loudness.
+TEST(LoadOgg, ShippedClipsDecodeToTheirSourceWithinTheCodecsTolerance) {
+  struct Case {
+    const char* name;
+    bool streamed;
+    double minSnrDb;  // 0: noise, compared by loudness alone
+  };
+  const Case cases[] = {{"select", false, 20}, {"lvlwin", false, 18}, {"buttonClick", false, 15},
+                        {"boiling", false, 0}, {"music", true, 22}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    rt::ClipData wav, ogg;
+    std::string error;
+    ASSERT_TRUE(rt::loadWav((kSourceSounds / (std::string(c.name) + ".wav")).string(), wav, error)) << error;
+    ASSERT_TRUE(rt::loadOgg((kBuiltSounds / (std::string(c.name) + ".ogg")).string(), ogg, error)) << error;
+    EXPECT_EQ(ogg.streamed(), c.streamed);
+    EXPECT_EQ(ogg.samples.empty(), c.streamed);  // a streamed clip holds no decoded samples
+    const std::vector<int16_t> got = decodedSamples(ogg);
+    ASSERT_EQ(got.size(), wav.samples.size());
+    EXPECT_EQ(ogg.length(), wav.samples.size());
+    const double loudness = 10 * std::log10(energy(got) / energy(wav.samples));
+    EXPECT_NEAR(loudness, 0.0, 1.5);
+    if (c.minSnrDb > 0) {
+      double err = 0;
+      for (size_t i = 0; i < got.size(); ++i) err += std::pow(double(got[i]) - wav.samples[i], 2);
+      EXPECT_GE(10 * std::log10(energy(wav.samples) / err), c.minSnrDb);
+    }
+  }
+}
+
+TEST(LoadOgg, DamagedFilesFailWithOneLineNamingTheFile) {
+  const std::string good = readAll(kBuiltSounds / "select.ogg");
+  ASSERT_GT(good.size(), 400u);
+  std::string flipped = good;
+  for (size_t i = 30; i < 90; ++i) flipped[i] = char(flipped[i] ^ 0x5A);  // inside the headers
+  struct Case {
+    const char* label;
+    std::string bytes;
+  };
+  const Case cases[] = {{"empty", ""},
+                        {"not ogg", "RIFF....WAVEfmt "},
+                        {"headers only", good.substr(0, 120)},
+                        {"cut short", good.substr(0, good.size() / 2)},
+                        {"damaged headers", flipped}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    rt::ClipData clip;
+    std::string error;
+    EXPECT_FALSE(rt::decodeOgg(c.bytes, "sounds/x.ogg", clip, error));
+    EXPECT_EQ(error.rfind("sounds/x.ogg: ", 0), 0u) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+  }
+}
+
+// The music as the game plays it: streamed from its Ogg bytes, looping without a seam, and
+// going on untouched while the scenes around it load.
+class StreamedMusic : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = fs::temp_directory_path() / ("cook_stream_" + std::to_string(::getpid()));
+    fs::create_directories(root_ / "sounds");
+    fs::create_directories(root_ / "scenes");
+    std::ofstream(root_ / "scenes" / "build.json") << R"({"0": "empty.json"})";
+    std::ofstream(root_ / "scenes" / "empty.json") << R"({"objects": []})";
+    fs::copy_file(kBuiltSounds / "music.ogg", root_ / "sounds" / "music.ogg");
+    std::string error;
+    ASSERT_TRUE(engine_.assets().scan(root_.string(), error)) << error;
+    ASSERT_TRUE(engine_.loadSceneNow(0));
+    ASSERT_TRUE(mixer_.loadAll(error)) << error;
+    ASSERT_TRUE(mixer_.clip("music") && mixer_.clip("music")->streamed());
+    whole_ = decodedSamples(*mixer_.clip("music"));
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  // Render `frames` in blocks of `block`; the left channel.
+  std::vector<float> render(size_t frames, int block) {
+    std::vector<float> left, out;
+    while (left.size() < frames) {
+      const int n = int(std::min<size_t>(block, frames - left.size()));
+      out.assign(2 * size_t(n), 0);
+      mixer_.render(out.data(), n);
+      for (int i = 0; i < n; ++i) left.push_back(out[2 * i]);
+    }
+    return left;
+  }
+
+  // The music's object, playing.
+  rt::Obj startMusic() {
+    rt::Obj bgs = engine_.world().create("BgS");
+    rt::AudioSource& a = engine_.world().get(bgs.id())->audio.emplace();
+    a.clip = "music";
+    a.loop = true;
+    a.pending.push_back({rt::AudioCommand::Op::Play, ""});
+    mixer_.sync(engine_.audioSources());
+    return bgs;
+  }
+
+  fs::path root_;
+  rt::Engine engine_;
+  rt::Mixer mixer_{engine_.assets()};
+  std::vector<int16_t> whole_;
+};
+
+TEST_F(StreamedMusic, LoopsWithoutASeamAcrossBlocksOfAnySize) {
+  startMusic();
+  // Past the end twice, in blocks that never meet the loop point evenly.
+  const size_t frames = 2 * whole_.size() + 5000;
+  const std::vector<float> got = render(frames, 1237);
+  for (size_t i = 0; i < frames; ++i) {
+    const float want = float(whole_[i % whole_.size()]) / 32768.0f;
+    ASSERT_NEAR(got[i], want, 1e-6f) << "frame " << i;
+  }
+}
+
+TEST_F(StreamedMusic, PlaysOnFromWhereItWasThroughReloadsOfTheScene) {
+  engine_.world().keepAcrossLoads(startMusic());
+  const size_t before = 30000;
+  render(before, 4096);
+  for (int reload = 0; reload < 2; ++reload) {
+    ASSERT_TRUE(engine_.loadSceneNow(0));
+    mixer_.sync(engine_.audioSources());
+  }
+  const std::vector<float> got = render(20000, 4096);
+  for (size_t i = 0; i < got.size(); ++i)
+    ASSERT_NEAR(got[i], float(whole_[before + i]) / 32768.0f, 1e-6f) << "frame " << i;
+}
+
+}  // namespace
