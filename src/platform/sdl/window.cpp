@@ -192,8 +192,9 @@ int runWindow(Engine& engine, Mixer* mixer, const WindowOptions& options) {
       std::fprintf(stderr, "window: presenting on the %s path: %s (%s)\n", presentPathName(path), how.c_str(),
                    reason.c_str());
     }
+    // Opened once the first picture is up: finding a sound server can take longer than the
+    // frame. What the first frame plays starts from its beginning then.
     AudioDevice audio;
-    if (mixer) audio.open(*mixer);
     // The mixer takes the sources' commands from inside the frame: the frame spends them at
     // its end. The engine keeps the hook after we return, so it goes quiet then.
     struct SoundSync { Mixer* mixer; };
@@ -260,12 +261,16 @@ int runWindow(Engine& engine, Mixer* mixer, const WindowOptions& options) {
       InputFrame input = pointer.takeFrame();
       if (options.beforeFrame) options.beforeFrame(realDt, input);
       engine.frame(realDt, input);
-      if (const int64_t pixels = presenter.present(engine.renderList()); pixels > 0) {
-        if (options.onPresent) options.onPresent(pixels);
-        // The first picture is up: the sounds not played yet are read behind the frames.
-        if (!presented && mixer) mixer->runPendingLoad();
-        presented = true;
+      if (const int64_t pixels = presenter.present(engine.renderList()); pixels > 0 && options.onPresent)
+        options.onPresent(pixels);
+      // The first picture is up: sound starts, and the sounds not played yet are read behind
+      // the frames.
+      if (!presented && mixer) {
+        audio.open(*mixer);
+        if (!focused) audio.setPaused(true);
+        mixer->runPendingLoad();
       }
+      presented = true;
 
       if (engine.system().screenSleep() != screenSleep) {
         screenSleep = engine.system().screenSleep();
