@@ -54,23 +54,31 @@ int child(const std::string& kind, int reportFd) {
   if (!headless) present = app::choosePresent(opt);
   app::Session session;
   std::string error;
-  if (!session.start(opt, !headless, error)) {
-    std::fprintf(stderr, "start: %s\n", error.c_str());
-    return 1;
-  }
   if (headless) {
+    if (!session.start(opt, false, error)) {
+      std::fprintf(stderr, "start: %s\n", error.c_str());
+      return 1;
+    }
     session.engine().setRenderEnabled(false);
     session.engine().frame(1.0 / 60, rt::InputFrame{});
     report(reportFd);
     return 0;
   }
-  // As the window runner does: sounds load beside the first frame.
+  // As the window runner does: the game loads while video starts, sounds as they are played
+  // and the rest after the first picture.
   rt::Mixer mixer(session.engine().assets());
-  mixer.startLoadingAll();
   rt::WindowOptions window;
   window.present = present->path;
   window.presentReason = present->reason;
   window.probe = present->probe.get();
+  window.load = [&] {
+    if (!session.start(opt, true, error)) {
+      std::fprintf(stderr, "start: %s\n", error.c_str());
+      return 1;
+    }
+    mixer.startLoadingAll();
+    return 0;
+  };
   window.afterFrame = [&] {
     report(reportFd);
     if (!mixer.finishLoading(error)) std::fprintf(stderr, "sound: %s\n", error.c_str());

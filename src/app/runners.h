@@ -1,9 +1,12 @@
 // The ways cookgame runs a started session. Each returns the process exit code and prints at
 // most one line on standard error.
 #pragma once
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "app/autoplay.h"
 #include "app/options.h"
 #include "platform/sdl/backend.h"
 
@@ -13,7 +16,6 @@ namespace app {
 
 class Session;
 class ScriptPlayer;
-class Autoplay;
 
 // No window, no audio: fixed frames of 1/fps seconds as fast as the CPU allows; also writes
 // the screenshot when one is asked for.
@@ -27,9 +29,11 @@ struct PresentChoice {
   std::unique_ptr<rt::PresentProbe> probe;  // with path Auto
 };
 PresentChoice choosePresent(const Options& options);
-// In a window with sound; script and bot take the pointer while they use it.
+// In a window with sound; script and bot take the pointer while they use it. `load` starts the
+// session (and may make the bot): it runs while video starts, and returns 0 to go on, else the
+// exit code, having said why.
 int runInWindow(Session& session, const Options& options, PresentChoice& present, ScriptPlayer* script,
-                Autoplay* bot);
+                std::optional<Autoplay>& bot, std::function<int()> load);
 // What the window tells the game when it loses focus or goes to the background.
 void tellFocusLost(rt::Engine& engine);
 // Print the starting scene's objects, one JSON line each.

@@ -41,16 +41,23 @@ PresentChoice choosePresent(const Options& options) {
 }
 
 int runInWindow(Session& session, const Options& options, PresentChoice& present, ScriptPlayer* script,
-                Autoplay* bot) {
+                std::optional<Autoplay>& botSlot, std::function<int()> load) {
   rt::Engine& engine = session.engine();
   rt::WindowOptions window;
   window.present = present.path;
   window.presentReason = present.reason;
   window.probe = present.probe.get();
   window.verbose = options.verbose;
-  // Sounds load while the window opens and the first frame draws.
   rt::Mixer mixer(engine.assets());
-  mixer.startLoadingAll();
+  Autoplay* bot = nullptr;
+  int loadCode = 0;
+  window.load = [&] {
+    if ((loadCode = load()) != 0) return loadCode;
+    // A sound the first frame plays is read as it plays; the rest after the first picture.
+    mixer.startLoadingAll();
+    bot = botSlot ? &*botSlot : nullptr;
+    return 0;
+  };
   std::string error;
   bool soundsChecked = false, soundFailed = false;
 
@@ -79,8 +86,8 @@ int runInWindow(Session& session, const Options& options, PresentChoice& present
     elapsed += realDt;
   };
   window.afterFrame = [&] {
-    if (!soundsChecked) {
-      // A bad sound file ends the run as it did before the window opened.
+    if (!soundsChecked && mixer.loadingDone()) {
+      // A bad sound file ends the run once the sounds are in.
       soundsChecked = true;
       std::string why;
       if (!mixer.finishLoading(why)) {
@@ -96,6 +103,7 @@ int runInWindow(Session& session, const Options& options, PresentChoice& present
   window.locate = [&engine](const std::string& name) { return locatePoint(engine, name); };
 
   const int code = rt::runWindow(engine, &mixer, window);
+  if (loadCode != 0) return loadCode;  // it said why
   if (soundFailed) return 1;
   if (scriptFailed) {
     std::fprintf(stderr, "%s\n", error.c_str());

@@ -60,6 +60,10 @@ struct WindowOptions {
   std::string presentReason;  // why that path (for the verbose line); Auto finds its own
   PresentProbe* probe = nullptr;  // for Auto: a look at the machine already under way
   bool verbose = false;       // say on stderr, once at start, how frames are presented
+  // The game's load, run before the first frame: on another thread while video starts, where
+  // there are threads. Returns 0 to go on, else the exit code to end with (having said why);
+  // then no window shows.
+  std::function<int()> load;
   // Called once per frame before the engine's frame, so the app can inject script input or
   // let the bot act; may modify the input the window produced.
   std::function<void(double realDt, InputFrame& input)> beforeFrame;

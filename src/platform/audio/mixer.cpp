@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <set>
 #include <thread>
 
@@ -21,37 +22,6 @@ float sanitiseVolume(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.
 // Clips are read on a few threads: most of the time is spent converting samples.
 constexpr int kLoadThreads = 4;
 
-// Read every named clip; `errors` names each bad file, one per line.
-std::map<std::string, std::unique_ptr<ClipData>> readClips(const AssetCatalog& assets, std::string& errors) {
-  const std::vector<std::string> names = assets.clipNames();
-  std::vector<std::unique_ptr<ClipData>> clips(names.size());
-  std::vector<std::string> why(names.size());
-  std::atomic<size_t> next{0};
-  auto work = [&] {
-    for (size_t i = next++; i < names.size(); i = next++) {
-      clips[i] = std::make_unique<ClipData>();
-      if (!loadClip(assets.clipPath(names[i]), *clips[i], why[i])) clips[i].reset();
-    }
-  };
-  std::vector<std::thread> pool;
-  const int threads = kThreadsAvailable ? kLoadThreads : 1;
-  for (int i = 1; i < std::min<int>(threads, static_cast<int>(names.size())); ++i) pool.emplace_back(work);
-  work();
-  for (std::thread& t : pool) t.join();
-  std::map<std::string, std::unique_ptr<ClipData>> out;
-  errors.clear();
-  for (size_t i = 0; i < names.size(); ++i) {
-    if (!clips[i]) {
-      // Keep going: one report names every bad file, and the good ones still play.
-      if (!errors.empty()) errors += "\n";
-      errors += "sound \"" + names[i] + "\": " + why[i];
-      continue;
-    }
-    out[names[i]] = std::move(clips[i]);
-  }
-  return out;
-}
-
 }  // namespace
 
 Mixer::Mixer(const AssetCatalog& assets) : assets_(assets) {}
@@ -60,64 +30,125 @@ Mixer::~Mixer() {
   if (loader_.joinable()) loader_.join();
 }
 
-void Mixer::install(Clips clips) {
-  // Voices point into the clips being replaced.
-  std::lock_guard lock(mutex_);
-  voices_.clear();
-  clips_ = std::move(clips);
+void Mixer::resetSlots() {
+  if (loader_.joinable()) loader_.join();
+  {
+    // Voices point into the clips being replaced.
+    std::lock_guard lock(mutex_);
+    voices_.clear();
+  }
+  slots_.clear();
+  for (const std::string& name : assets_.clipNames()) {  // in name order
+    auto s = std::make_unique<Slot>();
+    s->name = name;
+    s->path = assets_.clipPath(name);
+    slots_.push_back(std::move(s));
+  }
+  onDemand_ = loadPending_ = false;
+}
+
+Mixer::Slot* Mixer::slot(const std::string& name) {
+  auto it = std::lower_bound(slots_.begin(), slots_.end(), name,
+                             [](const std::unique_ptr<Slot>& s, const std::string& n) { return s->name < n; });
+  return it != slots_.end() && (*it)->name == name ? it->get() : nullptr;
+}
+
+bool Mixer::readIfUnclaimed(Slot& s) {
+  int unread = Slot::kUnread;
+  if (!s.state.compare_exchange_strong(unread, Slot::kReading)) return false;
+  auto clip = std::make_unique<ClipData>();
+  std::string why;
+  const bool ok = loadClip(s.path, *clip, why);
+  {
+    std::lock_guard lock(readMutex_);
+    if (ok) s.clip = std::move(clip);
+    else s.error = std::move(why);
+    s.state = Slot::kRead;
+  }
+  readDone_.notify_all();
+  return true;
+}
+
+void Mixer::readAll(int threads) {
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    for (size_t i = next++; i < slots_.size(); i = next++) readIfUnclaimed(*slots_[i]);
+  };
+  std::vector<std::thread> pool;
+  for (int i = 1; i < std::min<int>(threads, static_cast<int>(slots_.size())); ++i) pool.emplace_back(work);
+  work();
+  for (std::thread& t : pool) t.join();
+}
+
+std::string Mixer::takeErrors() {
+  // One report names every bad file; the good ones still play.
+  std::string errors;
+  for (const auto& s : slots_) {
+    if (s->state != Slot::kRead || s->clip || s->reported) continue;
+    s->reported = true;
+    if (!errors.empty()) errors += "\n";
+    errors += "sound \"" + s->name + "\": " + s->error;
+  }
+  return errors;
 }
 
 bool Mixer::loadAll(std::string& error) {
-  std::string ignored;
-  finishLoading(ignored);  // a background load must not land on top of this one
-  install(readClips(assets_, error));
+  resetSlots();
+  readAll(kThreadsAvailable ? kLoadThreads : 1);
+  error = takeErrors();
   return error.empty();
 }
 
 void Mixer::startLoadingAll() {
-  std::string ignored;
-  finishLoading(ignored);
-  if (!kThreadsAvailable) {
-    // No thread to hide the load behind: the back end runs it while nothing else is to do.
-    loadPending_ = true;
-    return;
-  }
-  loaderDone_ = false;
-  loader_ = std::thread([this] {
-    loadedClips_ = readClips(assets_, loadErrors_);
-    loaderDone_ = true;
-  });
-}
-
-void Mixer::takeLoaded() {
-  loader_.join();
-  install(std::move(loadedClips_));
-  loadedClips_.clear();
+  resetSlots();
+  onDemand_ = loadPending_ = true;
 }
 
 void Mixer::runPendingLoad() {
   if (!loadPending_) return;
   loadPending_ = false;
-  install(readClips(assets_, loadErrors_));
+  if (!kThreadsAvailable) {
+    readAll(1);
+    return;
+  }
+  loaderDone_ = false;
+  loader_ = std::thread([this] {
+    readAll(kLoadThreads);
+    loaderDone_ = true;
+  });
 }
+
+bool Mixer::loadingDone() const { return !loadPending_ && (!loader_.joinable() || loaderDone_); }
 
 bool Mixer::finishLoading(std::string& error) {
   runPendingLoad();
-  if (loader_.joinable()) takeLoaded();
-  error = std::move(loadErrors_);
-  loadErrors_.clear();
+  if (loader_.joinable()) loader_.join();
+  error = takeErrors();
   return error.empty();
 }
 
-const ClipData* Mixer::clip(const std::string& name) const {
-  auto it = clips_.find(name);
-  return it == clips_.end() ? nullptr : it->second.get();
+const ClipData* Mixer::clip(const std::string& name) {
+  Slot* s = slot(name);
+  if (!s) return nullptr;
+  if (s->state != Slot::kRead) {
+    if (!onDemand_) return nullptr;  // no load was asked for
+    if (!readIfUnclaimed(*s)) {
+      // A loader thread has it in hand: its clip is wanted now.
+      std::unique_lock lock(readMutex_);
+      readDone_.wait(lock, [s] { return s->state == Slot::kRead; });
+    }
+  }
+  return s->clip.get();
 }
 
-void Mixer::sync(std::span<const SourceFeed> sources, bool waitForClips) {
-  // Errors of the load stay for finishLoading(), which reports them.
-  if (loader_.joinable() && (waitForClips || loaderDone_)) takeLoaded();
-  if (waitForClips) runPendingLoad();
+void Mixer::sync(std::span<const SourceFeed> sources) {
+  // Clips played before the load reached them are read first, outside the lock, so the audio
+  // thread does not wait on a read. Errors of the load stay for finishLoading().
+  for (const SourceFeed& feed : sources)
+    for (const AudioCommand& cmd : feed.source->pending) {
+      if (cmd.op == AudioCommand::Op::Play) clip(cmd.clip.empty() ? feed.source->clip : cmd.clip);
+      if (cmd.op == AudioCommand::Op::OneShot) clip(cmd.clip);
+    }
   std::lock_guard lock(mutex_);
   std::set<uint64_t> live;
   for (const SourceFeed& feed : sources) {
@@ -133,15 +164,11 @@ void Mixer::sync(std::span<const SourceFeed> sources, bool waitForClips) {
         case AudioCommand::Op::Play: {
           // A source plays one clip at a time; its one-shots carry on beside it.
           dropMainVoice();
-          deferred_.erase(key);
-          const std::string& name = cmd.clip.empty() ? src.clip : cmd.clip;
-          const ClipData* c = clip(name);
-          if (!startVoice(c, src.loop, false, key) && !c && loading()) deferred_[key] = Deferred{name, src.loop};
+          startVoice(clip(cmd.clip.empty() ? src.clip : cmd.clip), src.loop, false, key);
           break;
         }
         case AudioCommand::Op::Stop:
           dropMainVoice();
-          deferred_.erase(key);
           break;
         case AudioCommand::Op::OneShot: {
           startVoice(clip(cmd.clip), false, true, key);
@@ -151,14 +178,6 @@ void Mixer::sync(std::span<const SourceFeed> sources, bool waitForClips) {
     }
     src.pending.clear();
     sources_[key].volume = sanitiseVolume(src.volume);
-  }
-  // Deferred plays start as soon as their clip is in; they end with their source, or when
-  // the load is over and the clip never came.
-  for (auto it = deferred_.begin(); it != deferred_.end();) {
-    const ClipData* c = live.count(it->first) ? clip(it->second.clip) : nullptr;
-    startVoice(c, it->second.loop, false, it->first);
-    if (c || !live.count(it->first) || !loading()) it = deferred_.erase(it);
-    else ++it;
   }
   // A source that is gone takes its voices with it (a scene unload ends its loops).
   std::erase_if(voices_, [&](const Voice& v) { return !live.count(v.source); });

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <atomic>
+#include <condition_variable>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -37,22 +38,26 @@ class Mixer {
   Mixer(const Mixer&) = delete;
   Mixer& operator=(const Mixer&) = delete;
 
-  // Load every clip the catalogue names; false with `error` naming the file that failed.
+  // Load every clip the catalogue names now; false with `error` naming every file that failed.
   bool loadAll(std::string& error);
-  // The same on a background thread, so a window can show before its sounds are read. The
-  // clips arrive at the first sync() after the load ends.
+  // Read clips as they are needed: from now on a clip is read the first time it is played, at
+  // that sync, so it starts on time; the rest waits for runPendingLoad(). A window's first
+  // frame is not held up by sounds it does not play.
   void startLoadingAll();
-  // Without threads the load is put off until runPendingLoad(), or until it is needed.
+  // Read the clips not read yet: on a background thread where there are threads, else now.
   void runPendingLoad();
-  // Wait for a background load; false with `error` as loadAll gives it (once). True when none
-  // ran or it was clean.
+  // Whether nothing is left to read (or no load was asked for).
+  bool loadingDone() const;
+  // Wait for every clip (starting what is still put off); false with `error` naming the files
+  // that failed, each reported once. True when none failed.
   bool finishLoading(std::string& error);
-  const ClipData* clip(const std::string& name) const;
+  // The clip `name`, read now if the load has begun and it is not in yet; nullptr when it
+  // failed or is not in the catalogue.
+  const ClipData* clip(const std::string& name);
 
-  // Main thread, once a frame: take the sources' pending commands, volumes and clips. With
-  // `waitForClips` false a background load still running is not waited for, and a sound asked
-  // for meanwhile is skipped (a window's first frame only, so it is not held up by the sounds).
-  void sync(std::span<const SourceFeed> sources, bool waitForClips = true);
+  // Main thread, once a frame: take the sources' pending commands, volumes and clips. A clip
+  // played before the load reached it is read at once.
+  void sync(std::span<const SourceFeed> sources);
   // Audio thread: mix `frames` stereo frames into out (interleaved L,R), overwriting it.
   void render(float* out, int frames);
   void setPaused(bool paused);
@@ -76,26 +81,36 @@ class Mixer {
   void mixStream(Voice& v, float* out, size_t n, float volume);
   struct SourceState { float volume = 1; };
 
-  using Clips = std::map<std::string, std::unique_ptr<ClipData>>;
-  void install(Clips clips);
-  void takeLoaded();
+  // One clip of the catalogue. Read once, by whoever claims it first: a loader thread, or the
+  // main thread when it plays the clip before the loader got there.
+  struct Slot {
+    enum State { kUnread, kReading, kRead };
+    std::string name, path;
+    std::atomic<int> state{kUnread};
+    std::unique_ptr<ClipData> clip;  // null when reading failed
+    std::string error;
+    bool reported = false;  // its error was handed out
+  };
+  // A fresh table of every clip in the catalogue, none read; voices and any load end first.
+  void resetSlots();
+  Slot* slot(const std::string& name);
+  // Read `s` if nobody has claimed it; true when this call read it.
+  bool readIfUnclaimed(Slot& s);
+  // Read every unclaimed slot on up to `threads` threads.
+  void readAll(int threads);
+  std::string takeErrors();
 
   const AssetCatalog& assets_;
-  Clips clips_;
-  // A background load and what it produced, taken over by the main thread once it is done.
+  std::vector<std::unique_ptr<Slot>> slots_;  // by name
+  bool onDemand_ = false;    // clips are read when first played
+  bool loadPending_ = false;  // the rest is put off until runPendingLoad()
   std::thread loader_;
   std::atomic<bool> loaderDone_{false};
-  bool loadPending_ = false;  // asked for where there are no threads, not yet run
-  bool loading() const { return loader_.joinable() || loadPending_; }
-  Clips loadedClips_;
-  std::string loadErrors_;
+  std::mutex readMutex_;  // with readDone_: a clip another thread is reading
+  std::condition_variable readDone_;
   mutable std::mutex mutex_;
   std::vector<Voice> voices_;
   std::map<uint64_t, SourceState> sources_;
-  // Plays asked for while their clip was still loading: started once it arrives, so music
-  // asked for by the first scene is not lost to the background load.
-  struct Deferred { std::string clip; bool loop = false; };
-  std::map<uint64_t, Deferred> deferred_;
   bool paused_ = false;
   std::vector<int16_t> streamBlock_;  // the audio thread's decode buffer
 };

@@ -1,8 +1,12 @@
 #include "platform/load/assets.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <charconv>
+#include <cstring>
 #include <filesystem>
-#include <sstream>
+#include <string_view>
 #include <unordered_map>
 
 #include <nlohmann/json.hpp>
@@ -42,20 +46,61 @@ struct KnownSize {
 };
 
 // The list's entries, keyed by their path below art/; empty when there is no list. A list
-// older than an image is not trusted for that image (checked by the caller).
+// older than an image is not trusted for that image (checked by the caller). Read by hand: it
+// has hundreds of lines and is read at every start.
 std::unordered_map<std::string, KnownSize> readArtSizes(const fs::path& file) {
   std::unordered_map<std::string, KnownSize> out;
   std::string text, why;
   if (readBoundedFile(file.string(), kMaxArtSizesBytes, text, why) != FileRead::Ok) return out;
-  std::istringstream in(text);
-  std::string line;
-  while (std::getline(in, line)) {
-    std::istringstream fields(line);
-    std::string rel;
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+  auto field = [&](const char*& at, const char* lineEnd) {
+    while (at < lineEnd && blank(*at)) ++at;
+    const char* from = at;
+    while (at < lineEnd && !blank(*at)) ++at;
+    return std::string_view(from, static_cast<size_t>(at - from));
+  };
+  auto number = [](std::string_view f, auto& v) {
+    const auto [ptr, ec] = std::from_chars(f.data(), f.data() + f.size(), v);
+    return ec == std::errc() && ptr == f.data() + f.size();
+  };
+  while (p < end) {
+    const char* lineEnd = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+    if (!lineEnd) lineEnd = end;
+    const std::string_view rel = field(p, lineEnd);
     KnownSize k;
-    if (fields >> rel >> k.width >> k.height >> k.bytes && k.width > 0 && k.height > 0) out[rel] = k;
+    if (!rel.empty() && number(field(p, lineEnd), k.width) && number(field(p, lineEnd), k.height) &&
+        number(field(p, lineEnd), k.bytes) && k.width > 0 && k.height > 0)
+      out[std::string(rel)] = k;
+    p = lineEnd + 1;
   }
   return out;
+}
+
+// A file's length and last change, from one stat; false when it cannot be read.
+struct FileStamp {
+  uintmax_t bytes = 0;
+  timespec changed{};
+};
+bool stampOf(const std::string& path, FileStamp& out) {
+  struct stat st{};
+  if (::stat(path.c_str(), &st) != 0) return false;
+  out.bytes = static_cast<uintmax_t>(st.st_size);
+  out.changed = st.st_mtim;
+  return true;
+}
+bool notAfter(const timespec& a, const timespec& b) {
+  return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec <= b.tv_nsec);
+}
+
+// Sorts `paths` in path order, part by part, as std::filesystem compares them ("a/b" before
+// "a-b"), without splitting every path into parts: with the separator made the lowest
+// character, plain string order is path order.
+void sortPaths(std::vector<std::string>& paths) {
+  for (std::string& p : paths) std::replace(p.begin(), p.end(), '/', '\1');
+  std::sort(paths.begin(), paths.end());
+  for (std::string& p : paths) std::replace(p.begin(), p.end(), '\1', '/');
 }
 
 }  // namespace
@@ -76,30 +121,36 @@ bool AssetCatalog::scan(const std::string& assetDir, std::string& error) {
 
   // Art: every PNG below art/, named by its file name alone, so a name may be used once.
   const fs::path art = fs::path(assetDir) / "art";
-  std::vector<fs::path> pngs;
+  std::vector<std::string> pngs;
   if (fs::is_directory(art, ec))
     for (auto it = fs::recursive_directory_iterator(art, ec); !ec && it != fs::recursive_directory_iterator();
          it.increment(ec))
-      if (it->is_regular_file() && it->path().extension() == ".png") pngs.push_back(it->path());
-  std::sort(pngs.begin(), pngs.end());  // a stable dense index across runs
+      if (it->is_regular_file() && it->path().extension() == ".png") pngs.push_back(it->path().string());
+  sortPaths(pngs);  // a stable dense index across runs
   const fs::path sizesFile = fs::path(assetDir) / kArtSizesFile;
   const auto known = readArtSizes(sizesFile);
-  const auto sizesTime = known.empty() ? fs::file_time_type::min() : fs::last_write_time(sizesFile, ec);
-  for (const fs::path& p : pngs) {
-    const std::string name = p.stem().string();
+  FileStamp sizesStamp;
+  const bool haveSizes = !known.empty() && stampOf(sizesFile.string(), sizesStamp);
+  const std::string artPrefix = art.string() + "/";
+  for (const std::string& file : pngs) {
+    // The file name without ".png" (what was gathered has a name before that).
+    const size_t slash = file.rfind('/');
+    const std::string name = file.substr(slash + 1, file.size() - slash - 1 - 4);
     if (auto it = images_.find(name); it != images_.end()) {
-      error = "two images are named '" + name + "': " + it->second.path + " and " + p.string() +
+      error = "two images are named '" + name + "': " + it->second.path + " and " + file +
               "; rename one of them";
       return false;
     }
     ImageInfo info;
-    info.path = p.string();
+    info.path = file;
     // The listed size serves while the image is the one that was listed: same length, not
     // written since. Any other image is read for its size.
-    const auto k = known.find(p.lexically_relative(art).generic_string());
-    std::error_code statError;
-    if (k != known.end() && fs::file_size(p, statError) == k->second.bytes && !statError &&
-        fs::last_write_time(p, statError) <= sizesTime && !statError) {
+    const auto k = haveSizes && file.compare(0, artPrefix.size(), artPrefix) == 0
+                       ? known.find(file.substr(artPrefix.size()))
+                       : known.end();
+    FileStamp stamp;
+    if (k != known.end() && stampOf(file, stamp) && stamp.bytes == k->second.bytes &&
+        notAfter(stamp.changed, sizesStamp.changed)) {
       info.width = k->second.width;
       info.height = k->second.height;
     } else if (int comp = 0; !stbi_info(info.path.c_str(), &info.width, &info.height, &comp)) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -90,29 +91,39 @@ bool openScreen(SDL_Window* window, const AssetCatalog& assets, std::unique_ptr<
   return true;
 }
 
-// The art of the scene as it stands, decoded on another thread while video starts, for the
-// software path's first frame (which otherwise waits for it). At the scale a window of the
-// asked size draws at; a window that comes out otherwise decodes again at its own.
-class ArtPrefetch {
+// What the first frame waits for besides video, done on another thread while video starts
+// (which mostly waits on the display server): the game's load, then for the software path the
+// art of the scene as it stands, at the scale a window of the asked size draws at (a window
+// that comes out otherwise decodes again at its own).
+class StartWork {
  public:
-  ArtPrefetch(Engine& engine, int width, int height)
-      : images_(std::make_unique<raster::ImageCache>(engine.assets())) {
-    buildRenderList(engine.world(), engine.assets(), list_);
-    images_->setScale(Letterbox(width, height, width, height).scale());
-    worker_ = std::thread([this] { images_->prepare(list_); });
+  StartWork(Engine& engine, const WindowOptions& options, bool prefetchArt) {
+    worker_ = std::thread([this, &engine, &options, prefetchArt] {
+      const int code = options.load ? options.load() : 0;
+      loaded_.set_value(code);
+      if (code != 0 || !prefetchArt) return;
+      images_ = std::make_unique<raster::ImageCache>(engine.assets());
+      buildRenderList(engine.world(), engine.assets(), list_);
+      images_->setScale(Letterbox(options.width, options.height, options.width, options.height).scale());
+      images_->prepare(list_);
+    });
   }
-  ~ArtPrefetch() {
+  ~StartWork() {
     if (worker_.joinable()) worker_.join();
   }
-  ArtPrefetch(const ArtPrefetch&) = delete;
-  ArtPrefetch& operator=(const ArtPrefetch&) = delete;
+  StartWork(const StartWork&) = delete;
+  StartWork& operator=(const StartWork&) = delete;
 
-  std::unique_ptr<raster::ImageCache> take() {
+  // The load's exit code, once it is over (0: go on); the art may still be decoding.
+  int loaded() { return loaded_.get_future().get(); }
+  // The decoded art (null without the prefetch), once all of it is in.
+  std::unique_ptr<raster::ImageCache> takeImages() {
     worker_.join();
     return std::move(images_);
   }
 
  private:
+  std::promise<int> loaded_;
   std::unique_ptr<raster::ImageCache> images_;
   RenderList list_;
   std::thread worker_;
@@ -136,8 +147,7 @@ int runWindow(Engine& engine, Mixer* mixer, const WindowOptions& options) {
     }
   }
 
-  std::optional<ArtPrefetch> prefetch;
-  if (path == PresentPath::Software && !options.fullscreen) prefetch.emplace(engine, options.width, options.height);
+  StartWork start(engine, options, path == PresentPath::Software && !options.fullscreen);
 
   // One touch must not arrive twice, as a finger and as a mouse.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -150,6 +160,11 @@ int runWindow(Engine& engine, Mixer* mixer, const WindowOptions& options) {
   if (!videoStarted) {
     std::fprintf(stderr, "window: cannot start video (%s)\n", SDL_GetError());
     return 1;
+  }
+  // A game that does not load shows no window.
+  if (const int code = start.loaded(); code != 0) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return code;
   }
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -164,7 +179,7 @@ int runWindow(Engine& engine, Mixer* mixer, const WindowOptions& options) {
   int exitCode = 0;
   {
     Screen screen;
-    if (!openScreen(window, engine.assets(), prefetch ? prefetch->take() : nullptr, path, reason, screen)) {
+    if (!openScreen(window, engine.assets(), start.takeImages(), path, reason, screen)) {
       SDL_DestroyWindow(window);
       SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
       return 1;
@@ -177,20 +192,19 @@ int runWindow(Engine& engine, Mixer* mixer, const WindowOptions& options) {
       std::fprintf(stderr, "window: presenting on the %s path: %s (%s)\n", presentPathName(path), how.c_str(),
                    reason.c_str());
     }
+    // Opened once the first picture is up: finding a sound server can take longer than the
+    // frame. What the first frame plays starts from its beginning then.
     AudioDevice audio;
-    if (mixer) audio.open(*mixer);
     // The mixer takes the sources' commands from inside the frame: the frame spends them at
     // its end. The engine keeps the hook after we return, so it goes quiet then.
-    struct SoundSync { Mixer* mixer; bool firstFrame = true; };
+    struct SoundSync { Mixer* mixer; };
     const auto sound = std::make_shared<SoundSync>(SoundSync{mixer});
     if (mixer) {
       engine.addFrameListener([sound, &engine] {
-        if (!sound->mixer) return;
-        // The first frame does not wait for sounds still loading; later frames do.
-        sound->mixer->sync(engine.audioSources(), !sound->firstFrame);
-        sound->firstFrame = false;
+        if (sound->mixer) sound->mixer->sync(engine.audioSources());
       });
     }
+    bool presented = false;
     PointerMapper pointer;
     bool focused = true, minimized = false, hidden = false;
     bool screenSleep = true;
@@ -249,6 +263,14 @@ int runWindow(Engine& engine, Mixer* mixer, const WindowOptions& options) {
       engine.frame(realDt, input);
       if (const int64_t pixels = presenter.present(engine.renderList()); pixels > 0 && options.onPresent)
         options.onPresent(pixels);
+      // The first picture is up: sound starts, and the sounds not played yet are read behind
+      // the frames.
+      if (!presented && mixer) {
+        audio.open(*mixer);
+        if (!focused) audio.setPaused(true);
+        mixer->runPendingLoad();
+      }
+      presented = true;
 
       if (engine.system().screenSleep() != screenSleep) {
         screenSleep = engine.system().screenSleep();

@@ -58,7 +58,6 @@ struct Page {
   bool pageHidden = false;
   bool portrait = false;    // the hint to turn the phone covers the game
   bool screenSleep = true;  // as last told to the page
-  bool firstSync = true;
   bool over = false;
   // What the game's own frames cost on the page's thread (input, engine frame, drawing calls).
   double busyMs = 0, busyMaxMs = 0;
@@ -363,6 +362,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE double cookgame_take_busy_max_ms() {
 extern "C" EMSCRIPTEN_KEEPALIVE int cookgame_atlas_pages() { return gPage && gPage->atlas ? gPage->atlas->pageCount() : 0; }
 
 int runWindow(Engine& engine, Mixer* mixer, const WindowOptions& options) {
+  if (options.load)
+    if (const int code = options.load(); code != 0) return code;
   // Lives as long as the page: the frames run from the browser after this call is gone.
   cook_page_mark("window");
   auto* page = new Page;
@@ -407,8 +408,7 @@ int runWindow(Engine& engine, Mixer* mixer, const WindowOptions& options) {
     // The mixer takes the sources' commands from inside the frame: the frame spends them at its end.
     engine.addFrameListener([page] {
       if (page->over || !page->mixer) return;
-      page->mixer->sync(page->engine->audioSources(), !page->firstSync);
-      page->firstSync = false;
+      page->mixer->sync(page->engine->audioSources());
     });
   }
   engine.system().setUrlOpener([](const std::string& url) { cook_page_open_url(url.c_str()); });

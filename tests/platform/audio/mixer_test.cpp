@@ -386,45 +386,63 @@ TEST_F(MixerTest, UnknownClipPlaysNothingAndStillReplacesTheOldLoop) {
   EXPECT_EQ(mixer_.voiceCount(), 0);
 }
 
-TEST_F(MixerTest, BackgroundLoadPlaysWhatIsAskedForOnceASyncWaitsForIt) {
+// A window's first frame: the load is put off, and what the frame plays is read as it plays,
+// so it sounds from that frame on; a loop and a one-shot alike.
+TEST_F(MixerTest, ASoundPlayedBeforeTheLoadIsReadAtOnceAndSoundsOnTime) {
   rt::Mixer late(catalog_);
   late.startLoadingAll();
+  EXPECT_FALSE(late.loadingDone());
   rt::Obj loop = source("loop", "low", true);
   send(loop, rt::AudioCommand::Op::Play);
-  late.sync(engine_.audioSources(), false);  // the first frame: played if the clip is there already, else skipped
-  send(loop, rt::AudioCommand::Op::Play);
+  send(loop, rt::AudioCommand::Op::OneShot, "shot");
   late.sync(engine_.audioSources());
-  EXPECT_NE(late.clip("high"), nullptr);
-  ASSERT_EQ(late.voiceCount(), 1);
+  ASSERT_EQ(late.voiceCount(), 2);
   std::vector<float> out(8);
   late.render(out.data(), 4);
-  EXPECT_NEAR(out[0], 0.1f, kSampleStep);
+  EXPECT_NEAR(out[0], 0.1f + 0.25f, kSampleStep);
+  late.runPendingLoad();
   std::string error;
   EXPECT_TRUE(late.finishLoading(error)) << error;
+  EXPECT_TRUE(late.loadingDone());
+  EXPECT_NE(late.clip("high"), nullptr);
 }
 
-// The first scene's music is asked for once, at load, while the clips may still be loading.
-TEST_F(MixerTest, APlayAskedForDuringTheBackgroundLoadStartsWhenItsClipArrives) {
-  rt::Mixer late(catalog_);
-  late.startLoadingAll();
-  rt::Obj music = source("music", "low", true);
-  send(music, rt::AudioCommand::Op::Play);
-  late.sync(engine_.audioSources(), false);
-  late.sync(engine_.audioSources());  // the load is in: the loop plays without being asked again
-  ASSERT_EQ(late.voiceCount(), 1);
-  std::vector<float> out(8);
-  late.render(out.data(), 4);
-  EXPECT_NEAR(out[0], 0.1f, kSampleStep);
+// Plays asked for while the background load runs (the loader may hold that very clip) start
+// in the frame that asks; a stop in the next frame ends them.
+TEST_F(MixerTest, APlayDuringTheBackgroundLoadStartsInItsFrame) {
+  for (const char* name : {"low", "high", "ramp"}) {
+    SCOPED_TRACE(name);
+    rt::Mixer late(catalog_);
+    late.startLoadingAll();
+    late.runPendingLoad();
+    rt::Obj music = source("music", name, true);
+    send(music, rt::AudioCommand::Op::Play);
+    late.sync(engine_.audioSources());
+    EXPECT_EQ(late.voiceCount(), 1);
+    send(music, rt::AudioCommand::Op::Stop);
+    late.sync(engine_.audioSources());
+    EXPECT_EQ(late.voiceCount(), 0);
+    std::string error;
+    EXPECT_TRUE(late.finishLoading(error)) << error;
+  }
+}
 
-  // A stop before the clip arrived wins over the deferred play.
-  rt::Mixer stopped(catalog_);
-  stopped.startLoadingAll();
-  rt::Obj other = source("other", "low", true);
-  send(other, rt::AudioCommand::Op::Play);
-  stopped.sync(engine_.audioSources(), false);
-  send(other, rt::AudioCommand::Op::Stop);
-  stopped.sync(engine_.audioSources());
-  EXPECT_EQ(stopped.voiceCount(), 0);
+// Sounds nobody played are read only once the load is let go: a file fixed before then
+// loads clean.
+TEST(MixerLoad, ClipsNotPlayedAreReadOnlyWhenThePutOffLoadRuns) {
+  TempDir dir;
+  writeFile(dir.path() / "scenes" / "build.json", "{}");
+  writeFile(dir.path() / "sounds" / "good.wav", wavBytes({1, 1, 44100, 16}, {0.5f}));
+  writeFile(dir.path() / "sounds" / "later.wav", "not a wav yet");
+  rt::AssetCatalog catalog;
+  std::string error;
+  ASSERT_TRUE(catalog.scan(dir.path().string(), error)) << error;
+  rt::Mixer mixer(catalog);
+  mixer.startLoadingAll();
+  EXPECT_NE(mixer.clip("good"), nullptr);
+  writeFile(dir.path() / "sounds" / "later.wav", wavBytes({1, 1, 44100, 16}, {0.25f}));
+  EXPECT_TRUE(mixer.finishLoading(error)) << error;
+  EXPECT_NE(mixer.clip("later"), nullptr);
 }
 
 TEST(MixerLoad, LoadAllNamesEveryFileThatFailedAndKeepsTheGoodOnes) {

@@ -54,14 +54,25 @@ TEST(AssetCatalog, BuildListEntriesStayInsideTheScenesFolder) {
 }
 
 // The build's list of art sizes stands in for reading each image, but only for the image it
-// listed: one of another length, or written after the list, is read for its own size.
+// listed: one of another length, or written after the list, is read for its own size. A
+// damaged line costs only its own image.
 TEST(AssetCatalog, ArtSizesListServesOnlyTheImagesItListed) {
-  struct Case { const char* what; bool list; int lengthOffBy; bool imageNewer; int width, height; };
+  struct Case {
+    const char* what;
+    bool list;
+    int lengthOffBy;
+    bool imageNewer;
+    int width, height;
+    const char* before = "";  // lines ahead of the image's
+    const char* after = "";   // right after its length
+  };
   const Case cases[] = {
       {"no list", false, 0, false, 3, 2},
       {"listed", true, 0, false, 7, 5},
       {"another length", true, 1, false, 3, 2},
       {"written after the list", true, 0, true, 3, 2},
+      {"listed after damaged lines", true, 0, false, 7, 5, "junk\nui/dot.png x 5 9\n\r\nui/dot.png -1 5 9\n"},
+      {"a length with more after it", true, 0, false, 3, 2, "", "kb"},
   };
   for (const Case& c : cases) {
     testsupport::TempDir dir("art_sizes_test");
@@ -74,7 +85,7 @@ TEST(AssetCatalog, ArtSizesListServesOnlyTheImagesItListed) {
     ASSERT_TRUE(stbi_write_png(png.string().c_str(), 3, 2, 4, pixels, 3 * 4));
     const auto bytes = fs::file_size(png) + static_cast<uintmax_t>(c.lengthOffBy);
     // A list that says otherwise than the image shows which of the two was believed.
-    if (c.list) std::ofstream(assets / "art_sizes.txt") << "ui/dot.png 7 5 " << bytes << "\n";
+    if (c.list) std::ofstream(assets / "art_sizes.txt") << c.before << "ui/dot.png 7 5 " << bytes << c.after << "\n";
     const auto t = fs::file_time_type::clock::now();
     fs::last_write_time(png, c.imageNewer ? t : t - std::chrono::hours(1));
     if (c.list) fs::last_write_time(assets / "art_sizes.txt", t - std::chrono::minutes(1));

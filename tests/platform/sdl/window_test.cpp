@@ -264,5 +264,49 @@ TEST_F(Window, SoundsAskedForBeforeAndDuringFramesReachTheMixer) {
   EXPECT_EQ(voices[1], 2);  // and the click, asked for in the second
 }
 
+// The game loads beside video: its first frame sees the loaded scene and hears the sound the
+// scene asked for, the other sounds being put off. A load that fails ends the run with its
+// code before any frame.
+TEST_F(Window, TheLoadRunsBesideVideoAndItsFailureEndsTheRunBeforeAnyFrame) {
+  Engine e;
+  Mixer mixer(e.assets());
+  bool loadedBeforeFrame = false;
+  int frames = 0;
+  WindowOptions opt;
+  opt.load = [&] {
+    std::string error;
+    if (!e.assets().scan(std::string(COOKGAME_TEST_DIR) + "/fixtures/platform/assets", error)) return 7;
+    mixer.startLoadingAll();
+    Obj music = e.world().create("music");
+    AudioSource& a = e.world().get(music.id())->audio.emplace();
+    a.clip = "music";
+    a.loop = true;
+    music.audioPlay();
+    return 0;
+  };
+  opt.beforeFrame = [&](double, InputFrame&) {
+    if (frames == 0) loadedBeforeFrame = e.world().find("music").valid();
+  };
+  std::vector<int> voices;
+  opt.afterFrame = [&] {
+    ++frames;
+    voices.push_back(mixer.voiceCount());
+    return frames < 3;
+  };
+  EXPECT_EQ(runWindow(e, &mixer, opt), 0);
+  EXPECT_TRUE(loadedBeforeFrame);
+  ASSERT_EQ(voices.size(), 3u);
+  EXPECT_EQ(voices[0], 1);  // the music, from the first frame on
+  std::string error;
+  EXPECT_TRUE(mixer.finishLoading(error)) << error;
+
+  int failedFrames = 0;
+  WindowOptions failing;
+  failing.load = [] { return 3; };
+  failing.beforeFrame = [&](double, InputFrame&) { ++failedFrames; };
+  EXPECT_EQ(runWindow(engine, nullptr, failing), 3);
+  EXPECT_EQ(failedFrames, 0);
+}
+
 }  // namespace
 }  // namespace rt
