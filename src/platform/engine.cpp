@@ -54,11 +54,18 @@ bool Engine::performLoad(int buildIndex) {
   // The components' onCreate may already ask which scene this is.
   const int previous = activeScene_;
   activeScene_ = buildIndex;
-  if (!rt::loadScene(*world_, registry_, assets_, *path, loadErrors_)) {
+  std::vector<int> images;
+  if (!rt::loadScene(*world_, registry_, assets_, *path, loadErrors_, &images)) {
     activeScene_ = previous;
     system_.quit();  // the app prints the errors and exits non-zero
     return false;
   }
+  // What the back ends keep decoded from now on: this scene's art and the house surfaces'.
+  house_.addImages(images);
+  std::sort(images.begin(), images.end());
+  images.erase(std::unique(images.begin(), images.end()), images.end());
+  render_.sceneImages = std::move(images);
+  ++render_.scene;
   trace_.emit("scene", {{"index", buildIndex}});
   return true;
 }

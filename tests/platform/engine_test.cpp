@@ -47,6 +47,20 @@ TEST(EngineScenes, ALoadAskedForInAFrameHappensAtItsEndAndIsTraced) {
   EXPECT_FALSE(t->quitRequested());
 }
 
+// Each load tells the back ends which scene the list now shows and what art it may draw, so
+// they can let go of the rest; a scene that fails to load changes neither.
+TEST(EngineScenes, EachLoadGivesTheRenderListTheScenesImageSet) {
+  TestEngine t;
+  ASSERT_TRUE(t->loadSceneNow(1));
+  const uint64_t first = t->renderList().scene;
+  EXPECT_EQ(t->renderList().sceneImages, std::vector<int>{t->assets().image("box")->index});
+  ASSERT_TRUE(t->loadSceneNow(0));
+  EXPECT_EQ(t->renderList().scene, first + 1);
+  EXPECT_TRUE(t->renderList().sceneImages.empty());
+  EXPECT_FALSE(t->loadSceneNow(5));
+  EXPECT_EQ(t->renderList().scene, first + 1);
+}
+
 TEST(EngineScenes, ABadSceneKeepsItsErrorsAndAsksToQuit) {
   struct Case { int index; const char* says; };
   const Case cases[] = {{5, "cannot open"}, {9, "no scene has build index 9"}};

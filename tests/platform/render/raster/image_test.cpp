@@ -2,6 +2,7 @@
 // pixel is decoded, and damaged bytes are an error, never a crash. The cache of decoded art.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "platform/load/assets.h"
 #include "platform/render/raster/image.h"
 #include "platform/render/raster/image_cache.h"
+#include "platform/render/render_list.h"
 #include "support/temp_dir.h"
 
 namespace rt::raster {
@@ -98,6 +100,49 @@ TEST(ImageCache, KeepsArtResizedToTheDrawingScaleUpToTwice) {
     EXPECT_EQ(img->width, c.width) << "scale " << c.scale;
     EXPECT_EQ(img->height, c.height) << "scale " << c.scale;
   }
+}
+
+// The first frame of each scene lets go of the art that scene cannot show: not in its image set
+// and not drawn by the frame. Art of the set stays (the very same pixels), art drawn outside
+// the set is decoded when asked for and kept for the rest of that scene, and art coming back
+// with a later scene is decoded again, pixel for pixel as before.
+TEST(ImageCache, ANewSceneLetsGoOfTheArtItCannotShow) {
+  AssetCatalog assets;
+  std::string error;
+  ASSERT_TRUE(assets.scan(std::string(COOKGAME_TEST_DIR) + "/fixtures/platform/assets", error)) << error;
+  const int box = assets.image("box")->index, wide = assets.image("wide")->index, btn = assets.image("btn")->index;
+  ImageCache cache(assets);
+  struct Step {
+    uint64_t scene;
+    std::vector<int> set, drawn;
+    std::vector<int> held;  // what the cache holds after the frame
+  };
+  const Step steps[] = {
+      {1, {box, wide}, {box, wide}, {box, wide}},
+      {2, {wide}, {btn}, {wide, btn}},      // box goes; btn, drawn outside the set, comes
+      {2, {wide}, {box}, {wide, btn, box}}, // the same scene: nothing goes
+      {3, {}, {box}, {box}},
+      {4, {wide}, {}, {}},                  // box goes; wide is not decoded until drawn
+  };
+  const std::vector<uint32_t> boxPixels = cache.image(box)->data;
+  const Image* wideImage = nullptr;
+  for (const Step& s : steps) {
+    RenderList list;
+    list.scene = s.scene;
+    list.sceneImages = s.set;
+    for (int i : s.drawn) list.ui.push_back({i, Affine{}, Color{}});
+    cache.prepare(list);
+    for (int i : {box, wide, btn}) {
+      const bool want = std::find(s.held.begin(), s.held.end(), i) != s.held.end();
+      EXPECT_EQ(cache.holds(i), want) << "scene " << s.scene << ", image " << i;
+    }
+    if (s.scene == 1) wideImage = cache.image(wide);
+    if (s.scene == 2) {
+      EXPECT_EQ(cache.image(wide), wideImage) << "art of the set is kept as it is";
+    }
+  }
+  EXPECT_EQ(cache.image(box)->data, boxPixels);
+  EXPECT_TRUE(cache.errors().empty());
 }
 
 }  // namespace
