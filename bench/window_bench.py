@@ -10,7 +10,7 @@ starts the game in a window, lets it run the warm-up, then reads the game proces
 time (user + system, every thread) from /proc/PID/stat over the measured spell, and its peak
 resident memory (VmHWM) from /proc/PID/status at the end. CPU time, not wall-clock time, so
 other work on the machine changes the figures little; with --runs N each state runs N times
-and the median is printed beside the spread.
+and the medians are printed beside the spreads.
 
 The anchor is sdl_anchor (built beside the game): a bare SDL2 program presenting its whole
 software surface at 60 Hz. It is measured the same way at the start of every round, and each
@@ -188,13 +188,15 @@ def main():
                                anchor if name == "anchor" else None)
                 cpu[name].append(c)
                 peak[name].append(m)
-        print(f"{'state':12} {'cpu % of a core':>16} {'spread':>12} {'x anchor':>9} {'spread':>12} {'peak MB':>8}")
+        print(f"{'state':12} {'cpu % of a core':>16} {'spread':>12} {'x anchor':>9} {'spread':>12} {'peak MB':>8} "
+              f"{'spread':>12}")
         for name in cpu:
             ratio = [c / a if a > 0 else float("inf") for c, a in zip(cpu[name], cpu["anchor"])]
             spread = f"{min(cpu[name]):.1f}-{max(cpu[name]):.1f}" if o.runs > 1 else ""
             rspread = f"{min(ratio):.2f}-{max(ratio):.2f}" if o.runs > 1 else ""
+            pspread = f"{min(peak[name]):.1f}-{max(peak[name]):.1f}" if o.runs > 1 else ""
             print(f"{name:12} {statistics.median(cpu[name]):16.1f} {spread:>12} {statistics.median(ratio):9.2f} "
-                  f"{rspread:>12} {max(peak[name]):8.1f}", flush=True)
+                  f"{rspread:>12} {statistics.median(peak[name]):8.1f} {pspread:>12}", flush=True)
     finally:
         xvfb.terminate()
         xvfb.wait()
