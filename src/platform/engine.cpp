@@ -60,12 +60,11 @@ bool Engine::performLoad(int buildIndex) {
     system_.quit();  // the app prints the errors and exits non-zero
     return false;
   }
-  // What the back ends keep decoded from now on: this scene's art and the house surfaces'.
+  // What the back ends keep decoded once this scene shows: its art and the house surfaces'.
   house_.addImages(images);
   std::sort(images.begin(), images.end());
   images.erase(std::unique(images.begin(), images.end()), images.end());
-  render_.sceneImages = std::move(images);
-  ++render_.scene;
+  loadedImages_ = std::move(images);
   trace_.emit("scene", {{"index", buildIndex}});
   return true;
 }
@@ -190,6 +189,11 @@ void Engine::frame(double realDt, const InputFrame& input) {
   if (renderEnabled_ && !loaded) {
     buildRenderList(*world_, assets_, render_, renderScratch_);
     house_.append(render_);
+    if (loadedImages_) {
+      render_.sceneImages = std::move(*loadedImages_);
+      loadedImages_.reset();
+      ++render_.scene;
+    }
   }
   for (const auto& fn : frameListeners_) fn();
   for (ObjectId id : world_->sceneOrder())
