@@ -7,5 +7,8 @@ namespace app {
 // to the system when freed, and threads share a couple of heaps, so a burst of decodes on
 // worker threads does not leave its high-water mark behind. Does nothing off glibc.
 void tuneAllocator();
+// Hand the free pages inside the heaps back to the system: once a scene's first picture has let
+// go of the last scene's art, and the load's parse is gone, the holes they leave need not stay.
+void returnFreedMemory();
 
 }  // namespace app

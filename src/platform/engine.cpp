@@ -60,10 +60,7 @@ bool Engine::performLoad(int buildIndex) {
     system_.quit();  // the app prints the errors and exits non-zero
     return false;
   }
-  // What the back ends keep decoded once this scene shows: its art and the house surfaces'.
-  house_.addImages(images);
-  std::sort(images.begin(), images.end());
-  images.erase(std::unique(images.begin(), images.end()), images.end());
+  // What the back ends keep decoded once this scene shows.
   loadedImages_ = std::move(images);
   trace_.emit("scene", {{"index", buildIndex}});
   return true;

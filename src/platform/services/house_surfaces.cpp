@@ -152,13 +152,6 @@ bool HouseSurfaces::dismissPoint(Vec2& screen) const {
   return true;
 }
 
-void HouseSurfaces::addImages(std::vector<int>& out) const {
-  const AdService::Campaign& c = ads_.campaign();
-  for (const char* name : {c.banner.c_str(), c.interstitial.c_str(), "panel_rate", "btn_rate_now", "btn_later",
-                           "btn_ad_close"})
-    if (const ImageInfo* img = assets_.image(name)) out.push_back(img->index);
-}
-
 void HouseSurfaces::append(RenderList& list) const {
   const AssetCatalog& assets = assets_;
   const AdService& ads = ads_;

@@ -1,8 +1,6 @@
 // The house advert surfaces (banner strip, interstitial) and the rate popup: drawn above the
 // UI layer from the ad service's and rate prompt's state, and taking presses before the UI.
 #pragma once
-#include <vector>
-
 #include "platform/base/math.h"
 
 namespace rt {
@@ -30,9 +28,6 @@ class HouseSurfaces {
   bool dismissPoint(Vec2& screen) const;
   // Append the visible surfaces to the UI part of the render list (after the scene's UI).
   void append(RenderList& list) const;
-  // Add the catalogue indices of every image the surfaces may draw, with the campaign as it
-  // stands, to `out` (a surface may come up at any moment, so its art is kept decoded).
-  void addImages(std::vector<int>& out) const;
 
  private:
   void actOnAdvert();

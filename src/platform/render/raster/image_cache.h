@@ -3,7 +3,8 @@
 // scene's first frame waits for the slowest image, not for the sum of them. An image that does
 // not load is reported once on stderr, naming the file, and then draws nothing. The first
 // frame of a new scene lets go of the images it cannot show (those outside the scene's image
-// set that it does not draw either); coming back decodes them again.
+// set that the frame does not draw either, an advert that is up included); coming back
+// decodes them again.
 #pragma once
 #include <cstdint>
 #include <memory>
