@@ -13,8 +13,9 @@ namespace rt::raster {
 
 namespace {
 
-// Each decode holds the whole picture unpacked, four bytes a pixel, before it is resized:
-// a few at once keep a scene's first frame quick without piling those up.
+// Each decode holds its picture's inflated rows beside the image it makes (and other kinds of
+// PNG the whole picture, four bytes a pixel): two at once keep a scene's first frame quick
+// without piling those up.
 constexpr int kDecodeThreads = 2;
 
 }  // namespace
