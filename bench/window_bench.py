@@ -10,7 +10,7 @@ starts the game in a window, lets it run the warm-up, then reads the game proces
 time (user + system, every thread) from /proc/PID/stat over the measured spell, and its peak
 resident memory (VmHWM) from /proc/PID/status at the end. CPU time, not wall-clock time, so
 other work on the machine changes the figures little; with --runs N each state runs N times
-and the median is printed beside the spread.
+and the medians are printed beside the spreads.
 
 The anchor is sdl_anchor (built beside the game): a bare SDL2 program presenting its whole
 software surface at 60 Hz. It is measured the same way at the start of every round, and each
@@ -22,6 +22,8 @@ States:
   cooking   the bot cooking the empanadas (--autoplay), the same as empanadas
   empanadas, honeychilli, eggroll, meat
             the bot cooking that recipe (scenes 2 to 5, --autoplay)
+  all       the bot playing from the menu through all four recipes and home, in one process,
+            to its end (about 500 s): CPU over the whole run, peak memory of the whole run
 Without --state: menu, panel and the four recipes.
 
 Extra arguments after -- go to the game (for instance --present software). Environment
@@ -57,7 +59,9 @@ def script_file(lines):
 
 
 RECIPES = {"empanadas": 2, "honeychilli": 3, "eggroll": 4, "meat": 5}
-STATES = ["menu", "panel", "cooking", *RECIPES]
+STATES = ["menu", "panel", "cooking", *RECIPES, "all"]
+# The longest a whole run from the menu may take before it counts as stuck.
+ALL_TIMEOUT = 1200
 
 
 def state_args(name):
@@ -69,6 +73,8 @@ def state_args(name):
         return state_args("empanadas")
     if name in RECIPES:
         return ["--scene", str(RECIPES[name]), "--autoplay"]
+    if name == "all":
+        return ["--autoplay"]
     raise SystemExit("unknown state " + name)
 
 
@@ -87,16 +93,47 @@ def peak_mb(pid):
     return float("nan")
 
 
+def text_of(f):
+    f.seek(0)
+    return f.read()
+
+
+def measure_whole(proc, name, err):
+    """Waits for a run that ends by itself: its CPU share and peak memory from its own rusage."""
+    t0 = time.monotonic()
+    deadline = t0 + ALL_TIMEOUT
+    while time.monotonic() < deadline:
+        pid, status, usage = os.wait4(proc.pid, os.WNOHANG)
+        if pid:
+            proc.returncode = os.waitstatus_to_exitcode(status)
+            if proc.returncode != 0:
+                raise SystemExit(f"{name}: the game failed ({proc.returncode}): {text_of(err)}")
+            # ru_maxrss is the peak resident set in KiB, what VmHWM says while it runs.
+            return 100 * (usage.ru_utime + usage.ru_stime) / (time.monotonic() - t0), usage.ru_maxrss / 1024
+        time.sleep(0.2)
+    raise SystemExit(f"{name}: still running after {ALL_TIMEOUT} s")
+
+
 def measure(game, display, name, warmup, spell, extra, shots, anchor=None):
     env = dict(os.environ, DISPLAY=display)
     env.setdefault("SDL_AUDIODRIVER", "dummy")  # Xvfb has no sound card; the mixer still runs
     data = consented_store()
     args = [anchor] if anchor else [game, "--data-dir", data, *state_args(name), *extra]
-    proc = subprocess.Popen(args, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    # A file, not a pipe: a long run could fill a pipe nobody reads and stall the game.
+    err = tempfile.TemporaryFile("w+")
+    proc = subprocess.Popen(args, env=env, stdout=subprocess.DEVNULL, stderr=err, text=True)
+    if name == "all" and not anchor:
+        try:
+            return measure_whole(proc, name, err)
+        finally:
+            if proc.returncode is None:
+                proc.kill()
+                proc.wait()
+            shutil.rmtree(data, ignore_errors=True)
     try:
         time.sleep(warmup)
         if proc.poll() is not None:
-            raise SystemExit(f"{name}: the game ended early ({proc.returncode}): {proc.stderr.read()}")
+            raise SystemExit(f"{name}: the game ended early ({proc.returncode}): {text_of(err)}")
         c0, t0 = cpu_seconds(proc.pid), time.monotonic()
         time.sleep(spell)
         c1, t1 = cpu_seconds(proc.pid), time.monotonic()
@@ -151,13 +188,15 @@ def main():
                                anchor if name == "anchor" else None)
                 cpu[name].append(c)
                 peak[name].append(m)
-        print(f"{'state':12} {'cpu % of a core':>16} {'spread':>12} {'x anchor':>9} {'spread':>12} {'peak MB':>8}")
+        print(f"{'state':12} {'cpu % of a core':>16} {'spread':>12} {'x anchor':>9} {'spread':>12} {'peak MB':>8} "
+              f"{'spread':>12}")
         for name in cpu:
             ratio = [c / a if a > 0 else float("inf") for c, a in zip(cpu[name], cpu["anchor"])]
             spread = f"{min(cpu[name]):.1f}-{max(cpu[name]):.1f}" if o.runs > 1 else ""
             rspread = f"{min(ratio):.2f}-{max(ratio):.2f}" if o.runs > 1 else ""
+            pspread = f"{min(peak[name]):.1f}-{max(peak[name]):.1f}" if o.runs > 1 else ""
             print(f"{name:12} {statistics.median(cpu[name]):16.1f} {spread:>12} {statistics.median(ratio):9.2f} "
-                  f"{rspread:>12} {max(peak[name]):8.1f}", flush=True)
+                  f"{rspread:>12} {statistics.median(peak[name]):8.1f} {pspread:>12}", flush=True)
     finally:
         xvfb.terminate()
         xvfb.wait()

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/allocator.h"
 #include "app/autoplay.h"
 #include "app/options.h"
 #include "app/runners.h"
@@ -17,6 +18,7 @@
 // Exit codes: 0 done, 1 the game's data is bad (assets, scenes, a failed run), 2 the command
 // line or the script is bad.
 int runCookgame(int argc, char** argv) {
+  app::tuneAllocator();
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   app::Options options;
   std::string error;

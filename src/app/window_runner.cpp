@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/allocator.h"
 #include "app/autoplay.h"
 #include "app/runners.h"
 #include "app/script_player.h"
@@ -85,7 +86,12 @@ int runInWindow(Session& session, const Options& options, PresentChoice& present
     in.backKey = in.backKey || own.backKey;
     elapsed += realDt;
   };
+  uint64_t trimmedScene = 0;
   window.afterFrame = [&] {
+    if (const uint64_t scene = engine.renderList().scene; scene != trimmedScene) {
+      trimmedScene = scene;
+      returnFreedMemory();
+    }
     if (!soundsChecked && mixer.loadingDone()) {
       // A bad sound file ends the run once the sounds are in.
       soundsChecked = true;

@@ -54,11 +54,14 @@ bool Engine::performLoad(int buildIndex) {
   // The components' onCreate may already ask which scene this is.
   const int previous = activeScene_;
   activeScene_ = buildIndex;
-  if (!rt::loadScene(*world_, registry_, assets_, *path, loadErrors_)) {
+  std::vector<int> images;
+  if (!rt::loadScene(*world_, registry_, assets_, *path, loadErrors_, &images)) {
     activeScene_ = previous;
     system_.quit();  // the app prints the errors and exits non-zero
     return false;
   }
+  // What the back ends keep decoded once this scene shows.
+  loadedImages_ = std::move(images);
   trace_.emit("scene", {{"index", buildIndex}});
   return true;
 }
@@ -183,6 +186,11 @@ void Engine::frame(double realDt, const InputFrame& input) {
   if (renderEnabled_ && !loaded) {
     buildRenderList(*world_, assets_, render_, renderScratch_);
     house_.append(render_);
+    if (loadedImages_) {
+      render_.sceneImages = std::move(*loadedImages_);
+      loadedImages_.reset();
+      ++render_.scene;
+    }
   }
   for (const auto& fn : frameListeners_) fn();
   for (ObjectId id : world_->sceneOrder())

@@ -127,6 +127,8 @@ class Engine {
   RenderScratch renderScratch_;
 
   RenderList render_;
+  // The image set of the scene loaded last, given to the render list with its first picture.
+  std::optional<std::vector<int>> loadedImages_;
   bool renderEnabled_ = true;
   std::vector<std::function<void()>> frameListeners_;
 };

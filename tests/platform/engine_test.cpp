@@ -47,6 +47,27 @@ TEST(EngineScenes, ALoadAskedForInAFrameHappensAtItsEndAndIsTraced) {
   EXPECT_FALSE(t->quitRequested());
 }
 
+// The first picture of each scene tells the back ends which scene the list now shows and what
+// art it may draw, so they can let go of the rest. Until then the list is the last scene's
+// picture, and says so; a scene that fails to load changes nothing.
+TEST(EngineScenes, EachScenesFirstPictureCarriesItsImageSet) {
+  TestEngine t;
+  ASSERT_TRUE(t->loadSceneNow(1));
+  t.step();
+  const uint64_t first = t->renderList().scene;
+  EXPECT_EQ(t->renderList().sceneImages, std::vector<int>{t->assets().image("box")->index});
+  t->loadScene(0);
+  t.step();  // loads; the picture stays the last scene's
+  EXPECT_EQ(t->renderList().scene, first);
+  EXPECT_FALSE(t->renderList().sceneImages.empty());
+  t.step();
+  EXPECT_EQ(t->renderList().scene, first + 1);
+  EXPECT_TRUE(t->renderList().sceneImages.empty());
+  EXPECT_FALSE(t->loadSceneNow(5));
+  t.step();
+  EXPECT_EQ(t->renderList().scene, first + 1);
+}
+
 TEST(EngineScenes, ABadSceneKeepsItsErrorsAndAsksToQuit) {
   struct Case { int index; const char* says; };
   const Case cases[] = {{5, "cannot open"}, {9, "no scene has build index 9"}};

@@ -430,8 +430,29 @@ bool loadSceneJson(World& world, const Registry& registry, const AssetCatalog& a
   return true;
 }
 
+namespace {
+
+// A parsed scene is bounded in depth (parseSceneText), so the recursion is too.
+void collectImages(const json& v, const AssetCatalog& assets, std::vector<int>& out) {
+  if (v.is_string()) {
+    if (const ImageInfo* img = assets.image(v.get_ref<const std::string&>())) out.push_back(img->index);
+  } else if (v.is_structured()) {
+    for (const json& child : v) collectImages(child, assets, out);
+  }
+}
+
+}  // namespace
+
+std::vector<int> sceneImages(const json& doc, const AssetCatalog& assets) {
+  std::vector<int> out;
+  collectImages(doc, assets, out);
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return out;
+}
+
 bool loadScene(World& world, const Registry& registry, const AssetCatalog& assets, const std::string& file,
-               std::vector<LoadError>& errors) {
+               std::vector<LoadError>& errors, std::vector<int>* images) {
   std::string text, why;
   switch (readBoundedFile(file, rules::kMaxSceneBytes, text, why)) {
     case FileRead::Ok: break;
@@ -447,7 +468,9 @@ bool loadScene(World& world, const Registry& registry, const AssetCatalog& asset
     errors.push_back({file, "", "", why});
     return false;
   }
-  return loadSceneJson(world, registry, assets, doc, file, errors);
+  if (!loadSceneJson(world, registry, assets, doc, file, errors)) return false;
+  if (images) *images = sceneImages(doc, assets);
+  return true;
 }
 
 }  // namespace rt

@@ -41,10 +41,17 @@ std::vector<SceneNode> sceneNodes(const nlohmann::json& objects, const SceneFail
 // away before it takes memory. False with `why` (which never quotes the file) otherwise.
 bool parseSceneText(const std::string& text, nlohmann::json& doc, std::string& why);
 
+// With `images`, a loaded scene's image set goes there (see sceneImages).
 bool loadScene(World& world, const Registry& registry, const AssetCatalog& assets,
-               const std::string& file, std::vector<LoadError>& errors);
+               const std::string& file, std::vector<LoadError>& errors, std::vector<int>* images = nullptr);
 bool loadSceneJson(World& world, const Registry& registry, const AssetCatalog& assets,
                    const nlohmann::json& doc, const std::string& fileLabel,
                    std::vector<LoadError>& errors);
+
+// The images a scene may ever show: every string value in its file that is the name of a
+// catalogue image, as ascending catalogue indices without repeats. Wider than what is drawn
+// (an object may share a name with an image), never narrower, since sprites, frame lists and
+// component fields all name art by its plain name.
+std::vector<int> sceneImages(const nlohmann::json& doc, const AssetCatalog& assets);
 
 }  // namespace rt

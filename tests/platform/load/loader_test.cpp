@@ -266,3 +266,18 @@ TEST(SceneLoader, AUiAnimatorRemembersTheElementsImageAndColour) {
   EXPECT_EQ(t.world().get(play.id())->ui->image, "box");
   EXPECT_EQ(t.world().get(play.id())->ui->color, (Color{0, 1, 0, 0.5f}));
 }
+
+// A scene's image set is every string value that names catalogue art, wherever it sits: a
+// sprite, a frame list, a component field, even an object's name. Keys, other strings and
+// numbers are not art.
+TEST(SceneImages, EveryStringValueNamingArtCountsOnceAndNothingElseDoes) {
+  TestEngine t;
+  const nlohmann::json doc = nlohmann::json::parse(R"({"objects": [
+    {"name": "wide", "sprite": {"image": "box"}},
+    {"name": "a", "animator": {"clips": [{"frames": ["box", "particle_dot", "box"]}]}},
+    {"name": "b", "components": [{"type": "Probe", "fields": {"label": "btn2", "btn": 3, "box": "nothing"}}]}]})");
+  std::vector<int> want;
+  for (const char* name : {"box", "particle_dot", "wide"}) want.push_back(t->assets().image(name)->index);
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(sceneImages(doc, t->assets()), want);
+}

@@ -13,8 +13,10 @@ namespace rt::raster {
 
 namespace {
 
-// Decoding is memory-bound beyond a handful of threads.
-constexpr int kDecodeThreads = 6;
+// Each decode holds its picture's inflated rows beside the image it makes (and other kinds of
+// PNG the whole picture, four bytes a pixel): two at once keep a scene's first frame quick
+// without piling those up.
+constexpr int kDecodeThreads = 2;
 
 }  // namespace
 
@@ -84,7 +86,24 @@ void ImageCache::load(const std::vector<int>& indices) {
   }
 }
 
+void ImageCache::release(const RenderList& list) {
+  std::vector<bool> keep(entries_.size());
+  auto mark = [&keep](int index) {
+    if (index >= 0 && static_cast<size_t>(index) < keep.size()) keep[index] = true;
+  };
+  for (int index : list.sceneImages) mark(index);
+  for (const auto* items : {&list.world, &list.ui})
+    for (const DrawItem& item : *items) mark(item.image);
+  // A failed image stays failed: it was reported once and is not read again.
+  for (size_t i = 0; i < entries_.size(); ++i)
+    if (entries_[i].state == State::Loaded && !keep[i]) entries_[i] = Entry{};
+}
+
 void ImageCache::prepare(const RenderList& list) {
+  if (list.scene != scene_) {
+    scene_ = list.scene;
+    release(list);
+  }
   std::vector<int> wanted;
   for (const auto* items : {&list.world, &list.ui})
     for (const DrawItem& item : *items)

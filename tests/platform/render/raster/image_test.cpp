@@ -2,6 +2,7 @@
 // pixel is decoded, and damaged bytes are an error, never a crash. The cache of decoded art.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "platform/load/assets.h"
 #include "platform/render/raster/image.h"
 #include "platform/render/raster/image_cache.h"
+#include "platform/render/render_list.h"
 #include "support/temp_dir.h"
 
 namespace rt::raster {
@@ -80,6 +82,47 @@ TEST(DecodePng, FileReadersTurnAwayAGiantHeaderAndReadRealArtAlike) {
   EXPECT_EQ(rgba.size(), static_cast<size_t>(w) * h * 4);
 }
 
+// Palette art (what the game ships) is read a row at a time straight into its image. It must
+// come out as the general decoder's pixels made into an image would, at every size: the same
+// pixels, the same opaque flag, for each bit depth, every row filter, art split over several
+// data chunks, with and without transparency. A palette picture whose data is cut short
+// still fails with a reason.
+TEST(DecodePng, PaletteArtReadByRowsMatchesTheWholePictureDecode) {
+  const std::string dir = std::string(COOKGAME_TEST_DIR) + "/fixtures/platform/palette/";
+  const float scales[] = {1, 720.0f / 1080, 0.5f, 0.3f, 0.9f, 4.0f / 3, 2};
+  for (const char* name : {"p8_trns_split.png", "p4_opaque.png", "p2_trns.png", "p1_opaque.png"}) {
+    std::vector<unsigned char> rgba;
+    int w = 0, h = 0;
+    std::string error;
+    ASSERT_TRUE(decodePngRgba(dir + name, rgba, w, h, error)) << error;
+    for (float scale : scales) {
+      std::vector<unsigned char> scratch = rgba;
+      const Image want = makeImage(scratch.data(), w, h, scale);
+      Image got;
+      ASSERT_TRUE(decodePng(dir + name, scale, got, error)) << error;
+      EXPECT_EQ(got.width, want.width) << name << " at " << scale;
+      EXPECT_EQ(got.height, want.height) << name << " at " << scale;
+      EXPECT_EQ(got.opaque, want.opaque) << name << " at " << scale;
+      EXPECT_TRUE(got.data == want.data) << name << " at " << scale;
+    }
+  }
+  std::ifstream in(dir + "p8_trns_split.png", std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // The last data chunk loses its bytes but keeps its frame, so every chunk still fits.
+  const size_t last = bytes.rfind("IDAT") - 4;
+  const uint32_t length = uint32_t{static_cast<unsigned char>(bytes[last])} << 24 |
+                          uint32_t{static_cast<unsigned char>(bytes[last + 1])} << 16 |
+                          uint32_t{static_cast<unsigned char>(bytes[last + 2])} << 8 |
+                          static_cast<unsigned char>(bytes[last + 3]);
+  bytes.erase(last + 8, length);
+  bytes.replace(last, 4, std::string(4, '\0'));
+  Image img;
+  std::string error;
+  EXPECT_FALSE(decodePngBytes(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), "cut.png", 1, img,
+                              error));
+  EXPECT_NE(error.find("cut.png"), std::string::npos) << error;
+}
+
 // The cache keeps art at the size the drawing needs: shrunk for a small screen, enlarged for a
 // large one up to twice, and sampled past that rather than held at any size.
 TEST(ImageCache, KeepsArtResizedToTheDrawingScaleUpToTwice) {
@@ -98,6 +141,49 @@ TEST(ImageCache, KeepsArtResizedToTheDrawingScaleUpToTwice) {
     EXPECT_EQ(img->width, c.width) << "scale " << c.scale;
     EXPECT_EQ(img->height, c.height) << "scale " << c.scale;
   }
+}
+
+// The first frame of each scene lets go of the art that scene cannot show: not in its image set
+// and not drawn by the frame. Art of the set stays (the very same pixels), art drawn outside
+// the set is decoded when asked for and kept for the rest of that scene, and art coming back
+// with a later scene is decoded again, pixel for pixel as before.
+TEST(ImageCache, ANewSceneLetsGoOfTheArtItCannotShow) {
+  AssetCatalog assets;
+  std::string error;
+  ASSERT_TRUE(assets.scan(std::string(COOKGAME_TEST_DIR) + "/fixtures/platform/assets", error)) << error;
+  const int box = assets.image("box")->index, wide = assets.image("wide")->index, btn = assets.image("btn")->index;
+  ImageCache cache(assets);
+  struct Step {
+    uint64_t scene;
+    std::vector<int> set, drawn;
+    std::vector<int> held;  // what the cache holds after the frame
+  };
+  const Step steps[] = {
+      {1, {box, wide}, {box, wide}, {box, wide}},
+      {2, {wide}, {btn}, {wide, btn}},      // box goes; btn, drawn outside the set, comes
+      {2, {wide}, {box}, {wide, btn, box}}, // the same scene: nothing goes
+      {3, {}, {box}, {box}},
+      {4, {wide}, {}, {}},                  // box goes; wide is not decoded until drawn
+  };
+  const std::vector<uint32_t> boxPixels = cache.image(box)->data;
+  const Image* wideImage = nullptr;
+  for (const Step& s : steps) {
+    RenderList list;
+    list.scene = s.scene;
+    list.sceneImages = s.set;
+    for (int i : s.drawn) list.ui.push_back({i, Affine{}, Color{}});
+    cache.prepare(list);
+    for (int i : {box, wide, btn}) {
+      const bool want = std::find(s.held.begin(), s.held.end(), i) != s.held.end();
+      EXPECT_EQ(cache.holds(i), want) << "scene " << s.scene << ", image " << i;
+    }
+    if (s.scene == 1) wideImage = cache.image(wide);
+    if (s.scene == 2) {
+      EXPECT_EQ(cache.image(wide), wideImage) << "art of the set is kept as it is";
+    }
+  }
+  EXPECT_EQ(cache.image(box)->data, boxPixels);
+  EXPECT_TRUE(cache.errors().empty());
 }
 
 }  // namespace
