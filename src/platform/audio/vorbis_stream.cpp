@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <climits>
 
+#include "platform/audio/vorbis_headers.h"
+
 #define STB_VORBIS_HEADER_ONLY
 #include <stb/stb_vorbis.h>
 
@@ -20,6 +22,8 @@ std::unique_ptr<VorbisStream> VorbisStream::open(const std::string& bytes, std::
     why = "too large for an Ogg clip";
     return nullptr;
   }
+  // The decoder takes the headers' sizes and indices on trust.
+  if (!checkOggVorbis(bytes, why)) return nullptr;
   std::unique_ptr<VorbisStream> s(new VorbisStream);
   s->arena_.resize(kArenaBytes);
   stb_vorbis_alloc arena{s->arena_.data(), static_cast<int>(s->arena_.size())};
