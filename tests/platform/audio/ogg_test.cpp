@@ -77,6 +77,20 @@ TEST(LoadOgg, ShippedClipsDecodeToTheirSourceWithinTheCodecsTolerance) {
   }
 }
 
+// A stereo clip is mixed down to mono by averaging its channels, as a WAV is: the fixture's
+// left channel is a sine at -6 dB and its right is silent.
+TEST(LoadOgg, StereoIsAveragedToMono) {
+  rt::ClipData clip;
+  std::string error;
+  ASSERT_TRUE(rt::loadOgg(std::string(COOKGAME_TEST_DIR) + "/fixtures/platform/sounds/tone_left_stereo_44k.ogg",
+                          clip, error))
+      << error;
+  EXPECT_EQ(clip.samples.size(), 8820u);  // 0.2 s
+  float peak = 0;
+  for (int16_t s : clip.samples) peak = std::max(peak, std::fabs(s / 32768.0f));
+  EXPECT_NEAR(peak, 0.25f, 0.03f);
+}
+
 TEST(LoadOgg, DamagedFilesFailWithOneLineNamingTheFile) {
   const std::string good = readAll(kBuiltSounds / "select.ogg");
   ASSERT_GT(good.size(), 400u);
