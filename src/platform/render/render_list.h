@@ -22,6 +22,10 @@ struct RenderList {
   float cameraSize = 3.375f;
   std::vector<DrawItem> world;  // sorted: layer, order, scene order; particles within their layer
   std::vector<DrawItem> ui;     // sorted: hierarchy order; in design pixels, origin centre, y up
+  // Bumps with every scene load. With it, the images that scene and the house surfaces may
+  // show (ascending catalogue indices), so a back end can let go of the art of the scene before.
+  uint64_t scene = 0;
+  std::vector<int> sceneImages;
 };
 
 class World;
