@@ -79,7 +79,6 @@ uint32_t lookup1Values(uint32_t entries, uint32_t dimensions) {
 
 struct Book {
   uint32_t dimensions = 0, entries = 0;
-  bool lookup = false;
 };
 
 bool checkCodebook(Bits& b, Book& book, std::string& why) {
@@ -124,7 +123,6 @@ bool checkCodebook(Bits& b, Book& book, std::string& why) {
     if (values == 0) return fail(why, "a codebook's lookup has no values");
     if (!b.left(values * valueBits)) return fail(why, "a codebook's lookup runs past its packet");
     b.bit += values * valueBits;
-    book.lookup = true;
   }
   return true;
 }
@@ -203,6 +201,8 @@ bool checkSetup(const std::string& packet, uint32_t channels, std::string& why) 
   for (uint32_t i = 0; i < mappings; ++i) {
     if (b.get(16) != 0) return fail(why, "a mapping has an unknown type");
     const uint32_t submaps = b.get(1) ? b.get(4) + 1 : 1;
+    // The format allows 16; the decoder keeps room for 15 and would write past it.
+    if (submaps > 15) return fail(why, "a mapping has more submaps than the decoder holds");
     if (b.get(1)) {
       const uint32_t steps = b.get(8) + 1;
       if (steps > channels) return fail(why, "a mapping couples more channels than the stream has");
