@@ -22,8 +22,9 @@ struct RenderList {
   float cameraSize = 3.375f;
   std::vector<DrawItem> world;  // sorted: layer, order, scene order; particles within their layer
   std::vector<DrawItem> ui;     // sorted: hierarchy order; in design pixels, origin centre, y up
-  // Bumps with every scene load. With it, the images that scene and the house surfaces may
-  // show (ascending catalogue indices), so a back end can let go of the art of the scene before.
+  // Bumps with the first picture of each scene loaded. With it, the images that scene may show
+  // (ascending catalogue indices), so a back end can let go of the art of the scene before;
+  // what the house surfaces draw is in the list itself while they are up.
   uint64_t scene = 0;
   std::vector<int> sceneImages;
 };
