@@ -17,6 +17,8 @@ int64_t RendererPresenter::present(const RenderList& list) {
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   const Letterbox box = letterbox();
   if (damage_.update(list, box, w, h).none()) return 0;
+  textures_.setScale(box.scale());
+  textures_.prepare(list);
   drawRenderList(renderer_, list, textures_, box);
   SDL_RenderPresent(renderer_);
   return int64_t{w} * h;

@@ -17,6 +17,7 @@
 #define SDL_EnableScreenSaver (::rt::sdl::library().SDL_EnableScreenSaver)
 #define SDL_GL_CreateContext (::rt::sdl::library().SDL_GL_CreateContext)
 #define SDL_GL_GetProcAddress (::rt::sdl::library().SDL_GL_GetProcAddress)
+#define SDL_GL_SetAttribute (::rt::sdl::library().SDL_GL_SetAttribute)
 #define SDL_GetError (::rt::sdl::library().SDL_GetError)
 #define SDL_GetPerformanceCounter (::rt::sdl::library().SDL_GetPerformanceCounter)
 #define SDL_GetPerformanceFrequency (::rt::sdl::library().SDL_GetPerformanceFrequency)

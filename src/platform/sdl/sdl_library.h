@@ -14,6 +14,7 @@ namespace rt::sdl {
   X(SDL_CloseAudioDevice) X(SDL_ConvertPixels) X(SDL_CreateRenderer) X(SDL_CreateTexture)              \
   X(SDL_CreateWindow) X(SDL_Delay) X(SDL_DestroyRenderer) X(SDL_DestroyTexture) X(SDL_DestroyWindow)   \
   X(SDL_DisableScreenSaver) X(SDL_EnableScreenSaver) X(SDL_GL_CreateContext) X(SDL_GL_GetProcAddress)  \
+  X(SDL_GL_SetAttribute)                                                                               \
   X(SDL_GetError) X(SDL_GetPerformanceCounter) X(SDL_GetPerformanceFrequency) X(SDL_GetRendererInfo)   \
   X(SDL_GetRendererOutputSize) X(SDL_GetWindowFlags) X(SDL_GetWindowSize) X(SDL_GetWindowSurface)      \
   X(SDL_Init) X(SDL_InitSubSystem) X(SDL_LockSurface) X(SDL_OpenAudioDevice) X(SDL_PauseAudioDevice)   \

@@ -3,11 +3,13 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 
 #include "platform/load/assets.h"
 #include "platform/render/raster/image.h"
+#include "platform/render/render_list.h"
 #include "platform/sdl/sdl_calls.h"  // last: SDL's functions from the opened library
 
 namespace rt {
@@ -40,11 +42,37 @@ void bleedEdges(std::vector<unsigned char>& px, int w, int h) {
   }
 }
 
-// Decode a PNG into straight-alpha RGBA8, with the colour of opaque edges spread one pixel into
-// the transparent surround so linear filtering does not pull in a dark fringe.
-bool loadPngRgba(const std::string& path, std::vector<unsigned char>& pixels, int& w, int& h,
+// Straight-alpha RGBA8 `px` (w x h) shrunk by `scale`, through premultiplied alpha the way the
+// software path resizes art, so edges keep their colour.
+void shrink(std::vector<unsigned char>& px, int& w, int& h, float scale) {
+  const raster::Image img = raster::makeImage(px.data(), w, h, scale);
+  std::vector<unsigned char> out(static_cast<size_t>(img.width) * img.height * 4, 0);
+  for (int y = 0; y < img.height; ++y) {
+    for (int x = 0; x < img.width; ++x) {
+      const uint32_t v = *img.at(x, y);
+      const uint32_t a = v >> 24;
+      unsigned char* o = &out[(static_cast<size_t>(y) * img.width + x) * 4];
+      o[3] = static_cast<unsigned char>(a);
+      if (a == 0) continue;
+      for (int c = 0; c < 3; ++c) {
+        const uint32_t pm = (v >> (16 - 8 * c)) & 0xff;
+        o[c] = static_cast<unsigned char>(std::min<uint32_t>(255, (pm * 255 + a / 2) / a));
+      }
+    }
+  }
+  w = img.width;
+  h = img.height;
+  px.swap(out);
+}
+
+// Decode a PNG into straight-alpha RGBA8 at `scale` (at most 1), with the colour of opaque
+// edges spread one pixel into the transparent surround so linear filtering does not pull in
+// a dark fringe.
+bool loadPngRgba(const std::string& path, float scale, std::vector<unsigned char>& pixels, int& w, int& h,
                  std::string& error) {
   if (!raster::decodePngRgba(path, pixels, w, h, error)) return false;
+  // Art that keeps its size is uploaded as decoded.
+  if (std::lround(w * scale) < w || std::lround(h * scale) < h) shrink(pixels, w, h, scale);
   bleedEdges(pixels, w, h);
   return true;
 }
@@ -57,6 +85,34 @@ TextureCache::TextureCache(SDL_Renderer* renderer, const AssetCatalog& assets)
 TextureCache::~TextureCache() {
   for (Entry& e : entries_)
     if (e.tex) SDL_DestroyTexture(e.tex);
+}
+
+void TextureCache::drop(Entry& e) {
+  if (e.tex) SDL_DestroyTexture(e.tex);
+  e = Entry{};
+}
+
+void TextureCache::setScale(float scale) {
+  const float s = std::min(scale, 1.0f);
+  if (!(s > 0) || std::abs(s - scale_) < 1e-4f) return;
+  scale_ = s;
+  for (Entry& e : entries_)
+    if (e.state == State::Loaded) drop(e);
+}
+
+void TextureCache::prepare(const RenderList& list) {
+  if (list.scene == scene_) return;
+  scene_ = list.scene;
+  std::vector<bool> keep(entries_.size());
+  auto mark = [&keep](int index) {
+    if (index >= 0 && static_cast<size_t>(index) < keep.size()) keep[index] = true;
+  };
+  for (int index : list.sceneImages) mark(index);
+  for (const auto* items : {&list.world, &list.ui})
+    for (const DrawItem& item : *items) mark(item.image);
+  // A failed image stays failed: it was reported once and is not read again.
+  for (size_t i = 0; i < entries_.size(); ++i)
+    if (entries_[i].state == State::Loaded && !keep[i]) drop(entries_[i]);
 }
 
 void TextureCache::fail(std::string message) {
@@ -97,7 +153,7 @@ SDL_Texture* TextureCache::load(int index, bool& opaque) {
   std::vector<unsigned char> px;
   int w = 0, h = 0;
   std::string err;
-  if (!loadPngRgba(path.string(), px, w, h, err)) {
+  if (!loadPngRgba(path.string(), scale_, px, w, h, err)) {
     fail("draw: " + err + "; the sprite will not be drawn");
     return nullptr;
   }

@@ -1,7 +1,10 @@
 // Texture cache: the catalogue's PNGs as textures of one SDL renderer, loaded on first use.
 // An image that does not load is reported once on stderr, naming the file, and then draws
-// nothing; it never stops the game.
+// nothing; it never stops the game. Art is kept no larger than the screen draws it, and the
+// first frame of a new scene lets go of the textures that scene cannot show.
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -11,6 +14,7 @@ struct SDL_Texture;
 namespace rt {
 
 class AssetCatalog;
+struct RenderList;
 
 class TextureCache {
  public:
@@ -19,9 +23,20 @@ class TextureCache {
   TextureCache(const TextureCache&) = delete;
   TextureCache& operator=(const TextureCache&) = delete;
 
+  // Drawable pixels per design pixel of the coming drawing. Art made for 1080 rows is shrunk
+  // to it on a smaller screen (never enlarged: the renderer filters upward at no cost in
+  // memory); a change reloads lazily.
+  void setScale(float scale);
+  // When `list` shows another scene than the last one, free the textures that scene cannot
+  // show: those outside its image set that it does not draw either. Coming back reloads them.
+  void prepare(const RenderList& list);
   // The texture of catalogue image `index`, loading it now if needed; nullptr when it failed
   // to load or the index is not in the catalogue.
   SDL_Texture* texture(int index);
+  // Whether image `index` has a texture now.
+  bool holds(int index) const {
+    return index >= 0 && static_cast<size_t>(index) < entries_.size() && entries_[index].state == State::Loaded;
+  }
   // Every pixel of the image is fully opaque (it can be drawn without blending when untinted
   // alpha is 1).
   bool opaque(int index) const;
@@ -33,10 +48,13 @@ class TextureCache {
   struct Entry { State state = State::Unloaded; SDL_Texture* tex = nullptr; bool opaque = false; };
 
   void fail(std::string message);
+  void drop(Entry& e);
   SDL_Texture* load(int index, bool& opaque);
 
   SDL_Renderer* renderer_;
   const AssetCatalog& assets_;
+  float scale_ = 1;
+  uint64_t scene_ = 0;  // the scene of the last list prepared
   std::vector<Entry> entries_;
   std::vector<int> badIndices_;
   std::vector<std::string> errors_;

@@ -166,6 +166,9 @@ int runWindow(Engine& engine, Mixer* mixer, const WindowOptions& options) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return code;
   }
+  // SDL's renderer draws in order and never tests depth; the window's visual is chosen here,
+  // and a depth buffer the size of the screen would otherwise come with it.
+  if (path == PresentPath::Gpu) SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   SDL_Window* window = SDL_CreateWindow("cookgame", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,

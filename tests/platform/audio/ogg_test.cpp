@@ -8,6 +8,7 @@
 
 #include "platform/audio/mixer.h"
 #include "platform/audio/ogg_reader.h"
+#include "platform/audio/vorbis_headers.h"
 #include "platform/audio/vorbis_stream.h"
 #include "platform/audio/wav_reader.h"
 #include "platform/load/assets.h"
@@ -76,6 +77,20 @@ TEST(LoadOgg, ShippedClipsDecodeToTheirSourceWithinTheCodecsTolerance) {
   }
 }
 
+// A stereo clip is mixed down to mono by averaging its channels, as a WAV is: the fixture's
+// left channel is a sine at -6 dB and its right is silent.
+TEST(LoadOgg, StereoIsAveragedToMono) {
+  rt::ClipData clip;
+  std::string error;
+  ASSERT_TRUE(rt::loadOgg(std::string(COOKGAME_TEST_DIR) + "/fixtures/platform/sounds/tone_left_stereo_44k.ogg",
+                          clip, error))
+      << error;
+  EXPECT_EQ(clip.samples.size(), 8820u);  // 0.2 s
+  float peak = 0;
+  for (int16_t s : clip.samples) peak = std::max(peak, std::fabs(s / 32768.0f));
+  EXPECT_NEAR(peak, 0.25f, 0.03f);
+}
+
 TEST(LoadOgg, DamagedFilesFailWithOneLineNamingTheFile) {
   const std::string good = readAll(kBuiltSounds / "select.ogg");
   ASSERT_GT(good.size(), 400u);
@@ -98,6 +113,72 @@ TEST(LoadOgg, DamagedFilesFailWithOneLineNamingTheFile) {
     EXPECT_EQ(error.rfind("sounds/x.ogg: ", 0), 0u) << error;
     EXPECT_EQ(error.find('\n'), std::string::npos) << error;
   }
+}
+
+// Writes `value` at `at` and makes every page's checksum right again, as a file damaged by
+// whatever wrote it would have them.
+std::string withField(std::string b, size_t at, uint32_t value) {
+  for (int i = 0; i < 4; ++i) b[at + i] = char(value >> (8 * i));
+  for (size_t page = 0; page + 27 <= b.size();) {
+    auto* h = reinterpret_cast<unsigned char*>(&b[page]);
+    size_t size = 27 + h[26];
+    for (size_t i = 0; i < h[26]; ++i) size += h[27 + i];
+    h[22] = h[23] = h[24] = h[25] = 0;
+    const uint32_t crc = rt::oggCrc(h, size);
+    for (int i = 0; i < 4; ++i) h[22 + i] = static_cast<unsigned char>(crc >> (8 * i));
+    page += size;
+  }
+  return b;
+}
+
+// Comment headers whose sizes run past their packet once made the decoder write or read far
+// outside its memory. Each is the shipped clip with one field changed and checksums made right.
+TEST(LoadOgg, HeadersWhoseSizesRunPastTheirPacketAreTurnedAway) {
+  const std::string good = readAll(kBuiltSounds / "select.ogg");
+  const size_t comment = good.find("\x03vorbis");
+  ASSERT_NE(comment, std::string::npos);
+  const size_t vendor = comment + 7;  // vendor length, then the vendor, the count and the comments
+  const uint32_t vendorLength = uint32_t(uint8_t(good[vendor])) | uint32_t(uint8_t(good[vendor + 1])) << 8;
+  ASSERT_GE(vendorLength, 12u);
+  const std::string shortVendor = withField(good, vendor, vendorLength - 8);
+  const std::string oneComment = withField(shortVendor, vendor + 4 + vendorLength - 8, 1);
+  std::string audioByte = good;  // checksums left as they were
+  audioByte[good.size() - 8] = char(audioByte[good.size() - 8] ^ 0x10);
+  struct Case {
+    const char* label;
+    std::string bytes;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"vendor longer than the packet", withField(good, vendor, 0xF4000034), "vendor"},
+      {"more comments than the packet holds", withField(good, vendor + 4 + vendorLength, 0x64646464), "comments"},
+      {"a comment longer than the packet", withField(oneComment, vendor + 4 + vendorLength - 4, 0xB1279CE7), "comment"},
+      {"a byte of audio changed", audioByte, "checksum"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    rt::ClipData clip;
+    std::string error;
+    EXPECT_FALSE(rt::decodeOgg(c.bytes, "sounds/x.ogg", clip, error));
+    EXPECT_EQ(error.rfind("sounds/x.ogg: ", 0), 0u) << error;
+    EXPECT_NE(error.find(c.says), std::string::npos) << error;
+  }
+  // The untouched clip, checksums rewritten the same way, still reads.
+  rt::ClipData clip;
+  std::string error;
+  EXPECT_TRUE(rt::decodeOgg(withField(good, vendor, vendorLength), "sounds/x.ogg", clip, error)) << error;
+}
+
+// Every clip we ship passes the header check: it must turn away damage, not our encoder's output.
+TEST(LoadOgg, EveryShippedClipPassesTheHeaderCheck) {
+  int seen = 0;
+  for (const auto& entry : fs::directory_iterator(kBuiltSounds)) {
+    if (entry.path().extension() != ".ogg") continue;
+    ++seen;
+    std::string why;
+    EXPECT_TRUE(rt::checkOggVorbis(readAll(entry.path()), why)) << entry.path() << ": " << why;
+  }
+  EXPECT_GT(seen, 10);
 }
 
 // The music as the game plays it: streamed from its Ogg bytes, looping without a seam, and
