@@ -8,9 +8,16 @@
 #include "platform/render/raster/image.h"
 #include "platform/render/raster/pixel_ops.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#define RASTER_SSE2 1
+#endif
+
 namespace rt::raster {
 
 namespace {
+
+bool vectorSpans = true;
 
 // A straight-alpha colour as premultiplied channel factors out of 256.
 struct Tint {
@@ -49,6 +56,41 @@ inline void put(uint32_t& d, uint32_t p) {
     else if (a != 0) d = blendOver(p, d);
   }
 }
+
+#if RASTER_SSE2
+// Two pixels at a time, their channels widened to 16 bits (lanes b g r a b g r a). Every step
+// is the scalar one lane by lane: products stay below 65536 and are floored alike, so the
+// pixels come out bit for bit the same.
+inline __m128i widen(__m128i twoPixels) { return _mm_unpacklo_epi8(twoPixels, _mm_setzero_si128()); }
+
+inline __m128i tintFactors(const Tint& t) {
+  return _mm_set_epi16(static_cast<short>(t.a), static_cast<short>(t.r), static_cast<short>(t.g),
+                       static_cast<short>(t.b), static_cast<short>(t.a), static_cast<short>(t.r),
+                       static_cast<short>(t.g), static_cast<short>(t.b));
+}
+
+template <Tint::Kind K>
+inline __m128i applyTint2(__m128i v, __m128i factors) {
+  if constexpr (K == Tint::Kind::None) return v;
+  else return _mm_srli_epi16(_mm_mullo_epi16(v, factors), 8);
+}
+
+// Two widened premultiplied pixels over d[0], d[1].
+template <bool Opaque>
+inline void put2(uint32_t* d, __m128i v) {
+  const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  if constexpr (!Opaque) {
+    const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, 0xFF), 0xFF);
+    const __m128i k = _mm_sub_epi16(_mm_sub_epi16(_mm_set1_epi16(256), a), _mm_srli_epi16(a, 7));
+    const __m128i dst = widen(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(d)));
+    v = _mm_add_epi16(v, _mm_srli_epi16(_mm_mullo_epi16(dst, k), 8));
+  }
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(d), _mm_or_si128(_mm_packus_epi16(v, v), alpha));
+}
+
+// Bytes 3, 7, 11 and 15 of a movemask: the alphas of four pixels.
+constexpr int kAlphaBits = 0x8888;
+#endif
 
 // Pixels x (centres x + 0.5) with 0 <= v0 + dv * x < limit, as [lo, hi).
 void solveSpan(double v0, double dv, double limit, double& lo, double& hi) {
@@ -145,7 +187,30 @@ void copyRow(Framebuffer& fb, const Row& r, const Image& img, int step, const Ti
       return;
     }
   }
-  for (int i = 0; i < count; ++i, src += step) put<Opaque>(d[i], applyTint<K>(*src, tint));
+  int i = 0;
+#if RASTER_SSE2
+  if (vectorSpans) {
+    const __m128i factors = tintFactors(tint);
+    const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    for (; i + 4 <= count; i += 4) {
+      const __m128i px = step == 1 ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i))
+                                   : _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src - i - 3)),
+                                                       _MM_SHUFFLE(0, 1, 2, 3));
+      if constexpr (!Opaque && K == Tint::Kind::None) {
+        // Most of a sprite is either solid or clear.
+        const __m128i a = _mm_and_si128(px, alpha);
+        if ((_mm_movemask_epi8(_mm_cmpeq_epi8(a, alpha)) & kAlphaBits) == kAlphaBits) {
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), px);
+          continue;
+        }
+        if ((_mm_movemask_epi8(_mm_cmpeq_epi8(a, _mm_setzero_si128())) & kAlphaBits) == kAlphaBits) continue;
+      }
+      put2<Opaque>(d + i, applyTint2<K>(widen(px), factors));
+      put2<Opaque>(d + i + 2, applyTint2<K>(widen(_mm_srli_si128(px, 8)), factors));
+    }
+  }
+#endif
+  for (src += step * i; i < count; ++i, src += step) put<Opaque>(d[i], applyTint<K>(*src, tint));
 }
 
 template <bool Opaque, Tint::Kind K>
@@ -171,7 +236,43 @@ void sampleRow(Framebuffer& fb, const Row& r, const Image& img, const Setup& g, 
   uint32_t* d = fb.row(r.y);
   const int stride = img.stride();
   const uint32_t* base = img.at(0, 0);
-  for (int x = x0; x < x1; ++x, s += ds, t += dt) {
+  int x = x0;
+#if RASTER_SSE2
+  if (vectorSpans) {
+    const __m128i factors = tintFactors(tint);
+    const __m128i k256 = _mm_set1_epi16(256), low = _mm_set1_epi32(255);
+    // Lanes: s and t of this pixel and the next.
+    __m128i st = _mm_set_epi32(t + dt, t, s + ds, s);
+    const __m128i step2 = _mm_set_epi32(2 * dt, 2 * dt, 2 * ds, 2 * ds);
+    for (; x + 2 <= x1; x += 2) {
+      const int s1 = s + ds, t1 = t + dt;
+      const uint32_t* p0 = base + (t >> 16) * stride + (s >> 16);
+      const uint32_t* p1 = base + (t1 >> 16) * stride + (s1 >> 16);
+      // fx0 fx1 fy0 fy1, then each spread over its pixel's four lanes.
+      const __m128i f = _mm_and_si128(_mm_srli_epi32(st, 8), low);
+      const __m128i wx = _mm_shufflelo_epi16(f, _MM_SHUFFLE(2, 2, 0, 0));
+      const __m128i wy = _mm_shufflehi_epi16(f, _MM_SHUFFLE(2, 2, 0, 0));
+      const __m128i fx = _mm_unpacklo_epi32(wx, wx), fy = _mm_unpackhi_epi32(wy, wy);
+      const __m128i gx = _mm_sub_epi16(k256, fx), gy = _mm_sub_epi16(k256, fy);
+      auto across = [&](const uint32_t* q0, const uint32_t* q1) {
+        // Left texels of both pixels in one half, right texels in the other.
+        const __m128i pair = _mm_unpacklo_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(q0)),
+                                                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(q1)));
+        const __m128i left = _mm_unpacklo_epi8(pair, _mm_setzero_si128());
+        const __m128i right = _mm_unpackhi_epi8(pair, _mm_setzero_si128());
+        return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(left, gx), _mm_mullo_epi16(right, fx)), 8);
+      };
+      const __m128i top = across(p0, p1), bottom = across(p0 + stride, p1 + stride);
+      const __m128i v = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(top, gy), _mm_mullo_epi16(bottom, fy)), 8);
+      put2<Opaque>(d + x, applyTint2<K>(v, factors));
+      st = _mm_add_epi32(st, step2);
+      // Past the span's end the position may leave int range; it is not used there.
+      s = static_cast<int32_t>(static_cast<uint32_t>(s) + 2u * static_cast<uint32_t>(ds));
+      t = static_cast<int32_t>(static_cast<uint32_t>(t) + 2u * static_cast<uint32_t>(dt));
+    }
+  }
+#endif
+  for (; x < x1; ++x, s += ds, t += dt) {
     const int ix = s >> 16, iy = t >> 16;  // arithmetic shift: floor, also for -1
     const uint32_t fx = (static_cast<uint32_t>(s) >> 8) & 255, fy = (static_cast<uint32_t>(t) >> 8) & 255;
     const uint32_t* p = base + iy * stride + ix;
@@ -228,6 +329,8 @@ bool makeSetup(const Image* img, const Affine& m, Setup& g) {
 }
 
 }  // namespace
+
+void useVectorSpans(bool on) { vectorSpans = on; }
 
 bool coversRect(const PixelRect& rect, const Image* img, const Affine& m, Color color) {
   if (rect.empty() || makeTint(color).a != 256 || (img && !img->opaque)) return false;
