@@ -12,6 +12,11 @@
 #include <emmintrin.h>
 #define RASTER_SSE2 1
 #endif
+// Four pixels at a time where the processor has AVX2, chosen when the program starts.
+#if RASTER_SSE2 && defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define RASTER_AVX2 1
+#endif
 
 namespace rt::raster {
 
@@ -213,6 +218,71 @@ void copyRow(Framebuffer& fb, const Row& r, const Image& img, int step, const Ti
   for (src += step * i; i < count; ++i, src += step) put<Opaque>(d[i], applyTint<K>(*src, tint));
 }
 
+// Wrapping on purpose: past the span's end a position may leave int range, unused there.
+inline int32_t advance(int32_t v, int32_t step, uint32_t times) {
+  return static_cast<int32_t>(static_cast<uint32_t>(v) + times * static_cast<uint32_t>(step));
+}
+
+#if RASTER_AVX2
+const bool hasAvx2 = __builtin_cpu_supports("avx2");
+
+__attribute__((target("avx2"))) inline __m256i join(__m128i lo, __m128i hi) {
+  return _mm256_inserti128_si256(_mm256_castsi128_si256(lo), hi, 1);
+}
+
+// Texels q[0] and q[0] + 1 of four pixels, each pair of pixels as one 128-bit half lays them.
+__attribute__((target("avx2"))) inline __m256i texelPairs(const uint32_t* const q[4], int offset) {
+  auto pair = [](const uint32_t* a, const uint32_t* b) {
+    return _mm_unpacklo_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a)),
+                              _mm_loadl_epi64(reinterpret_cast<const __m128i*>(b)));
+  };
+  return join(pair(q[0] + offset, q[1] + offset), pair(q[2] + offset, q[3] + offset));
+}
+
+// The two-pixel span below on each 128-bit half: pixels x, x + 1 in the low half, x + 2, x + 3
+// in the high one. Returns where it stopped; s and t follow.
+template <bool Opaque, Tint::Kind K>
+__attribute__((target("avx2"))) int sampleSpanAvx2(uint32_t* d, int x, int x1, int32_t& s, int32_t& t, int32_t ds,
+                                                  int32_t dt, const uint32_t* base, int stride, const Tint& tint) {
+  const __m256i factors = _mm256_broadcastsi128_si256(tintFactors(tint));
+  const __m256i k256 = _mm256_set1_epi16(256), low = _mm256_set1_epi32(255), zero = _mm256_setzero_si256();
+  const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+  __m256i st = _mm256_set_epi32(advance(t, dt, 3), advance(t, dt, 2), advance(s, ds, 3), advance(s, ds, 2),
+                                advance(t, dt, 1), t, advance(s, ds, 1), s);
+  const __m256i step4 = _mm256_set_epi32(advance(0, dt, 4), advance(0, dt, 4), advance(0, ds, 4), advance(0, ds, 4),
+                                         advance(0, dt, 4), advance(0, dt, 4), advance(0, ds, 4), advance(0, ds, 4));
+  for (; x + 4 <= x1; x += 4) {
+    const uint32_t* q[4];
+    for (uint32_t k = 0; k < 4; ++k) q[k] = base + (advance(t, dt, k) >> 16) * stride + (advance(s, ds, k) >> 16);
+    const __m256i f = _mm256_and_si256(_mm256_srli_epi32(st, 8), low);
+    const __m256i wx = _mm256_shufflelo_epi16(f, _MM_SHUFFLE(2, 2, 0, 0));
+    const __m256i wy = _mm256_shufflehi_epi16(f, _MM_SHUFFLE(2, 2, 0, 0));
+    const __m256i fx = _mm256_unpacklo_epi32(wx, wx), fy = _mm256_unpackhi_epi32(wy, wy);
+    const __m256i gx = _mm256_sub_epi16(k256, fx), gy = _mm256_sub_epi16(k256, fy);
+    const __m256i tp = texelPairs(q, 0), bp = texelPairs(q, stride);
+    const __m256i top = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(tp, zero), gx),
+                                                           _mm256_mullo_epi16(_mm256_unpackhi_epi8(tp, zero), fx)), 8);
+    const __m256i bottom = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(bp, zero), gx),
+                                                              _mm256_mullo_epi16(_mm256_unpackhi_epi8(bp, zero), fx)), 8);
+    __m256i v = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(top, gy), _mm256_mullo_epi16(bottom, fy)), 8);
+    if constexpr (K != Tint::Kind::None) v = _mm256_srli_epi16(_mm256_mullo_epi16(v, factors), 8);
+    if constexpr (!Opaque) {
+      const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(v, 0xFF), 0xFF);
+      const __m256i k = _mm256_sub_epi16(_mm256_sub_epi16(k256, a), _mm256_srli_epi16(a, 7));
+      const __m256i dst = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + x)));
+      v = _mm256_add_epi16(v, _mm256_srli_epi16(_mm256_mullo_epi16(dst, k), 8));
+    }
+    const __m256i packed = _mm256_or_si256(_mm256_packus_epi16(v, v), alpha);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x),
+                     _mm256_castsi256_si128(_mm256_permute4x64_epi64(packed, _MM_SHUFFLE(3, 1, 2, 0))));
+    st = _mm256_add_epi32(st, step4);
+    s = advance(s, ds, 4);
+    t = advance(t, dt, 4);
+  }
+  return x;
+}
+#endif
+
 template <bool Opaque, Tint::Kind K>
 void sampleRow(Framebuffer& fb, const Row& r, const Image& img, const Setup& g, const Tint& tint) {
   constexpr double kOne = 65536;
@@ -239,13 +309,16 @@ void sampleRow(Framebuffer& fb, const Row& r, const Image& img, const Setup& g, 
   int x = x0;
 #if RASTER_SSE2
   if (vectorSpans) {
+#if RASTER_AVX2
+    if (hasAvx2) x = sampleSpanAvx2<Opaque, K>(d, x, x1, s, t, ds, dt, base, stride, tint);
+#endif
     const __m128i factors = tintFactors(tint);
     const __m128i k256 = _mm_set1_epi16(256), low = _mm_set1_epi32(255);
     // Lanes: s and t of this pixel and the next.
-    __m128i st = _mm_set_epi32(t + dt, t, s + ds, s);
-    const __m128i step2 = _mm_set_epi32(2 * dt, 2 * dt, 2 * ds, 2 * ds);
+    __m128i st = _mm_set_epi32(advance(t, dt, 1), t, advance(s, ds, 1), s);
+    const __m128i step2 = _mm_set_epi32(advance(0, dt, 2), advance(0, dt, 2), advance(0, ds, 2), advance(0, ds, 2));
     for (; x + 2 <= x1; x += 2) {
-      const int s1 = s + ds, t1 = t + dt;
+      const int s1 = advance(s, ds, 1), t1 = advance(t, dt, 1);
       const uint32_t* p0 = base + (t >> 16) * stride + (s >> 16);
       const uint32_t* p1 = base + (t1 >> 16) * stride + (s1 >> 16);
       // fx0 fx1 fy0 fy1, then each spread over its pixel's four lanes.
@@ -266,9 +339,8 @@ void sampleRow(Framebuffer& fb, const Row& r, const Image& img, const Setup& g, 
       const __m128i v = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(top, gy), _mm_mullo_epi16(bottom, fy)), 8);
       put2<Opaque>(d + x, applyTint2<K>(v, factors));
       st = _mm_add_epi32(st, step2);
-      // Past the span's end the position may leave int range; it is not used there.
-      s = static_cast<int32_t>(static_cast<uint32_t>(s) + 2u * static_cast<uint32_t>(ds));
-      t = static_cast<int32_t>(static_cast<uint32_t>(t) + 2u * static_cast<uint32_t>(dt));
+      s = advance(s, ds, 2);
+      t = advance(t, dt, 2);
     }
   }
 #endif
