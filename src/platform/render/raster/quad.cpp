@@ -243,7 +243,8 @@ __attribute__((target("avx2"))) inline __m256i texelPairs(const uint32_t* const 
 // in the high one. Returns where it stopped; s and t follow.
 template <bool Opaque, Tint::Kind K>
 __attribute__((target("avx2"))) int sampleSpanAvx2(uint32_t* d, int x, int x1, int32_t& s, int32_t& t, int32_t ds,
-                                                  int32_t dt, const uint32_t* base, int stride, const Tint& tint) {
+                                                  int32_t dt, const uint32_t* base, int stride, int width,
+                                                  const Tint& tint) {
   const __m256i factors = _mm256_broadcastsi128_si256(tintFactors(tint));
   const __m256i k256 = _mm256_set1_epi16(256), low = _mm256_set1_epi32(255), zero = _mm256_setzero_si256();
   const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
@@ -251,15 +252,42 @@ __attribute__((target("avx2"))) int sampleSpanAvx2(uint32_t* d, int x, int x1, i
                                 advance(t, dt, 1), t, advance(s, ds, 1), s);
   const __m256i step4 = _mm256_set_epi32(advance(0, dt, 4), advance(0, dt, 4), advance(0, ds, 4), advance(0, ds, 4),
                                          advance(0, dt, 4), advance(0, dt, 4), advance(0, ds, 4), advance(0, ds, 4));
+  // An unturned span at most 1.75 texels a pixel reads four pixels' texels from eight in a
+  // row; near the row's end (the border included) it gathers them one by one.
+  const bool alongRow = dt == 0 && ds > 0 && ds <= 0x1C000;
+  const int lastRun = width - 7;
+  const uint32_t* rowTop = base + (t >> 16) * stride;
+  const __m256i nextTexel = _mm256_set_epi32(1, 1, 0, 0, 1, 1, 0, 0);
   for (; x + 4 <= x1; x += 4) {
-    const uint32_t* q[4];
-    for (uint32_t k = 0; k < 4; ++k) q[k] = base + (advance(t, dt, k) >> 16) * stride + (advance(s, ds, k) >> 16);
+    __m256i tp, bp;
+    if (const int ix0 = s >> 16; alongRow && ix0 <= lastRun) {
+      // The four pixels' texels lie within eight of one art row: two loads and a shuffle.
+      const __m256i rel = _mm256_sub_epi32(_mm256_srai_epi32(st, 16), _mm256_set1_epi32(ix0));
+      const __m256i pick = _mm256_add_epi32(_mm256_shuffle_epi32(rel, _MM_SHUFFLE(1, 0, 1, 0)), nextTexel);
+      tp = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(rowTop + ix0)), pick);
+      bp = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(rowTop + stride + ix0)),
+                                       pick);
+    } else {
+      const uint32_t* q[4];
+      for (uint32_t k = 0; k < 4; ++k) q[k] = base + (advance(t, dt, k) >> 16) * stride + (advance(s, ds, k) >> 16);
+      tp = texelPairs(q, 0);
+      bp = texelPairs(q, stride);
+    }
     const __m256i f = _mm256_and_si256(_mm256_srli_epi32(st, 8), low);
     const __m256i wx = _mm256_shufflelo_epi16(f, _MM_SHUFFLE(2, 2, 0, 0));
     const __m256i wy = _mm256_shufflehi_epi16(f, _MM_SHUFFLE(2, 2, 0, 0));
     const __m256i fx = _mm256_unpacklo_epi32(wx, wx), fy = _mm256_unpackhi_epi32(wy, wy);
     const __m256i gx = _mm256_sub_epi16(k256, fx), gy = _mm256_sub_epi16(k256, fy);
-    const __m256i tp = texelPairs(q, 0), bp = texelPairs(q, stride);
+    if constexpr (!Opaque) {
+      // Around a sprite most texels are clear, and clear texels leave what lies beneath.
+      const __m256i any = _mm256_and_si256(_mm256_or_si256(tp, bp), alpha);
+      if (_mm256_testz_si256(any, any)) {
+        st = _mm256_add_epi32(st, step4);
+        s = advance(s, ds, 4);
+        t = advance(t, dt, 4);
+        continue;
+      }
+    }
     const __m256i top = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(tp, zero), gx),
                                                            _mm256_mullo_epi16(_mm256_unpackhi_epi8(tp, zero), fx)), 8);
     const __m256i bottom = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(bp, zero), gx),
@@ -310,7 +338,7 @@ void sampleRow(Framebuffer& fb, const Row& r, const Image& img, const Setup& g, 
 #if RASTER_SSE2
   if (vectorSpans) {
 #if RASTER_AVX2
-    if (hasAvx2) x = sampleSpanAvx2<Opaque, K>(d, x, x1, s, t, ds, dt, base, stride, tint);
+    if (hasAvx2) x = sampleSpanAvx2<Opaque, K>(d, x, x1, s, t, ds, dt, base, stride, img.width, tint);
 #endif
     const __m128i factors = tintFactors(tint);
     const __m128i k256 = _mm_set1_epi16(256), low = _mm_set1_epi32(255);

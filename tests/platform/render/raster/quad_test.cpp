@@ -242,6 +242,7 @@ TEST(Quad, VectorSpansDrawThePixelsThatPixelByPixelDrawingDoes) {
       {"copied at a fraction", Affine{37.2f, 0, 0, 23.1f, 25.3f, 17.6f}},
       {"copied, mirrored", Affine{-37, 0, 0, -23, 24.5f, 15.5f}},
       {"a little shrunk", rect(3.3f, 2.7f, 35.9f, 22.4f)},
+      {"shrunk to 0.6", rect(4.6f, 3.2f, 22.3f, 13.9f)},
       {"halved", rect(7, 5, 18.5f, 11.5f)},
       {"enlarged", rect(-6.4f, -3.1f, 71.3f, 43.8f)},
       {"turned", Affine::trs({26.1f, 17.3f}, 20, {40.7f, 25.2f})},
