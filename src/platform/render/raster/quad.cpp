@@ -167,6 +167,52 @@ void fillSolid(Framebuffer& fb, const Row& r, uint32_t src) {
   }
 }
 
+#if RASTER_AVX2
+const bool hasAvx2 = __builtin_cpu_supports("avx2");
+
+// Four widened pixels (two to a 128-bit half) tinted and put over d[0..3], as put2 does.
+template <bool Opaque, Tint::Kind K>
+__attribute__((target("avx2"))) inline __m256i blend4(const uint32_t* d, __m256i v, __m256i factors) {
+  if constexpr (K != Tint::Kind::None) v = _mm256_srli_epi16(_mm256_mullo_epi16(v, factors), 8);
+  if constexpr (!Opaque) {
+    const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(v, 0xFF), 0xFF);
+    const __m256i k = _mm256_sub_epi16(_mm256_sub_epi16(_mm256_set1_epi16(256), a), _mm256_srli_epi16(a, 7));
+    const __m256i dst = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d)));
+    v = _mm256_add_epi16(v, _mm256_srli_epi16(_mm256_mullo_epi16(dst, k), 8));
+  }
+  return v;
+}
+
+// Eight texels at a time of a copied row; returns how many pixels it drew.
+template <bool Opaque, Tint::Kind K>
+__attribute__((target("avx2"))) int copySpanAvx2(uint32_t* d, const uint32_t* src, int count, int step,
+                                                const Tint& tint) {
+  const __m256i factors = _mm256_broadcastsi128_si256(tintFactors(tint));
+  const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+  const __m256i reverse = _mm256_set_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  int i = 0;
+  for (; i + 8 <= count; i += 8) {
+    const __m256i px =
+        step == 1 ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i))
+                  : _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(src - i - 7)), reverse);
+    if constexpr (!Opaque && K == Tint::Kind::None) {
+      const __m256i a = _mm256_and_si256(px, alpha);
+      if (_mm256_testz_si256(a, a)) continue;
+      if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(a, alpha)) == -1) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), px);
+        continue;
+      }
+    }
+    const __m256i lo = blend4<Opaque, K>(d + i, _mm256_cvtepu8_epi16(_mm256_castsi256_si128(px)), factors);
+    const __m256i hi = blend4<Opaque, K>(d + i + 4, _mm256_cvtepu8_epi16(_mm256_extracti128_si256(px, 1)), factors);
+    // Packing interleaves the halves: pixels 0-1, 4-5, 2-3, 6-7.
+    const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(lo, hi), _MM_SHUFFLE(3, 1, 2, 0));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), _mm256_or_si256(packed, alpha));
+  }
+  return i;
+}
+#endif
+
 // Texel for texel: `step` is +1 or -1 along the row.
 template <bool Opaque, Tint::Kind K>
 void copyRow(Framebuffer& fb, const Row& r, const Image& img, int step, const Tint& tint) {
@@ -195,6 +241,9 @@ void copyRow(Framebuffer& fb, const Row& r, const Image& img, int step, const Ti
   int i = 0;
 #if RASTER_SSE2
   if (vectorSpans) {
+#if RASTER_AVX2
+    if (hasAvx2) i = copySpanAvx2<Opaque, K>(d, src, count, step, tint);
+#endif
     const __m128i factors = tintFactors(tint);
     const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
     for (; i + 4 <= count; i += 4) {
@@ -224,8 +273,6 @@ inline int32_t advance(int32_t v, int32_t step, uint32_t times) {
 }
 
 #if RASTER_AVX2
-const bool hasAvx2 = __builtin_cpu_supports("avx2");
-
 __attribute__((target("avx2"))) inline __m256i join(__m128i lo, __m128i hi) {
   return _mm256_inserti128_si256(_mm256_castsi128_si256(lo), hi, 1);
 }
@@ -252,9 +299,9 @@ __attribute__((target("avx2"))) int sampleSpanAvx2(uint32_t* d, int x, int x1, i
                                 advance(t, dt, 1), t, advance(s, ds, 1), s);
   const __m256i step4 = _mm256_set_epi32(advance(0, dt, 4), advance(0, dt, 4), advance(0, ds, 4), advance(0, ds, 4),
                                          advance(0, dt, 4), advance(0, dt, 4), advance(0, ds, 4), advance(0, ds, 4));
-  // An unturned span at most 1.75 texels a pixel reads four pixels' texels from eight in a
+  // An unturned span at most 2 texels a pixel reads four pixels' texels from eight in a
   // row; near the row's end (the border included) it gathers them one by one.
-  const bool alongRow = dt == 0 && ds > 0 && ds <= 0x1C000;
+  const bool alongRow = dt == 0 && ds > 0 && ds <= 0x20000;
   const int lastRun = width - 7;
   const uint32_t* rowTop = base + (t >> 16) * stride;
   const __m256i nextTexel = _mm256_set_epi32(1, 1, 0, 0, 1, 1, 0, 0);

@@ -244,6 +244,7 @@ TEST(Quad, VectorSpansDrawThePixelsThatPixelByPixelDrawingDoes) {
       {"a little shrunk", rect(3.3f, 2.7f, 35.9f, 22.4f)},
       {"shrunk to 0.6", rect(4.6f, 3.2f, 22.3f, 13.9f)},
       {"halved", rect(7, 5, 18.5f, 11.5f)},
+      {"a little under half", rect(7, 5, 18.2f, 11.1f)},
       {"enlarged", rect(-6.4f, -3.1f, 71.3f, 43.8f)},
       {"turned", Affine::trs({26.1f, 17.3f}, 20, {40.7f, 25.2f})},
       {"turned and mirrored", Affine{-30.1f, 12.2f, 9.7f, 21.4f, 24.2f, 16.9f}},
