@@ -95,6 +95,8 @@ inline void put2(uint32_t* d, __m128i v) {
 
 // Bytes 3, 7, 11 and 15 of a movemask: the alphas of four pixels.
 constexpr int kAlphaBits = 0x8888;
+// The same of four widened pixels: bytes 6-7 of every eight.
+constexpr int kSolidBits = static_cast<int>(0xC0C0C0C0u);
 #endif
 
 // Pixels x (centres x + 0.5) with 0 <= v0 + dv * x < limit, as [lo, hi).
@@ -341,7 +343,10 @@ __attribute__((target("avx2"))) int sampleSpanAvx2(uint32_t* d, int x, int x1, i
                                                               _mm256_mullo_epi16(_mm256_unpackhi_epi8(bp, zero), fx)), 8);
     __m256i v = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(top, gy), _mm256_mullo_epi16(bottom, fy)), 8);
     if constexpr (K != Tint::Kind::None) v = _mm256_srli_epi16(_mm256_mullo_epi16(v, factors), 8);
-    if constexpr (!Opaque) {
+    // Inside a sprite the four are often solid: nothing beneath shows, so it is not read.
+    const bool solid = !Opaque && K == Tint::Kind::None &&
+                       (_mm256_movemask_epi8(_mm256_cmpeq_epi16(v, _mm256_set1_epi16(255))) & kSolidBits) == kSolidBits;
+    if (!Opaque && !solid) {
       const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(v, 0xFF), 0xFF);
       const __m256i k = _mm256_sub_epi16(_mm256_sub_epi16(k256, a), _mm256_srli_epi16(a, 7));
       const __m256i dst = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + x)));
