@@ -95,8 +95,6 @@ inline void put2(uint32_t* d, __m128i v) {
 
 // Bytes 3, 7, 11 and 15 of a movemask: the alphas of four pixels.
 constexpr int kAlphaBits = 0x8888;
-// The same of four widened pixels: bytes 6-7 of every eight.
-constexpr int kSolidBits = static_cast<int>(0xC0C0C0C0u);
 #endif
 
 // Pixels x (centres x + 0.5) with 0 <= v0 + dv * x < limit, as [lo, hi).
@@ -170,7 +168,11 @@ void fillSolid(Framebuffer& fb, const Row& r, uint32_t src) {
 }
 
 #if RASTER_AVX2
-const bool hasAvx2 = __builtin_cpu_supports("avx2");
+// Asked in a static initializer, which may run before the compiler's own one for these.
+const bool hasAvx2 = [] {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2") != 0;
+}();
 
 // Four widened pixels (two to a 128-bit half) tinted and put over d[0..3], as put2 does.
 template <bool Opaque, Tint::Kind K>
@@ -269,12 +271,17 @@ void copyRow(Framebuffer& fb, const Row& r, const Image& img, int step, const Ti
   for (src += step * i; i < count; ++i, src += step) put<Opaque>(d[i], applyTint<K>(*src, tint));
 }
 
+#if RASTER_SSE2
 // Wrapping on purpose: past the span's end a position may leave int range, unused there.
 inline int32_t advance(int32_t v, int32_t step, uint32_t times) {
   return static_cast<int32_t>(static_cast<uint32_t>(v) + times * static_cast<uint32_t>(step));
 }
+#endif
 
 #if RASTER_AVX2
+// The alphas of four widened pixels in a movemask: bytes 6-7 of every eight.
+constexpr int kSolidBits = static_cast<int>(0xC0C0C0C0u);
+
 __attribute__((target("avx2"))) inline __m256i join(__m128i lo, __m128i hi) {
   return _mm256_inserti128_si256(_mm256_castsi128_si256(lo), hi, 1);
 }
