@@ -2,11 +2,12 @@
 // GPU costs: a synthetic busy kitchen (a full-screen background, 200 blended 128-pixel sprites
 // of which 50 rotated) and the busiest moment of the game's busiest scene. BM_BusiestOneCore
 // draws each recipe's busiest frame on the calling thread alone at 1080p, 1440p and 2160p in
-// the same run, and gives the 2160p/1080p ratio.
+// the same run, and gives the 2160p/1080p ratio; and 2160p on the row workers beside it.
 #include <benchmark/benchmark.h>
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -23,6 +24,7 @@
 #include "platform/base/letterbox.h"
 #include "platform/render/raster/draw_list.h"
 #include "platform/render/raster/image_cache.h"
+#include "platform/render/raster/row_workers.h"
 #include "platform/render/render_list.h"
 #include "platform/sdl/offscreen.h"
 
@@ -228,6 +230,10 @@ void BM_BusiestOneCore(benchmark::State& state) {
     rt::raster::drawRenderList(t.frame, list, *t.images, rt::Letterbox(w, h, w, h));
   }
   std::vector<std::vector<double>> ms(targets.size());
+  // Beside them, 2160p as a window draws it, on the row workers: wall-clock time, so on a
+  // loaded machine it moves more than the others.
+  rt::raster::RowWorkers workers(rt::raster::RowWorkers::defaultThreads());
+  std::vector<double> rowsMs;
   for (auto _ : state) {
     for (size_t i = 0; i < targets.size(); ++i) {
       OneCoreTarget& t = targets[i];
@@ -236,6 +242,12 @@ void BM_BusiestOneCore(benchmark::State& state) {
       benchmark::DoNotOptimize(t.frame.pixels.data());
       ms[i].push_back(threadMs() - start);
     }
+    OneCoreTarget& big = targets.back();
+    const auto start = std::chrono::steady_clock::now();
+    rt::raster::drawRenderList(big.frame, list, *big.images, rt::Letterbox(big.width, big.height, big.width, big.height),
+                               &workers);
+    benchmark::DoNotOptimize(big.frame.pixels.data());
+    rowsMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
   }
   state.SetLabel(std::string(open ? "shown " : "busiest ") + "scene " + std::to_string(scene) + " frame " +
                  std::to_string(open ? b.openFrame : b.frame));
@@ -244,6 +256,9 @@ void BM_BusiestOneCore(benchmark::State& state) {
   state.counters["ms1440"] = p1440;
   state.counters["ms2160"] = p2160;
   state.counters["x2160"] = p1080 > 0 ? p2160 / p1080 : 0;
+  const double rows = median(rowsMs);
+  state.counters["ms2160rows"] = rows;
+  state.counters["x2160rows"] = p1080 > 0 ? rows / p1080 : 0;
 }
 
 }  // namespace

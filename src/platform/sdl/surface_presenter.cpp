@@ -31,10 +31,13 @@ int64_t SurfacePresenter::present(const RenderList& list) {
     reported_ = true;
     return 0;
   }
-  if (s != surface_ || s->w != frame_.width || s->h != frame_.height) {
+  const bool direct = takesOurWords(s);
+  if (s != surface_ || s->w != frame_.width || s->h != frame_.height || direct != (frame_.wrapped != nullptr) ||
+      (direct && frame_.wrapped != s->pixels)) {
     // A new surface holds nothing yet.
     surface_ = s;
-    if (s->w != frame_.width || s->h != frame_.height) frame_.resize(s->w, s->h);
+    if (direct) frame_.wrap(static_cast<uint32_t*>(s->pixels), s->w, s->h, s->pitch / 4);
+    else frame_.resize(s->w, s->h);
     damage_.invalidate();
   }
   const Letterbox box = letterbox();
@@ -44,7 +47,7 @@ int64_t SurfacePresenter::present(const RenderList& list) {
   if (d.full) regions_.push_back({0, 0, s->w, s->h});
   else regions_.assign(d.rects.begin(), d.rects.end());
   raster::drawRenderList(frame_, list, *images_, box, regions_, &workers_);
-  copyToSurface(s, regions_);
+  if (!direct) copyToSurface(s, regions_);
   if (d.full) {
     SDL_UpdateWindowSurface(window_);
   } else {
@@ -53,6 +56,14 @@ int64_t SurfacePresenter::present(const RenderList& list) {
     SDL_UpdateWindowSurfaceRects(window_, sdlRects_.data(), static_cast<int>(sdlRects_.size()));
   }
   return d.area(s->w, s->h);
+}
+
+// A surface of the frame's layout (with or without alpha) whose memory is always there (never
+// locked) and whose rows are whole words; it keeps what was drawn from one frame to the next.
+bool SurfacePresenter::takesOurWords(const SDL_Surface* s) {
+  const Uint32 format = s->format->format;
+  return (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888) && !SDL_MUSTLOCK(s) &&
+         s->pixels && s->pitch % 4 == 0 && s->pitch / 4 >= s->w;
 }
 
 void SurfacePresenter::copyToSurface(SDL_Surface* s, const std::vector<raster::PixelRect>& rects) {

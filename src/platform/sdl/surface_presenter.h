@@ -30,11 +30,13 @@ class SurfacePresenter final : public Presenter {
   void invalidate() override { damage_.invalidate(); }
 
  private:
+  static bool takesOurWords(const SDL_Surface* surface);
   void copyToSurface(SDL_Surface* surface, const std::vector<raster::PixelRect>& rects);
 
   SDL_Window* window_;
-  // The frame is kept apart from the surface: the surface goes when the window is resized,
-  // and may be in any pixel format.
+  // Wrapped round the surface where the surface takes our pixels as they are, sparing a copy
+  // a frame; otherwise kept apart and copied over (the surface may be in any pixel format).
+  // Either way a new surface is drawn whole.
   raster::Framebuffer frame_;
   std::unique_ptr<raster::ImageCache> images_;
   raster::RowWorkers workers_{raster::RowWorkers::defaultThreads()};

@@ -13,6 +13,7 @@
 #include "platform/engine.h"
 #include "platform/audio/mixer.h"
 #include "platform/sdl/backend.h"
+#include "platform/sdl/offscreen.h"
 #include "platform/scene/world.h"
 
 namespace rt {
@@ -191,6 +192,64 @@ TEST_F(Window, OnlyFramesThatChangeSomethingPresentAndOnlyWhatChanged) {
     EXPECT_EQ(presents[1], std::make_pair(10, int64_t{2} * 56 * 56));
     dot.setPosition({0, 0, 0});
   }
+}
+
+// The software path draws into the window's surface and redraws only what changed: after
+// sprites moved, turned and faded over several frames, what the window holds is the very
+// picture a whole drawing of that frame makes.
+TEST_F(Window, AfterPartialRedrawsTheWindowHoldsWhatAWholeDrawingShows) {
+  Obj cam = engine.world().create("Main Camera");
+  engine.world().get(cam.id())->tag = "MainCamera";
+  engine.world().get(cam.id())->camera = Camera{};
+  std::vector<Obj> sprites;
+  for (const char* art : {"disc", "white", "updown"}) {
+    Obj o = engine.world().create(art);
+    Sprite s;
+    s.image = art;
+    s.size = {1.3f, 0.9f};
+    engine.world().get(o.id())->sprite = s;
+    sprites.push_back(o);
+  }
+  WindowOptions opt;
+  opt.present = PresentPath::Software;
+  int frames = 0;
+  opt.beforeFrame = [&](double, InputFrame&) {
+    ++frames;
+    for (size_t i = 0; i < sprites.size(); ++i) {
+      const float k = static_cast<float>(frames * (i + 1));
+      sprites[i].setPosition({0.37f * k - 2, 0.21f * k - 1, 0});
+      engine.world().get(sprites[i].id())->sprite->color.a = i == 1 ? 0.5f + 0.05f * static_cast<float>(frames % 8) : 1;
+      if (i == 2) sprites[i].setRotation(11.0f * k);
+    }
+  };
+  std::vector<uint32_t> shown;
+  int w = 0, h = 0;
+  opt.afterFrame = [&] {
+    if (frames < 8) return true;
+    // The dummy video driver has one window, ours.
+    SDL_Window* window = nullptr;
+    for (Uint32 id = 1; id < 1000 && !window; ++id) window = SDL_GetWindowFromID(id);
+    SDL_Surface* s = window ? SDL_GetWindowSurface(window) : nullptr;
+    if (!s) return false;
+    w = s->w, h = s->h;
+    for (int y = 0; y < h; ++y) {
+      const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const unsigned char*>(s->pixels) + y * s->pitch);
+      for (int x = 0; x < w; ++x) shown.push_back(row[x] | 0xFF000000u);
+    }
+    return false;
+  };
+  ASSERT_EQ(runWindow(engine, nullptr, opt), 0);
+  ASSERT_EQ(shown.size(), size_t{1280} * 720);
+  OffscreenTarget whole(engine.assets(), w, h);
+  whole.draw(engine.renderList());
+  size_t differ = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const OffscreenTarget::Rgba p = whole.pixel(x, y);
+      const uint32_t want = 0xFF000000u | uint32_t{p.r} << 16 | uint32_t{p.g} << 8 | p.b;
+      differ += shown[static_cast<size_t>(y) * w + x] != want;
+    }
+  EXPECT_EQ(differ, 0u);
 }
 
 // The screen may lose what was presented: exposed, or hidden and shown again, the window is

@@ -8,9 +8,21 @@
 #include "platform/render/raster/image.h"
 #include "platform/render/raster/pixel_ops.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#define RASTER_SSE2 1
+#endif
+// Four pixels at a time where the processor has AVX2, chosen when the program starts.
+#if RASTER_SSE2 && defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define RASTER_AVX2 1
+#endif
+
 namespace rt::raster {
 
 namespace {
+
+bool vectorSpans = true;
 
 // A straight-alpha colour as premultiplied channel factors out of 256.
 struct Tint {
@@ -49,6 +61,41 @@ inline void put(uint32_t& d, uint32_t p) {
     else if (a != 0) d = blendOver(p, d);
   }
 }
+
+#if RASTER_SSE2
+// Two pixels at a time, their channels widened to 16 bits (lanes b g r a b g r a). Every step
+// is the scalar one lane by lane: products stay below 65536 and are floored alike, so the
+// pixels come out bit for bit the same.
+inline __m128i widen(__m128i twoPixels) { return _mm_unpacklo_epi8(twoPixels, _mm_setzero_si128()); }
+
+inline __m128i tintFactors(const Tint& t) {
+  return _mm_set_epi16(static_cast<short>(t.a), static_cast<short>(t.r), static_cast<short>(t.g),
+                       static_cast<short>(t.b), static_cast<short>(t.a), static_cast<short>(t.r),
+                       static_cast<short>(t.g), static_cast<short>(t.b));
+}
+
+template <Tint::Kind K>
+inline __m128i applyTint2(__m128i v, __m128i factors) {
+  if constexpr (K == Tint::Kind::None) return v;
+  else return _mm_srli_epi16(_mm_mullo_epi16(v, factors), 8);
+}
+
+// Two widened premultiplied pixels over d[0], d[1].
+template <bool Opaque>
+inline void put2(uint32_t* d, __m128i v) {
+  const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  if constexpr (!Opaque) {
+    const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, 0xFF), 0xFF);
+    const __m128i k = _mm_sub_epi16(_mm_sub_epi16(_mm_set1_epi16(256), a), _mm_srli_epi16(a, 7));
+    const __m128i dst = widen(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(d)));
+    v = _mm_add_epi16(v, _mm_srli_epi16(_mm_mullo_epi16(dst, k), 8));
+  }
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(d), _mm_or_si128(_mm_packus_epi16(v, v), alpha));
+}
+
+// Bytes 3, 7, 11 and 15 of a movemask: the alphas of four pixels.
+constexpr int kAlphaBits = 0x8888;
+#endif
 
 // Pixels x (centres x + 0.5) with 0 <= v0 + dv * x < limit, as [lo, hi).
 void solveSpan(double v0, double dv, double limit, double& lo, double& hi) {
@@ -120,6 +167,56 @@ void fillSolid(Framebuffer& fb, const Row& r, uint32_t src) {
   }
 }
 
+#if RASTER_AVX2
+// Asked in a static initializer, which may run before the compiler's own one for these.
+const bool hasAvx2 = [] {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2") != 0;
+}();
+
+// Four widened pixels (two to a 128-bit half) tinted and put over d[0..3], as put2 does.
+template <bool Opaque, Tint::Kind K>
+__attribute__((target("avx2"))) inline __m256i blend4(const uint32_t* d, __m256i v, __m256i factors) {
+  if constexpr (K != Tint::Kind::None) v = _mm256_srli_epi16(_mm256_mullo_epi16(v, factors), 8);
+  if constexpr (!Opaque) {
+    const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(v, 0xFF), 0xFF);
+    const __m256i k = _mm256_sub_epi16(_mm256_sub_epi16(_mm256_set1_epi16(256), a), _mm256_srli_epi16(a, 7));
+    const __m256i dst = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d)));
+    v = _mm256_add_epi16(v, _mm256_srli_epi16(_mm256_mullo_epi16(dst, k), 8));
+  }
+  return v;
+}
+
+// Eight texels at a time of a copied row; returns how many pixels it drew.
+template <bool Opaque, Tint::Kind K>
+__attribute__((target("avx2"))) int copySpanAvx2(uint32_t* d, const uint32_t* src, int count, int step,
+                                                const Tint& tint) {
+  const __m256i factors = _mm256_broadcastsi128_si256(tintFactors(tint));
+  const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+  const __m256i reverse = _mm256_set_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  int i = 0;
+  for (; i + 8 <= count; i += 8) {
+    const __m256i px =
+        step == 1 ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i))
+                  : _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(src - i - 7)), reverse);
+    if constexpr (!Opaque && K == Tint::Kind::None) {
+      const __m256i a = _mm256_and_si256(px, alpha);
+      if (_mm256_testz_si256(a, a)) continue;
+      if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(a, alpha)) == -1) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), px);
+        continue;
+      }
+    }
+    const __m256i lo = blend4<Opaque, K>(d + i, _mm256_cvtepu8_epi16(_mm256_castsi256_si128(px)), factors);
+    const __m256i hi = blend4<Opaque, K>(d + i + 4, _mm256_cvtepu8_epi16(_mm256_extracti128_si256(px, 1)), factors);
+    // Packing interleaves the halves: pixels 0-1, 4-5, 2-3, 6-7.
+    const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(lo, hi), _MM_SHUFFLE(3, 1, 2, 0));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), _mm256_or_si256(packed, alpha));
+  }
+  return i;
+}
+#endif
+
 // Texel for texel: `step` is +1 or -1 along the row.
 template <bool Opaque, Tint::Kind K>
 void copyRow(Framebuffer& fb, const Row& r, const Image& img, int step, const Tint& tint) {
@@ -145,8 +242,133 @@ void copyRow(Framebuffer& fb, const Row& r, const Image& img, int step, const Ti
       return;
     }
   }
-  for (int i = 0; i < count; ++i, src += step) put<Opaque>(d[i], applyTint<K>(*src, tint));
+  int i = 0;
+#if RASTER_SSE2
+  if (vectorSpans) {
+#if RASTER_AVX2
+    if (hasAvx2) i = copySpanAvx2<Opaque, K>(d, src, count, step, tint);
+#endif
+    const __m128i factors = tintFactors(tint);
+    const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    for (; i + 4 <= count; i += 4) {
+      const __m128i px = step == 1 ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i))
+                                   : _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src - i - 3)),
+                                                       _MM_SHUFFLE(0, 1, 2, 3));
+      if constexpr (!Opaque && K == Tint::Kind::None) {
+        // Most of a sprite is either solid or clear.
+        const __m128i a = _mm_and_si128(px, alpha);
+        if ((_mm_movemask_epi8(_mm_cmpeq_epi8(a, alpha)) & kAlphaBits) == kAlphaBits) {
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), px);
+          continue;
+        }
+        if ((_mm_movemask_epi8(_mm_cmpeq_epi8(a, _mm_setzero_si128())) & kAlphaBits) == kAlphaBits) continue;
+      }
+      put2<Opaque>(d + i, applyTint2<K>(widen(px), factors));
+      put2<Opaque>(d + i + 2, applyTint2<K>(widen(_mm_srli_si128(px, 8)), factors));
+    }
+  }
+#endif
+  for (src += step * i; i < count; ++i, src += step) put<Opaque>(d[i], applyTint<K>(*src, tint));
 }
+
+#if RASTER_SSE2
+// Wrapping on purpose: past the span's end a position may leave int range, unused there.
+inline int32_t advance(int32_t v, int32_t step, uint32_t times) {
+  return static_cast<int32_t>(static_cast<uint32_t>(v) + times * static_cast<uint32_t>(step));
+}
+#endif
+
+#if RASTER_AVX2
+// The alphas of four widened pixels in a movemask: bytes 6-7 of every eight.
+constexpr int kSolidBits = static_cast<int>(0xC0C0C0C0u);
+
+__attribute__((target("avx2"))) inline __m256i join(__m128i lo, __m128i hi) {
+  return _mm256_inserti128_si256(_mm256_castsi128_si256(lo), hi, 1);
+}
+
+// Texels q[0] and q[0] + 1 of four pixels, each pair of pixels as one 128-bit half lays them.
+__attribute__((target("avx2"))) inline __m256i texelPairs(const uint32_t* const q[4], int offset) {
+  auto pair = [](const uint32_t* a, const uint32_t* b) {
+    return _mm_unpacklo_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a)),
+                              _mm_loadl_epi64(reinterpret_cast<const __m128i*>(b)));
+  };
+  return join(pair(q[0] + offset, q[1] + offset), pair(q[2] + offset, q[3] + offset));
+}
+
+// The two-pixel span below on each 128-bit half: pixels x, x + 1 in the low half, x + 2, x + 3
+// in the high one. Returns where it stopped; s and t follow.
+template <bool Opaque, Tint::Kind K>
+__attribute__((target("avx2"))) int sampleSpanAvx2(uint32_t* d, int x, int x1, int32_t& s, int32_t& t, int32_t ds,
+                                                  int32_t dt, const uint32_t* base, int stride, int width,
+                                                  const Tint& tint) {
+  const __m256i factors = _mm256_broadcastsi128_si256(tintFactors(tint));
+  const __m256i k256 = _mm256_set1_epi16(256), low = _mm256_set1_epi32(255), zero = _mm256_setzero_si256();
+  const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+  __m256i st = _mm256_set_epi32(advance(t, dt, 3), advance(t, dt, 2), advance(s, ds, 3), advance(s, ds, 2),
+                                advance(t, dt, 1), t, advance(s, ds, 1), s);
+  const __m256i step4 = _mm256_set_epi32(advance(0, dt, 4), advance(0, dt, 4), advance(0, ds, 4), advance(0, ds, 4),
+                                         advance(0, dt, 4), advance(0, dt, 4), advance(0, ds, 4), advance(0, ds, 4));
+  // An unturned span at most 2 texels a pixel reads four pixels' texels from eight in a
+  // row; near the row's end (the border included) it gathers them one by one.
+  const bool alongRow = dt == 0 && ds > 0 && ds <= 0x20000;
+  const int lastRun = width - 7;
+  const uint32_t* rowTop = base + (t >> 16) * stride;
+  const __m256i nextTexel = _mm256_set_epi32(1, 1, 0, 0, 1, 1, 0, 0);
+  for (; x + 4 <= x1; x += 4) {
+    __m256i tp, bp;
+    if (const int ix0 = s >> 16; alongRow && ix0 <= lastRun) {
+      // The four pixels' texels lie within eight of one art row: two loads and a shuffle.
+      const __m256i rel = _mm256_sub_epi32(_mm256_srai_epi32(st, 16), _mm256_set1_epi32(ix0));
+      const __m256i pick = _mm256_add_epi32(_mm256_shuffle_epi32(rel, _MM_SHUFFLE(1, 0, 1, 0)), nextTexel);
+      tp = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(rowTop + ix0)), pick);
+      bp = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(rowTop + stride + ix0)),
+                                       pick);
+    } else {
+      const uint32_t* q[4];
+      for (uint32_t k = 0; k < 4; ++k) q[k] = base + (advance(t, dt, k) >> 16) * stride + (advance(s, ds, k) >> 16);
+      tp = texelPairs(q, 0);
+      bp = texelPairs(q, stride);
+    }
+    const __m256i f = _mm256_and_si256(_mm256_srli_epi32(st, 8), low);
+    const __m256i wx = _mm256_shufflelo_epi16(f, _MM_SHUFFLE(2, 2, 0, 0));
+    const __m256i wy = _mm256_shufflehi_epi16(f, _MM_SHUFFLE(2, 2, 0, 0));
+    const __m256i fx = _mm256_unpacklo_epi32(wx, wx), fy = _mm256_unpackhi_epi32(wy, wy);
+    const __m256i gx = _mm256_sub_epi16(k256, fx), gy = _mm256_sub_epi16(k256, fy);
+    if constexpr (!Opaque) {
+      // Around a sprite most texels are clear, and clear texels leave what lies beneath.
+      const __m256i any = _mm256_and_si256(_mm256_or_si256(tp, bp), alpha);
+      if (_mm256_testz_si256(any, any)) {
+        st = _mm256_add_epi32(st, step4);
+        s = advance(s, ds, 4);
+        t = advance(t, dt, 4);
+        continue;
+      }
+    }
+    const __m256i top = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(tp, zero), gx),
+                                                           _mm256_mullo_epi16(_mm256_unpackhi_epi8(tp, zero), fx)), 8);
+    const __m256i bottom = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(bp, zero), gx),
+                                                              _mm256_mullo_epi16(_mm256_unpackhi_epi8(bp, zero), fx)), 8);
+    __m256i v = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(top, gy), _mm256_mullo_epi16(bottom, fy)), 8);
+    if constexpr (K != Tint::Kind::None) v = _mm256_srli_epi16(_mm256_mullo_epi16(v, factors), 8);
+    // Inside a sprite the four are often solid: nothing beneath shows, so it is not read.
+    const bool solid = !Opaque && K == Tint::Kind::None &&
+                       (_mm256_movemask_epi8(_mm256_cmpeq_epi16(v, _mm256_set1_epi16(255))) & kSolidBits) == kSolidBits;
+    if (!Opaque && !solid) {
+      const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(v, 0xFF), 0xFF);
+      const __m256i k = _mm256_sub_epi16(_mm256_sub_epi16(k256, a), _mm256_srli_epi16(a, 7));
+      const __m256i dst = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + x)));
+      v = _mm256_add_epi16(v, _mm256_srli_epi16(_mm256_mullo_epi16(dst, k), 8));
+    }
+    const __m256i packed = _mm256_or_si256(_mm256_packus_epi16(v, v), alpha);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x),
+                     _mm256_castsi256_si128(_mm256_permute4x64_epi64(packed, _MM_SHUFFLE(3, 1, 2, 0))));
+    st = _mm256_add_epi32(st, step4);
+    s = advance(s, ds, 4);
+    t = advance(t, dt, 4);
+  }
+  return x;
+}
+#endif
 
 template <bool Opaque, Tint::Kind K>
 void sampleRow(Framebuffer& fb, const Row& r, const Image& img, const Setup& g, const Tint& tint) {
@@ -171,7 +393,45 @@ void sampleRow(Framebuffer& fb, const Row& r, const Image& img, const Setup& g, 
   uint32_t* d = fb.row(r.y);
   const int stride = img.stride();
   const uint32_t* base = img.at(0, 0);
-  for (int x = x0; x < x1; ++x, s += ds, t += dt) {
+  int x = x0;
+#if RASTER_SSE2
+  if (vectorSpans) {
+#if RASTER_AVX2
+    if (hasAvx2) x = sampleSpanAvx2<Opaque, K>(d, x, x1, s, t, ds, dt, base, stride, img.width, tint);
+#endif
+    const __m128i factors = tintFactors(tint);
+    const __m128i k256 = _mm_set1_epi16(256), low = _mm_set1_epi32(255);
+    // Lanes: s and t of this pixel and the next.
+    __m128i st = _mm_set_epi32(advance(t, dt, 1), t, advance(s, ds, 1), s);
+    const __m128i step2 = _mm_set_epi32(advance(0, dt, 2), advance(0, dt, 2), advance(0, ds, 2), advance(0, ds, 2));
+    for (; x + 2 <= x1; x += 2) {
+      const int s1 = advance(s, ds, 1), t1 = advance(t, dt, 1);
+      const uint32_t* p0 = base + (t >> 16) * stride + (s >> 16);
+      const uint32_t* p1 = base + (t1 >> 16) * stride + (s1 >> 16);
+      // fx0 fx1 fy0 fy1, then each spread over its pixel's four lanes.
+      const __m128i f = _mm_and_si128(_mm_srli_epi32(st, 8), low);
+      const __m128i wx = _mm_shufflelo_epi16(f, _MM_SHUFFLE(2, 2, 0, 0));
+      const __m128i wy = _mm_shufflehi_epi16(f, _MM_SHUFFLE(2, 2, 0, 0));
+      const __m128i fx = _mm_unpacklo_epi32(wx, wx), fy = _mm_unpackhi_epi32(wy, wy);
+      const __m128i gx = _mm_sub_epi16(k256, fx), gy = _mm_sub_epi16(k256, fy);
+      auto across = [&](const uint32_t* q0, const uint32_t* q1) {
+        // Left texels of both pixels in one half, right texels in the other.
+        const __m128i pair = _mm_unpacklo_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(q0)),
+                                                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(q1)));
+        const __m128i left = _mm_unpacklo_epi8(pair, _mm_setzero_si128());
+        const __m128i right = _mm_unpackhi_epi8(pair, _mm_setzero_si128());
+        return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(left, gx), _mm_mullo_epi16(right, fx)), 8);
+      };
+      const __m128i top = across(p0, p1), bottom = across(p0 + stride, p1 + stride);
+      const __m128i v = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(top, gy), _mm_mullo_epi16(bottom, fy)), 8);
+      put2<Opaque>(d + x, applyTint2<K>(v, factors));
+      st = _mm_add_epi32(st, step2);
+      s = advance(s, ds, 2);
+      t = advance(t, dt, 2);
+    }
+  }
+#endif
+  for (; x < x1; ++x, s += ds, t += dt) {
     const int ix = s >> 16, iy = t >> 16;  // arithmetic shift: floor, also for -1
     const uint32_t fx = (static_cast<uint32_t>(s) >> 8) & 255, fy = (static_cast<uint32_t>(t) >> 8) & 255;
     const uint32_t* p = base + iy * stride + ix;
@@ -228,6 +488,8 @@ bool makeSetup(const Image* img, const Affine& m, Setup& g) {
 }
 
 }  // namespace
+
+void useVectorSpans(bool on) { vectorSpans = on; }
 
 bool coversRect(const PixelRect& rect, const Image* img, const Affine& m, Color color) {
   if (rect.empty() || makeTint(color).a != 256 || (img && !img->opaque)) return false;

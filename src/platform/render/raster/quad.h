@@ -14,6 +14,11 @@ struct Image;
 void drawQuad(Framebuffer& fb, const PixelRect& clip, const Image* image, const Affine& toPixels,
               Color color);
 
+// Spans are drawn with vector instructions where the target has them, else pixel by pixel;
+// both make the same pixels. Off draws pixel by pixel everywhere, for comparing the two (not
+// to be changed while a drawing runs).
+void useVectorSpans(bool on);
+
 // True when drawQuad of these arguments would set every pixel of `rect` without looking at
 // what was there: whatever was drawn there before it cannot show.
 bool coversRect(const PixelRect& rect, const Image* image, const Affine& toPixels, Color color);

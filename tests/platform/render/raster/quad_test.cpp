@@ -1,6 +1,6 @@
 // The software rasterizer on its own: which pixels a quad covers, texel-exact copies, bilinear
 // sampling of turned art, premultiplied edges, art enlarged at load, opaque cover, and bands on
-// threads drawing the same picture.
+// threads drawing the same picture; spans drawn with vector instructions as pixel by pixel.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -221,6 +221,54 @@ TEST(Quad, OnlyOpaqueSolidsAndCopiesThatReachPastTheRectangleCoverIt) {
     for (int y = r.y0; y < r.y1; ++y)
       for (int x = r.x0; x < r.x1; ++x) ASSERT_EQ(overBlack.row(y)[x], overWhite.row(y)[x]) << c.what << " at " << x << "," << y;
   }
+}
+
+// Spans drawn with vector instructions must give the very pixels that drawing pixel by pixel
+// gives: every kind of span (sampled, copied, flipped, solid), every tint, art with and without
+// alpha, over a background with varied colours, with span lengths odd and even.
+TEST(Quad, VectorSpansDrawThePixelsThatPixelByPixelDrawingDoes) {
+  const Image opaque = image(37, 23, [](int x, int y, unsigned char* p) {
+    p[0] = static_cast<unsigned char>(x * 7), p[1] = static_cast<unsigned char>(y * 11),
+    p[2] = static_cast<unsigned char>((x * y * 5) & 255), p[3] = 255;
+  });
+  // Clear, solid and everything between, in runs and single texels.
+  const Image soft = image(29, 19, [](int x, int y, unsigned char* p) {
+    p[0] = static_cast<unsigned char>(255 - x * 8), p[1] = static_cast<unsigned char>(y * 13), p[2] = 200;
+    p[3] = static_cast<unsigned char>(x < 6 ? 0 : x < 12 ? 255 : (x * 37 + y * 101) & 255);
+  });
+  struct Case { const char* what; Affine m; };
+  const Case placements[] = {
+      {"copied", rect(5, 4, 37, 23)},
+      {"copied at a fraction", Affine{37.2f, 0, 0, 23.1f, 25.3f, 17.6f}},
+      {"copied, mirrored", Affine{-37, 0, 0, -23, 24.5f, 15.5f}},
+      {"a little shrunk", rect(3.3f, 2.7f, 35.9f, 22.4f)},
+      {"shrunk to 0.6", rect(4.6f, 3.2f, 22.3f, 13.9f)},
+      {"halved", rect(7, 5, 18.5f, 11.5f)},
+      {"a little under half", rect(7, 5, 18.2f, 11.1f)},
+      {"enlarged", rect(-6.4f, -3.1f, 71.3f, 43.8f)},
+      {"turned", Affine::trs({26.1f, 17.3f}, 20, {40.7f, 25.2f})},
+      {"turned and mirrored", Affine{-30.1f, 12.2f, 9.7f, 21.4f, 24.2f, 16.9f}},
+  };
+  const Color tints[] = {{1, 1, 1, 1}, {1, 1, 1, 0.55f}, {0.9f, 0.4f, 0.7f, 1}, {0.3f, 1, 0.6f, 0.8f}};
+  for (const Case& c : placements)
+    for (const Image* img : {static_cast<const Image*>(nullptr), &opaque, &soft})
+      for (const Color& tint : tints) {
+        Framebuffer vec, plain;
+        for (Framebuffer* fb : {&vec, &plain}) {
+          fb->resize(53, 35);
+          for (size_t i = 0; i < fb->pixels.size(); ++i) fb->pixels[i] = 0xFF000000u | static_cast<uint32_t>(i * 2654435761u >> 8);
+          useVectorSpans(fb == &vec);
+          drawQuad(*fb, {0, 0, 53, 35}, img, c.m, tint);
+          // A clip with odd ends cuts every span somewhere else.
+          drawQuad(*fb, {3, 1, 50, 34}, img, c.m, tint);
+        }
+        useVectorSpans(true);
+        for (int y = 0; y < 35; ++y)
+          for (int x = 0; x < 53; ++x)
+            ASSERT_EQ(vec.row(y)[x], plain.row(y)[x])
+                << c.what << (img ? img == &soft ? ", soft art" : ", opaque art" : ", solid") << ", tint a "
+                << tint.a << " g " << tint.g << " at " << x << "," << y;
+      }
 }
 
 TEST(RowWorkers, EveryBandRunsOnceOnWhicheverThread) {
