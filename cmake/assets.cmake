@@ -1,10 +1,9 @@
 # Assets as the game ships them, written below the build folder:
-#  - every SVG under assets/art is rasterized and then quantized to a 256-colour palette PNG
-#    (flat vector art loses nothing visible and shrinks to under 40%; stb and browsers decode it).
-#    Undithered: on flat colours and soft light, dithering only adds noise, which costs bytes.
-#    The full-screen pictures take 128 colours: their soft light over flat stripes shows no step
-#    at 128 either, and they are a third of all the art's bytes. zopflipng then deflates each
-#    file again, pixels untouched, some 6-9% smaller;
+#  - every SVG under assets/art is rasterized and then quantized to a 128-colour palette PNG
+#    (stb and browsers decode it). Flat vector art loses nothing visible: side by side with 256
+#    colours no step shows, even in the full-screen pictures' soft light, and the art is nearly a
+#    fifth smaller. Undithered: on flat colours and soft light, dithering only adds noise,
+#    which costs bytes. zopflipng then deflates each file again, pixels untouched, 6-9% smaller;
 #  - every WAV under assets/sounds is encoded to Ogg Vorbis, keeping its channels;
 #  - scenes are copied as they are.
 find_program(RSVG_CONVERT rsvg-convert REQUIRED)
@@ -17,6 +16,7 @@ find_program(ZOPFLIPNG zopflipng REQUIRED)
 set(COOK_OGG_QUALITY 0)
 set(COOK_OGG_QUALITY_MUSIC 1)
 
+set(COOK_ART_COLOURS 128)
 file(GLOB_RECURSE svg_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/art/*.svg)
 set(png_outputs)
 foreach(svg ${svg_files})
@@ -26,16 +26,12 @@ foreach(svg ${svg_files})
   set(raw ${CMAKE_BINARY_DIR}/art-full/${rel_png})
   get_filename_component(out_dir ${out} DIRECTORY)
   get_filename_component(raw_dir ${raw} DIRECTORY)
-  set(colours 256)
-  if(rel MATCHES "^ui/(ad_interstitial.*|bg_.*|overlay_transition)\\.svg$")
-    set(colours 128)
-  endif()
   # Filter 0 is what pngquant writes and what suits palette rows; one zopfli pass gets nearly
   # all there is to get.
   add_custom_command(OUTPUT ${out}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${out_dir} ${raw_dir}
     COMMAND ${RSVG_CONVERT} -o ${raw} ${svg}
-    COMMAND ${PNGQUANT} --force --strip --nofs --output ${raw}.q.png ${colours} ${raw}
+    COMMAND ${PNGQUANT} --force --strip --nofs --output ${raw}.q.png ${COOK_ART_COLOURS} ${raw}
     COMMAND ${ZOPFLIPNG} -y --filters=0 --iterations=1 ${raw}.q.png ${out}
     DEPENDS ${svg} VERBATIM)
   list(APPEND png_outputs ${out})
