@@ -45,13 +45,15 @@ def tile(maskable):
 
 
 def render(svg_text, size, out):
-    """Rasterized, then quantized and deflated as the game's art is (cmake/assets.cmake); the
-    steps between stay out of the site's folder."""
+    """Rasterized, quantized and deflated again like the game's art (cmake/assets.cmake), but
+    with 256 colours: the tile is one wide soft glow, where 128 shows rings. The steps between
+    stay out of the site's folder."""
     with tempfile.TemporaryDirectory() as tmp:
         raw, quantized = os.path.join(tmp, "full.png"), os.path.join(tmp, "quantized.png")
         subprocess.run(["rsvg-convert", "-w", str(size), "-h", str(size), "-o", raw],
                        input=svg_text.encode(), check=True)
-        subprocess.run(["pngquant", "--force", "--strip", "--nofs", "--output", quantized, raw], check=True)
+        subprocess.run(["pngquant", "--force", "--strip", "--nofs", "--output", quantized, "256", raw],
+                       check=True)
         subprocess.run(["zopflipng", "-y", "--filters=0", "--iterations=1", quantized, out],
                        check=True, stdout=subprocess.DEVNULL)
 
