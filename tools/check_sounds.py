@@ -32,10 +32,13 @@ RATE = 44100
 
 
 def read_wav(path):
+    """(channels, sample width, rate) and, for 16-bit samples, the samples (else none)."""
     with wave.open(path) as w:
-        n = w.getnframes()
-        return (w.getnchannels(), w.getsampwidth(), w.getframerate()), \
-            [v / 32767 for v in struct.unpack(f"<{n * w.getnchannels()}h", w.readframes(n))]
+        fmt = (w.getnchannels(), w.getsampwidth(), w.getframerate())
+        if fmt[1] != 2:
+            return fmt, []
+        n = w.getnframes() * fmt[0]
+        return fmt, [v / 32767 for v in struct.unpack(f"<{n}h", w.readframes(w.getnframes()))]
 
 
 def seam_jumps(x):
@@ -103,7 +106,8 @@ def check_encoded(name, src, folder, bad):
         subprocess.run(["oggdec", "--quiet", "--output", out, path], check=True)
         fmt, y = read_wav(out)
     if fmt[0] != 1 or len(y) != len(src):
-        bad.append(f"{name}: encoded as {fmt[0]} channel(s), {len(y)} samples; the source is mono, {len(src)}")
+        bad.append(f"{name}: decoded as {fmt[0]} channel(s), {len(y)} samples; "
+                   f"the source is mono, {len(src)}")
         return
     if name in LOOPS and seam_jumps(y):
         bad.append(f"{name}: encoded loop seam jumps")
