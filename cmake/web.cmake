@@ -16,6 +16,10 @@ add_library(PkgConfig::STB INTERFACE IMPORTED)
 target_include_directories(PkgConfig::STB SYSTEM INTERFACE ${web_include})
 
 set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
+# The link's own optimisation pass is for size: the code is a large share of the bytes before
+# the menu. Compiling for size as well would save 13% more but makes the game's frame work
+# some 40% slower.
+set(CMAKE_EXE_LINKER_FLAGS_RELEASE "-Oz")
 # A page has one thread and starts no programs.
 add_compile_definitions(COOKGAME_NO_THREADS COOKGAME_NO_PROCESSES)
 # No exception catching: the frame loop hands the page to the browser by unwinding out of main,

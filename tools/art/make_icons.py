@@ -11,6 +11,7 @@ import os
 import re
 import subprocess
 import sys
+import tempfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 LOGO = os.path.join(ROOT, "assets", "art", "ui", "title_logo.svg")
@@ -44,8 +45,17 @@ def tile(maskable):
 
 
 def render(svg_text, size, out):
-    subprocess.run(["rsvg-convert", "-w", str(size), "-h", str(size), "-o", out],
-                   input=svg_text.encode(), check=True)
+    """Rasterized, quantized and deflated again like the game's art (cmake/assets.cmake), but
+    with 256 colours: the tile is one wide soft glow, where 128 shows rings. The steps between
+    stay out of the site's folder."""
+    with tempfile.TemporaryDirectory() as tmp:
+        raw, quantized = os.path.join(tmp, "full.png"), os.path.join(tmp, "quantized.png")
+        subprocess.run(["rsvg-convert", "-w", str(size), "-h", str(size), "-o", raw],
+                       input=svg_text.encode(), check=True)
+        subprocess.run(["pngquant", "--force", "--strip", "--nofs", "--output", quantized, "256", raw],
+                       check=True)
+        subprocess.run(["zopflipng", "-y", "--filters=0", "--iterations=1", quantized, out],
+                       check=True, stdout=subprocess.DEVNULL)
 
 
 def main():
