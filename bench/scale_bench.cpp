@@ -9,7 +9,7 @@
 // It prints the cost per item per frame and how much it grew from 1k to 100k (linear is 1x).
 // Plain timing of whole engine frames on a fixed step; each size runs frames until a
 // third of a second has passed (at least two), so the slow sizes stay short.
-//   scale_bench [SIZES...]
+//   scale_bench [--only SWEEP] [SIZES...]
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -182,17 +182,20 @@ double perFrameUs(Scene& s) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<int> sizes = {100, 1000, 10000, 100000};
-  if (argc > 1) {
-    sizes.clear();
-    for (int i = 1; i < argc; ++i) sizes.push_back(std::max(1, std::atoi(argv[i])));
+  std::vector<int> sizes;
+  std::string only;  // one sweep, for profiling it alone
+  for (int i = 1; i < argc; ++i) {
+    if (std::string(argv[i]) == "--only" && i + 1 < argc) only = argv[++i];
+    else sizes.push_back(std::max(1, std::atoi(argv[i])));
   }
+  if (sizes.empty()) sizes = {100, 1000, 10000, 100000};
   struct Sweep { const char* name; Scene (*make)(int); };
   const Sweep sweeps[] = {{"objects", objects}, {"tweens", tweens}, {"particles", particles},
                           {"shapes", shapes}, {"damage", damage}};
   std::printf("%-10s %8s %14s %16s\n", "sweep", "items", "us per frame", "ns per item");
   const double wall = now();
   for (const Sweep& sw : sweeps) {
+    if (!only.empty() && only != sw.name) continue;
     std::map<int, double> perItem;
     for (int n : sizes) {
       Scene s = sw.make(n);
