@@ -119,8 +119,7 @@ void Engine::runGameTime(double realDt) {
     system_.quit();
   }
   tweens_->applyAt(end);
-  stepAnimators(*world_);
-  stepParticles(*world_, gdt);
+  stepAnimation(*world_, gdt);
   inGameStep_ = false;
 }
 

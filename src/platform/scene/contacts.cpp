@@ -15,9 +15,9 @@ namespace {
 // pairs tried grows, never which ones are found.
 constexpr double kCellLimit = 1 << 20;
 
-int64_t cellOf(float v, double size) {
-  const double c = std::floor(static_cast<double>(v) / size);
-  return static_cast<int64_t>(std::clamp(c, -kCellLimit, kCellLimit));
+// Monotone in v, so boxes that meet always share a cell.
+int32_t cellOf(float v, double perCell) {
+  return static_cast<int32_t>(std::clamp(std::floor(static_cast<double>(v) * perCell), -kCellLimit, kCellLimit));
 }
 
 }  // namespace
@@ -32,8 +32,8 @@ void ContactDetector::findBoxedPairs(float margin) {
     if (b.boxed) sum += std::max(b.maxX - b.minX, b.maxY - b.minY) + margin, ++boxed;
   if (boxed < 2) return;
   // A cell about twice a typical body, so most bodies sit in one to four cells.
-  double cell = 2 * sum / static_cast<double>(boxed);
-  if (!(cell > 0) || !std::isfinite(cell)) cell = 1;
+  double perCell = static_cast<double>(boxed) / (2 * sum);
+  if (!(perCell > 0) || !std::isfinite(perCell)) perCell = 1;
 
   // A body covering many cells (a backdrop, a floor) is tried against every other instead.
   constexpr int64_t kMaxCells = 16;
@@ -42,59 +42,62 @@ void ContactDetector::findBoxedPairs(float margin) {
   for (uint32_t i = 0; i < bodies_.size(); ++i) {
     const Body& b = bodies_[i];
     if (!b.boxed) continue;
-    const int64_t x0 = cellOf(b.minX, cell), x1 = cellOf(b.maxX + margin, cell);
-    const int64_t y0 = cellOf(b.minY, cell), y1 = cellOf(b.maxY + margin, cell);
-    if ((x1 - x0 + 1) * (y1 - y0 + 1) > kMaxCells) {
+    const float hiX = b.maxX + margin, hiY = b.maxY + margin;
+    const int32_t x0 = cellOf(b.minX, perCell), x1 = cellOf(hiX, perCell);
+    const int32_t y0 = cellOf(b.minY, perCell), y1 = cellOf(hiY, perCell);
+    if ((int64_t{x1} - x0 + 1) * (int64_t{y1} - y0 + 1) > kMaxCells) {
       large_.push_back(i);
       continue;
     }
-    for (int64_t y = y0; y <= y1; ++y)
-      for (int64_t x = x0; x <= x1; ++x) cells_.push_back({x, y, i});
+    for (int32_t y = y0; y <= y1; ++y)
+      for (int32_t x = x0; x <= x1; ++x) cells_.push_back({x, y, i, b.minX, hiX, b.minY, hiY});
   }
 
-  auto meet = [&](const Body& a, const Body& b) {
-    return !(b.minX > a.maxX + margin || a.minX > b.maxX + margin || b.minY > a.maxY + margin ||
-             a.minY > b.maxY + margin);
+  // Widened boxes meet: exactly the sweep's test, in the same float sums.
+  auto meet = [](float aLoX, float aHiX, float aLoY, float aHiY, float bLoX, float bHiX, float bLoY, float bHiY) {
+    return !(bLoX > aHiX || aLoX > bHiX || bLoY > aHiY || aLoY > bHiY);
   };
   auto pair = [&](uint32_t i, uint32_t j) { candidates_.emplace_back(std::min(i, j), std::max(i, j)); };
 
-  // The cell entries bucketed by a hash of their cell, in one counting pass.
+  // The cell entries bucketed by a hash of their cell, in one counting pass; each entry holds
+  // its box, so a bucket is read in one run.
   size_t buckets = 16;
   while (buckets < 2 * cells_.size()) buckets *= 2;
-  auto bucketOf = [&](int64_t x, int64_t y) {
-    const uint64_t h = static_cast<uint64_t>(x) * 0x9E3779B97F4A7C15ull ^ static_cast<uint64_t>(y) * 0xC2B2AE3D27D4EB4Full;
-    return static_cast<size_t>((h ^ (h >> 29)) & (buckets - 1));
+  auto bucketOf = [&](int32_t x, int32_t y) {
+    uint64_t h = (static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32 | static_cast<uint32_t>(y)) * 0x9E3779B97F4A7C15ull;
+    return static_cast<size_t>((h ^ (h >> 31)) & (buckets - 1));
   };
   bucketStarts_.assign(buckets + 1, 0);
-  for (const CellEntry& e : cells_) ++bucketStarts_[bucketOf(e.x, e.y) + 1];
+  for (CellEntry& e : cells_) {
+    e.bucket = static_cast<uint32_t>(bucketOf(e.x, e.y));
+    ++bucketStarts_[e.bucket + 1];
+  }
   for (size_t k = 0; k < buckets; ++k) bucketStarts_[k + 1] += bucketStarts_[k];
   byBucket_.resize(cells_.size());
-  {
-    std::vector<uint32_t>& fill = bucketFill_;
-    fill.assign(bucketStarts_.begin(), bucketStarts_.end() - 1);
-    for (const CellEntry& e : cells_) byBucket_[fill[bucketOf(e.x, e.y)]++] = e;
-  }
+  bucketFill_.assign(bucketStarts_.begin(), bucketStarts_.end() - 1);
+  for (const CellEntry& e : cells_) byBucket_[bucketFill_[e.bucket]++] = e;
   for (size_t k = 0; k < buckets; ++k) {
-    for (uint32_t s = bucketStarts_[k]; s < bucketStarts_[k + 1]; ++s) {
-      const CellEntry& ea = byBucket_[s];
-      const Body& a = bodies_[ea.body];
-      for (uint32_t t = s + 1; t < bucketStarts_[k + 1]; ++t) {
-        const CellEntry& eb = byBucket_[t];
-        if (eb.x != ea.x || eb.y != ea.y) continue;  // another cell in the same bucket
-        const Body& b = bodies_[eb.body];
-        if (!meet(a, b)) continue;
-        if (cellOf(std::max(a.minX, b.minX), cell) != ea.x || cellOf(std::max(a.minY, b.minY), cell) != ea.y) continue;
-        pair(ea.body, eb.body);
+    const uint32_t end = bucketStarts_[k + 1];
+    for (uint32_t s = bucketStarts_[k]; s + 1 < end; ++s) {
+      const CellEntry& a = byBucket_[s];
+      for (uint32_t t = s + 1; t < end; ++t) {
+        const CellEntry& b = byBucket_[t];
+        if (b.x != a.x || b.y != a.y) continue;  // another cell in the same bucket
+        if (!meet(a.loX, a.hiX, a.loY, a.hiY, b.loX, b.hiX, b.loY, b.hiY)) continue;
+        if (cellOf(std::max(a.loX, b.loX), perCell) != a.x || cellOf(std::max(a.loY, b.loY), perCell) != a.y) continue;
+        pair(a.body, b.body);
       }
     }
   }
   // Two large bodies meet once, from the first of them (large_ is in body order).
   for (uint32_t i : large_) bodies_[i].large = true;
   for (uint32_t i : large_) {
+    const Body& a = bodies_[i];
     for (uint32_t j = 0; j < bodies_.size(); ++j) {
       const Body& b = bodies_[j];
       if (j == i || !b.boxed || (b.large && j < i)) continue;
-      if (meet(bodies_[i], b)) pair(i, j);
+      if (meet(a.minX, a.maxX + margin, a.minY, a.maxY + margin, b.minX, b.maxX + margin, b.minY, b.maxY + margin))
+        pair(i, j);
     }
   }
 }

@@ -40,8 +40,10 @@ class ContactDetector {
   std::vector<Body> bodies_;
   std::vector<Vec2> outlinePoints_;
   struct CellEntry {
-    int64_t x, y;
+    int32_t x, y;
     uint32_t body;
+    float loX, hiX, loY, hiY;  // the body's box, widened by the margin at the top
+    uint32_t bucket = 0;
   };
   void findBoxedPairs(float margin);
   void sortCandidates();

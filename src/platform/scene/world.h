@@ -76,15 +76,14 @@ class Part {
   std::unique_ptr<T> p_;
 };
 
-// What every walk reads comes first, so it shares a cache line or two.
-struct GameObject {
+// What the walks over every object test comes first, in the object's first two cache lines
+// (aligned, so they are the same two lines for every object); the transform follows, read
+// only for what draws or collides.
+struct alignas(64) GameObject {
   bool activeSelf = true;
   bool destroyPending = false;
   bool keepAcrossLoads = false;
   ObjectId parent;
-  Vec3 localPos;
-  float localRot = 0;  // degrees about z
-  Vec3 localScale{1, 1, 1};
   std::vector<ObjectId> children;
 
   Part<Sprite> sprite;
@@ -95,8 +94,11 @@ struct GameObject {
   Part<UiElement> ui;
   Part<Camera> camera;
   std::vector<ComponentId> components;
-
   uint64_t createdSerial = 0;  // scene order of creation (copies get later serials)
+
+  Vec3 localPos;
+  float localRot = 0;  // degrees about z
+  Vec3 localScale{1, 1, 1};
   std::string name;
   std::string tag = "Untagged";
 };
