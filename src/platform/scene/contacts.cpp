@@ -166,7 +166,8 @@ void ContactDetector::detect(World& w) {
   // Detect every overlap first, then tell: handlers that move or remove shapes cannot change
   // what this frame found.
   nowTouching_.clear();
-  std::vector<std::pair<ObjectId, ObjectId>> fresh;
+  std::vector<std::pair<ObjectId, ObjectId>>& fresh = fresh_;
+  fresh.clear();
   for (const auto& [i, j] : candidates_) {
     const Body& bi = bodies_[i];
     const Body& bj = bodies_[j];

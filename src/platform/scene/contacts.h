@@ -51,6 +51,7 @@ class ContactDetector {
   std::vector<uint32_t> large_, bucketStarts_, bucketFill_;
   std::vector<std::pair<uint32_t, uint32_t>> candidates_, sorted_;
   std::vector<PairKey> nowTouching_;
+  std::vector<std::pair<ObjectId, ObjectId>> fresh_;
 };
 
 }  // namespace rt
