@@ -77,25 +77,25 @@ class Part {
 };
 
 // What the walks over every object test comes first, in the object's first two cache lines
-// (aligned, so they are the same two lines for every object); the transform follows, read
-// only for what draws or collides.
+// (aligned, so they are the same two lines for every object); the parent and transform
+// follow, read only for what draws, collides or is tweened.
 struct alignas(64) GameObject {
   bool activeSelf = true;
   bool destroyPending = false;
   bool keepAcrossLoads = false;
-  ObjectId parent;
   std::vector<ObjectId> children;
-
   Part<Sprite> sprite;
   Part<Shape> shape;
   Part<Animator> animator;
   Part<ParticleEffect> particles;
-  Part<AudioSource> audio;
+
   Part<UiElement> ui;
+  Part<AudioSource> audio;
   Part<Camera> camera;
   std::vector<ComponentId> components;
   uint64_t createdSerial = 0;  // scene order of creation (copies get later serials)
 
+  alignas(64) ObjectId parent;
   Vec3 localPos;
   float localRot = 0;  // degrees about z
   Vec3 localScale{1, 1, 1};

@@ -220,12 +220,19 @@ void TweenService::step(Run& r, GameObject& go, double t) {
 
 void TweenService::applyAt(double t) {
   endLag();
-  // One pass: bring every running tween to t and, in the same sweep, squeeze out the runs
-  // that ended since the last pass (keeping start order).
+  // One pass brings every running tween to t. Ended runs are squeezed out (keeping start order)
+  // once they are half the array: a squeeze moves every later run and rewrites its slot, which
+  // with completions every frame would be a scattered write per tween per frame.
+  const bool squeeze = ended_ * 2 > runs_.size();
   Run* runs = runs_.data();
   const size_t n = runs_.size();
+  // Tweens started in any order reach their objects all over memory: ask for each object's
+  // transform a few runs ahead of its turn.
+  constexpr size_t kAhead = 8;
   size_t w = 0;
   for (size_t i = 0; i < n; ++i) {
+    if (i + kAhead < n)
+      if (const GameObject* ahead = world_.peek(runs[i + kAhead].target)) __builtin_prefetch(&ahead->parent, 1);
     Run& r = runs[i];
     if (r.slot == kNoRun) continue;
     GameObject* go = world_.peek(r.target);
@@ -234,14 +241,17 @@ void TweenService::applyAt(double t) {
       continue;
     }
     step(r, *go, t);
+    if (!squeeze) continue;
     if (w != i) {
       runs[w] = r;
       slots_[r.slot].value.run = static_cast<uint32_t>(w);
     }
     ++w;
   }
-  runs_.resize(w);
-  ended_ = 0;
+  if (squeeze) {
+    runs_.resize(w);
+    ended_ = 0;
+  }
   // Every delayed tween due by now has its from-value.
   std::erase_if(delayed_, [&](const TweenId& d) {
     return !slots_.holds(d.index, d.generation) || runs_[slots_[d.index].value.run].started;
