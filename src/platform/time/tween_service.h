@@ -80,11 +80,11 @@ class TweenService : private World::Lag {
   friend class TweenHandle;
   enum class Prop : uint8_t { Move, MoveX, MoveY, MoveLocal, Rotate, Scale, Color };
   static constexpr uint32_t kNoRun = 0xffffffffu;
-  // What applyAt touches, packed in start order so a frame is one linear pass (and a later
+  // What applyAt touches, in start order so a frame is one linear pass (and a later
   // tween on the same value writes last).
   struct Run {
     ObjectId target;
-    uint32_t slot = kNoRun;  // kNoRun = ended, dropped at the next pass
+    uint32_t slot = kNoRun;  // kNoRun = ended, dropped at the next squeeze
     Prop prop = Prop::Move;
     bool started = false;    // from-value captured
     bool coupled = false;    // counted in coupled_
