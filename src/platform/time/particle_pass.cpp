@@ -52,7 +52,11 @@ void walkAll(World& world, ObjectId id, bool active, F& visit) {
   if (!go) return;
   const bool on = active && go->activeSelf;
   visit(id, *go, on);
-  for (const ObjectId child : go->children) walkAll(world, child, on, visit);
+  const std::vector<ObjectId>& children = go->children;
+  for (size_t i = 0; i < children.size(); ++i) {
+    fetchAhead(world, children, i);
+    walkAll(world, children[i], on, visit);
+  }
 }
 
 void age(ParticleEffect& fx, float dt) {
@@ -91,7 +95,11 @@ void step(World& world, double gameDt, bool animators, bool particles) {
     }
     total += go.particles->live.size();
   };
-  for (const ObjectId root : world.rootIds()) walkAll(world, root, true, visit);
+  const std::vector<ObjectId>& roots = world.rootIds();
+  for (size_t i = 0; i < roots.size(); ++i) {
+    fetchAhead(world, roots, i);
+    walkAll(world, roots[i], true, visit);
+  }
   const double now = world.timeline().now();
   for (const Found& f : animated) sampleAnimator(*f.go, now);
   for (const Found& f : emitting)
