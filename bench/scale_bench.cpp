@@ -6,10 +6,12 @@
 //   shapes     collision shapes in a field that grows with their number (constant density),
 //              a third of them moving, so contacts begin and end every frame
 //   damage     the damage of a frame against the last, a third of the sprites moving
+//   walk       the anchor: one bare walk over the objects of the objects sweep, which every
+//              per-frame pass over the scene pays at least once (its growth is the memory's)
 // It prints the cost per item per frame and how much it grew from 1k to 100k (linear is 1x).
 // Plain timing of whole engine frames on a fixed step; each size runs frames until a
 // third of a second has passed (at least two), so the slow sizes stay short.
-//   scale_bench [SIZES...]
+//   scale_bench [--only SWEEP] [SIZES...]
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -22,6 +24,7 @@
 #include <vector>
 
 #include "platform/render/damage.h"
+#include "platform/scene/active_walk.h"
 #include "platform/engine.h"
 #include "platform/input/input_frame.h"
 #include "platform/base/letterbox.h"
@@ -168,6 +171,21 @@ Scene damage(int n) {
   return s;
 }
 
+Scene walk(int n) {
+  Scene s;
+  sprites(*s.engine, n);
+  frame(*s.engine);
+  s.step = [&e = *s.engine] {
+    const double t0 = now();
+    size_t drawn = 0;
+    rt::forEachActive(e.world(), [&](rt::ObjectId, const rt::GameObject& g) { drawn += g.sprite ? 1 : 0; });
+    const double spent = now() - t0;
+    if (drawn == 0) std::fprintf(stderr, "scale bench: nothing walked\n");
+    return spent;
+  };
+  return s;
+}
+
 // Microseconds per frame of the measured part of `step`.
 double perFrameUs(Scene& s) {
   int frames = 0;
@@ -182,17 +200,21 @@ double perFrameUs(Scene& s) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<int> sizes = {100, 1000, 10000, 100000};
-  if (argc > 1) {
-    sizes.clear();
-    for (int i = 1; i < argc; ++i) sizes.push_back(std::max(1, std::atoi(argv[i])));
+  std::vector<int> sizes;
+  std::string only;  // one sweep, for profiling it alone
+  for (int i = 1; i < argc; ++i) {
+    if (std::string(argv[i]) == "--only" && i + 1 < argc) only = argv[++i];
+    else sizes.push_back(std::max(1, std::atoi(argv[i])));
   }
-  struct Sweep { const char* name; Scene (*make)(int); };
+  if (sizes.empty()) sizes = {100, 1000, 10000, 100000};
+  struct Sweep { const char* name; Scene (*make)(int); bool anchor = false; };
   const Sweep sweeps[] = {{"objects", objects}, {"tweens", tweens}, {"particles", particles},
-                          {"shapes", shapes}, {"damage", damage}};
+                          {"shapes", shapes}, {"damage", damage},
+                          {"walk", walk, true}};
   std::printf("%-10s %8s %14s %16s\n", "sweep", "items", "us per frame", "ns per item");
   const double wall = now();
   for (const Sweep& sw : sweeps) {
+    if (!only.empty() && only != sw.name) continue;
     std::map<int, double> perItem;
     for (int n : sizes) {
       Scene s = sw.make(n);
@@ -203,8 +225,8 @@ int main(int argc, char** argv) {
       std::fflush(stdout);
     }
     if (perItem.count(1000) && perItem.count(100000))
-      std::printf("%-10s growth of the per-item cost from 1k to 100k: %.2fx (goal <= 2)\n", sw.name,
-                  perItem[100000] / perItem[1000]);
+      std::printf("%-10s growth of the per-item cost from 1k to 100k: %.2fx %s\n", sw.name,
+                  perItem[100000] / perItem[1000], sw.anchor ? "(anchor)" : "(goal <= 2)");
   }
   std::printf("total %.1f s\n", now() - wall);
   return 0;

@@ -110,7 +110,7 @@ void Engine::runGameTime(double realDt) {
   stepScale_ = timeScale_;
   inGameStep_ = true;
   const double end = frameGameStart_ + gdt;
-  if (!timeline_.advanceTo(end, [this](double t) { tweens_->applyAt(t); }, rules::kMaxCallsPerFrame) &&
+  if (!timeline_.advanceTo(end, [this](double t) { tweens_->atInstant(t); }, rules::kMaxCallsPerFrame) &&
       !system_.quitRequested()) {
     // A scene whose calls multiply without end would take every second and byte the phone has:
     // it ends like a scene that cannot load, with the reason.
@@ -122,8 +122,7 @@ void Engine::runGameTime(double realDt) {
     system_.quit();
   }
   tweens_->applyAt(end);
-  stepAnimators(*world_);
-  stepParticles(*world_, gdt);
+  stepAnimation(*world_, gdt);
   inGameStep_ = false;
 }
 

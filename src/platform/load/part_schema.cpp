@@ -334,7 +334,7 @@ void checkUi(const json& u, PartCheck& check) {
 
 // A part of an object: its key, its rows, where it lives on the object, and its checks.
 template <class P>
-void buildPart(const json& o, const char* key, const Rows<P>& rows, std::optional<P>& part) {
+void buildPart(const json& o, const char* key, const Rows<P>& rows, Part<P>& part) {
   auto it = o.find(key);
   if (it == o.end()) return;
   P p;

@@ -45,6 +45,11 @@ constexpr size_t kRunLookahead = 64;
 // Rectangles this close (in pixels a merge would add) are drawn as one: each costs a pass
 // over the items and a present call of its own.
 constexpr int64_t kCheapMerge = 1024;
+// Up to this many changed items, each one's bounds are merged into the others one by one;
+// beyond it (a particle burst, a crowd on the move) that would take their number squared, so
+// they are first gathered into the bounds of a few screen tiles (kTiles by kTiles).
+constexpr size_t kExactMarks = 64;
+constexpr int kTiles = 6;
 
 }  // namespace
 
@@ -64,8 +69,10 @@ const Damage& DamageTracker::update(const RenderList& list, const Letterbox& box
                         sameColor(list.clear, clear_);
   clip_ = view.clip;
   if (sameView) {
+    marks_.clear();
     diff(world_, list.world, scratch_, view.world);
     diff(ui_, list.ui, scratch_, view.ui);
+    gather();
     if (damage_.rects.size() > kMaxRects) mergeDown();
     if (static_cast<double>(damage_.area(targetW, targetH)) > kFullShare * targetW * targetH) {
       damage_.full = true;
@@ -101,7 +108,8 @@ void DamageTracker::diff(Side& before, const std::vector<DrawItem>& now, std::ve
   // An item not matched changes the pixels under it (unless it is fully transparent, which
   // draws nothing).
   auto mark = [&](const DrawItem& d) {
-    if (d.color.a > 0) add(pixelBounds(toPixels * d.xf, clip_));
+    if (d.color.a > 0)
+      if (const PixelRect r = pixelBounds(toPixels * d.xf, clip_); !r.empty()) marks_.push_back(r);
   };
 
   size_t i = 0, j = 0;
@@ -128,6 +136,26 @@ void DamageTracker::diff(Side& before, const std::vector<DrawItem>& now, std::ve
 
   before.items.assign(now.begin(), now.end());
   before.hashes.swap(nowHashes);
+}
+
+// The changed items' bounds into disjoint rectangles. Many are first united per screen tile
+// (by their centres): every pixel under them is still redrawn, with a little more around it.
+void DamageTracker::gather() {
+  if (marks_.size() <= kExactMarks) {
+    for (const PixelRect& r : marks_) add(r);
+    return;
+  }
+  PixelRect tiles[kTiles * kTiles];
+  for (PixelRect& t : tiles) t = {};
+  const int64_t w = std::max(1, clip_.x1 - clip_.x0), h = std::max(1, clip_.y1 - clip_.y0);
+  for (const PixelRect& r : marks_) {
+    const int64_t cx = (int64_t{r.x0} + r.x1) / 2 - clip_.x0, cy = (int64_t{r.y0} + r.y1) / 2 - clip_.y0;
+    const int64_t tx = std::clamp<int64_t>(cx * kTiles / w, 0, kTiles - 1);
+    const int64_t ty = std::clamp<int64_t>(cy * kTiles / h, 0, kTiles - 1);
+    PixelRect& t = tiles[ty * kTiles + tx];
+    t = t.empty() ? r : unite(t, r);
+  }
+  for (const PixelRect& t : tiles) add(t);
 }
 
 // Keep the rectangles disjoint: a new one swallows every one it overlaps or lies close to,

@@ -41,6 +41,7 @@ class DamageTracker {
   };
   void diff(Side& before, const std::vector<DrawItem>& now, std::vector<uint64_t>& nowHashes,
             const Affine& toPixels);
+  void gather();
   void add(raster::PixelRect r);
   void mergeDown();
 
@@ -52,6 +53,7 @@ class DamageTracker {
   int width_ = 0, height_ = 0;
   raster::PixelRect clip_;
   Damage damage_;
+  std::vector<raster::PixelRect> marks_;  // bounds of the items that changed, this update
 };
 
 }  // namespace rt

@@ -6,17 +6,33 @@
 
 namespace rt {
 
+// A scene of many objects does not fit the caches: each object is asked for a few siblings
+// ahead of its turn, so the walk does not wait on memory at every one.
+inline void fetchAhead(World& world, const std::vector<ObjectId>& ids, size_t i) {
+  constexpr size_t kAhead = 8;
+  if (i + kAhead < ids.size())
+    if (const GameObject* g = world.peek(ids[i + kAhead])) __builtin_prefetch(g);
+}
+
 template <class F>
 void walkActive(World& world, ObjectId id, F& visit) {
   GameObject* go = world.get(id);
   if (!go || !go->activeSelf) return;
   visit(id, *go);
-  for (const ObjectId child : go->children) walkActive(world, child, visit);
+  const std::vector<ObjectId>& children = go->children;
+  for (size_t i = 0; i < children.size(); ++i) {
+    fetchAhead(world, children, i);
+    walkActive(world, children[i], visit);
+  }
 }
 
 template <class F>
 void forEachActive(World& world, F visit) {
-  for (const ObjectId root : world.rootIds()) walkActive(world, root, visit);
+  const std::vector<ObjectId>& roots = world.rootIds();
+  for (size_t i = 0; i < roots.size(); ++i) {
+    fetchAhead(world, roots, i);
+    walkActive(world, roots[i], visit);
+  }
 }
 
 // The object's own transform, as World::worldMatrix composes it.
@@ -50,13 +66,21 @@ void walkActiveMatrices(World& world, ObjectId id, const WalkMatrix* parent, F& 
   if (!go || !go->activeSelf) return;
   const WalkMatrix m(parent, *go);
   visit(id, *go, m);
-  for (const ObjectId child : go->children) walkActiveMatrices(world, child, &m, visit);
+  const std::vector<ObjectId>& children = go->children;
+  for (size_t i = 0; i < children.size(); ++i) {
+    fetchAhead(world, children, i);
+    walkActiveMatrices(world, children[i], &m, visit);
+  }
 }
 
 // The same walk, handing each object its world matrix on demand.
 template <class F>
 void forEachActiveWithMatrix(World& world, F visit) {
-  for (const ObjectId root : world.rootIds()) walkActiveMatrices(world, root, nullptr, visit);
+  const std::vector<ObjectId>& roots = world.rootIds();
+  for (size_t i = 0; i < roots.size(); ++i) {
+    fetchAhead(world, roots, i);
+    walkActiveMatrices(world, roots[i], nullptr, visit);
+  }
 }
 
 }  // namespace rt

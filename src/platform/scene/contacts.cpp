@@ -1,12 +1,121 @@
 #include "platform/scene/contacts.h"
 
 #include <algorithm>
+#include <cmath>
 #include <span>
 
 #include "platform/scene/active_walk.h"
 #include "platform/scene/world.h"
 
 namespace rt {
+
+namespace {
+
+// Cells further out than this from the origin share the border cells: only the number of
+// pairs tried grows, never which ones are found.
+constexpr double kCellLimit = 1 << 20;
+
+// Monotone in v, so boxes that meet always share a cell.
+int32_t cellOf(float v, double perCell) {
+  return static_cast<int32_t>(std::clamp(std::floor(static_cast<double>(v) * perCell), -kCellLimit, kCellLimit));
+}
+
+}  // namespace
+
+// Boxed pairs whose boxes, widened by the margin, meet: those a sweep along x with a check
+// on y would find. Each body goes into the grid cells its widened box covers; a pair is taken
+// in one cell only, the one holding the low corner of where their boxes meet.
+void ContactDetector::findBoxedPairs(float margin) {
+  double sum = 0;
+  size_t boxed = 0;
+  for (const Body& b : bodies_)
+    if (b.boxed) sum += std::max(b.maxX - b.minX, b.maxY - b.minY) + margin, ++boxed;
+  if (boxed < 2) return;
+  // A cell about twice a typical body, so most bodies sit in one to four cells.
+  double perCell = static_cast<double>(boxed) / (2 * sum);
+  if (!(perCell > 0) || !std::isfinite(perCell)) perCell = 1;
+
+  // A body covering many cells (a backdrop, a floor) is tried against every other instead.
+  constexpr int64_t kMaxCells = 16;
+  cells_.clear();
+  large_.clear();
+  for (uint32_t i = 0; i < bodies_.size(); ++i) {
+    const Body& b = bodies_[i];
+    if (!b.boxed) continue;
+    const float hiX = b.maxX + margin, hiY = b.maxY + margin;
+    const int32_t x0 = cellOf(b.minX, perCell), x1 = cellOf(hiX, perCell);
+    const int32_t y0 = cellOf(b.minY, perCell), y1 = cellOf(hiY, perCell);
+    if ((int64_t{x1} - x0 + 1) * (int64_t{y1} - y0 + 1) > kMaxCells) {
+      large_.push_back(i);
+      continue;
+    }
+    for (int32_t y = y0; y <= y1; ++y)
+      for (int32_t x = x0; x <= x1; ++x) cells_.push_back({x, y, i, b.minX, hiX, b.minY, hiY});
+  }
+
+  // Widened boxes meet: exactly the sweep's test, in the same float sums.
+  auto meet = [](float aLoX, float aHiX, float aLoY, float aHiY, float bLoX, float bHiX, float bLoY, float bHiY) {
+    return !(bLoX > aHiX || aLoX > bHiX || bLoY > aHiY || aLoY > bHiY);
+  };
+  auto pair = [&](uint32_t i, uint32_t j) { candidates_.emplace_back(std::min(i, j), std::max(i, j)); };
+
+  // The cell entries bucketed by a hash of their cell, in one counting pass; each entry holds
+  // its box, so a bucket is read in one run.
+  size_t buckets = 16;
+  while (buckets < 2 * cells_.size()) buckets *= 2;
+  auto bucketOf = [&](int32_t x, int32_t y) {
+    uint64_t h = (static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32 | static_cast<uint32_t>(y)) * 0x9E3779B97F4A7C15ull;
+    return static_cast<size_t>((h ^ (h >> 31)) & (buckets - 1));
+  };
+  bucketStarts_.assign(buckets + 1, 0);
+  for (CellEntry& e : cells_) {
+    e.bucket = static_cast<uint32_t>(bucketOf(e.x, e.y));
+    ++bucketStarts_[e.bucket + 1];
+  }
+  for (size_t k = 0; k < buckets; ++k) bucketStarts_[k + 1] += bucketStarts_[k];
+  byBucket_.resize(cells_.size());
+  bucketFill_.assign(bucketStarts_.begin(), bucketStarts_.end() - 1);
+  for (const CellEntry& e : cells_) byBucket_[bucketFill_[e.bucket]++] = e;
+  for (size_t k = 0; k < buckets; ++k) {
+    const uint32_t end = bucketStarts_[k + 1];
+    for (uint32_t s = bucketStarts_[k]; s + 1 < end; ++s) {
+      const CellEntry& a = byBucket_[s];
+      for (uint32_t t = s + 1; t < end; ++t) {
+        const CellEntry& b = byBucket_[t];
+        if (b.x != a.x || b.y != a.y) continue;  // another cell in the same bucket
+        if (!meet(a.loX, a.hiX, a.loY, a.hiY, b.loX, b.hiX, b.loY, b.hiY)) continue;
+        if (cellOf(std::max(a.loX, b.loX), perCell) != a.x || cellOf(std::max(a.loY, b.loY), perCell) != a.y) continue;
+        pair(a.body, b.body);
+      }
+    }
+  }
+  // Two large bodies meet once, from the first of them (large_ is in body order).
+  for (uint32_t i : large_) bodies_[i].large = true;
+  for (uint32_t i : large_) {
+    const Body& a = bodies_[i];
+    for (uint32_t j = 0; j < bodies_.size(); ++j) {
+      const Body& b = bodies_[j];
+      if (j == i || !b.boxed || (b.large && j < i)) continue;
+      if (meet(a.minX, a.maxX + margin, a.minY, a.maxY + margin, b.minX, b.maxX + margin, b.minY, b.maxY + margin))
+        pair(i, j);
+    }
+  }
+}
+
+// In body order: grouped by the first body in one counting pass, then each small group by the
+// second.
+void ContactDetector::sortCandidates() {
+  const size_t n = bodies_.size();
+  bucketStarts_.assign(n + 1, 0);
+  for (const auto& c : candidates_) ++bucketStarts_[c.first + 1];
+  for (size_t k = 0; k < n; ++k) bucketStarts_[k + 1] += bucketStarts_[k];
+  bucketFill_.assign(bucketStarts_.begin(), bucketStarts_.end() - 1);
+  sorted_.resize(candidates_.size());
+  for (const auto& c : candidates_) sorted_[bucketFill_[c.first]++] = c;
+  for (size_t k = 0; k < n; ++k)
+    std::sort(sorted_.begin() + bucketStarts_[k], sorted_.begin() + bucketStarts_[k + 1]);
+  std::swap(candidates_, sorted_);
+}
 
 void ContactDetector::detect(World& w) {
   bodies_.clear();
@@ -29,7 +138,6 @@ void ContactDetector::detect(World& w) {
   candidates_.clear();
   if (bodies_.size() >= 2) {
     float extent = 0;
-    sweep_.clear();
     for (uint32_t i = 0; i < bodies_.size(); ++i) {
       Body& b = bodies_[i];
       const std::span<const Vec2> pts = outline(b);
@@ -44,35 +152,22 @@ void ContactDetector::detect(World& w) {
         b.maxY = std::max(b.maxY, p.y);
       }
       extent = std::max({extent, -b.minX, b.maxX, -b.minY, b.maxY});
-      sweep_.push_back(i);
     }
-    const float margin = 1e-3f * (1 + extent);
-    std::sort(sweep_.begin(), sweep_.end(), [&](uint32_t a, uint32_t b) {
-      return bodies_[a].minX != bodies_[b].minX ? bodies_[a].minX < bodies_[b].minX : a < b;
-    });
-    for (size_t s = 0; s < sweep_.size(); ++s) {
-      const Body& a = bodies_[sweep_[s]];
-      const float reach = a.maxX + margin;
-      for (size_t t = s + 1; t < sweep_.size(); ++t) {
-        const Body& b = bodies_[sweep_[t]];
-        if (b.minX > reach) break;
-        if (b.minY > a.maxY + margin || a.minY > b.maxY + margin) continue;
-        candidates_.emplace_back(std::min(sweep_[s], sweep_[t]), std::max(sweep_[s], sweep_[t]));
-      }
-    }
+    findBoxedPairs(1e-3f * (1 + extent));
     // Any other outline meets every body.
     for (uint32_t i = 0; i < bodies_.size(); ++i) {
       if (bodies_[i].boxed) continue;
       for (uint32_t j = 0; j < bodies_.size(); ++j)
         if (j != i && (bodies_[j].boxed || j > i)) candidates_.emplace_back(std::min(i, j), std::max(i, j));
     }
-    std::sort(candidates_.begin(), candidates_.end());
+    sortCandidates();
   }
 
   // Detect every overlap first, then tell: handlers that move or remove shapes cannot change
   // what this frame found.
   nowTouching_.clear();
-  std::vector<std::pair<ObjectId, ObjectId>> fresh;
+  std::vector<std::pair<ObjectId, ObjectId>>& fresh = fresh_;
+  fresh.clear();
   for (const auto& [i, j] : candidates_) {
     const Body& bi = bodies_[i];
     const Body& bj = bodies_[j];

@@ -35,12 +35,23 @@ class ContactDetector {
     uint32_t first, count;  // outline in outlinePoints_
     float minX, maxX, minY, maxY;
     bool boxed;  // a proper convex outline: its bounding box may rule pairs out
+    bool large;  // covers too many grid cells: tried against every body
   };
   std::vector<Body> bodies_;
   std::vector<Vec2> outlinePoints_;
-  std::vector<uint32_t> sweep_;
-  std::vector<std::pair<uint32_t, uint32_t>> candidates_;
+  struct CellEntry {
+    int32_t x, y;
+    uint32_t body;
+    float loX, hiX, loY, hiY;  // the body's box, widened by the margin at the top
+    uint32_t bucket = 0;
+  };
+  void findBoxedPairs(float margin);
+  void sortCandidates();
+  std::vector<CellEntry> cells_, byBucket_;
+  std::vector<uint32_t> large_, bucketStarts_, bucketFill_;
+  std::vector<std::pair<uint32_t, uint32_t>> candidates_, sorted_;
   std::vector<PairKey> nowTouching_;
+  std::vector<std::pair<ObjectId, ObjectId>> fresh_;
 };
 
 }  // namespace rt

@@ -26,28 +26,81 @@ namespace rt {
 
 class Engine;
 
-struct GameObject {
-  std::string name;
-  std::string tag = "Untagged";
+// An optional part held out of line, with std::optional's interface. Most objects have one or
+// two parts; held inline, every per-frame walk would read each object's whole spread of parts.
+template <class T>
+class Part {
+ public:
+  Part() = default;
+  Part(std::nullopt_t) {}
+  Part(const T& v) : p_(std::make_unique<T>(v)) {}
+  Part(T&& v) : p_(std::make_unique<T>(std::move(v))) {}
+  Part(const Part& o) : p_(o.p_ ? std::make_unique<T>(*o.p_) : nullptr) {}
+  Part(Part&&) noexcept = default;
+  Part& operator=(const Part& o) {
+    if (this != &o) {
+      if (!o.p_) p_.reset();
+      else *this = *o.p_;
+    }
+    return *this;
+  }
+  Part& operator=(Part&&) noexcept = default;
+  Part& operator=(std::nullopt_t) {
+    p_.reset();
+    return *this;
+  }
+  Part& operator=(const T& v) {
+    if (p_) *p_ = v;
+    else p_ = std::make_unique<T>(v);
+    return *this;
+  }
+  Part& operator=(T&& v) {
+    if (p_) *p_ = std::move(v);
+    else p_ = std::make_unique<T>(std::move(v));
+    return *this;
+  }
+  template <class... A>
+  T& emplace(A&&... args) {
+    p_ = std::make_unique<T>(std::forward<A>(args)...);
+    return *p_;
+  }
+  void reset() { p_.reset(); }
+  bool has_value() const { return p_ != nullptr; }
+  explicit operator bool() const { return p_ != nullptr; }
+  T* operator->() { return p_.get(); }
+  const T* operator->() const { return p_.get(); }
+  T& operator*() { return *p_; }
+  const T& operator*() const { return *p_; }
+
+ private:
+  std::unique_ptr<T> p_;
+};
+
+// What the walks over every object test comes first, in the object's first two cache lines
+// (aligned, so they are the same two lines for every object); the parent and transform
+// follow, read only for what draws, collides or is tweened.
+struct alignas(64) GameObject {
   bool activeSelf = true;
-  ObjectId parent;
+  bool destroyPending = false;
+  bool keepAcrossLoads = false;
   std::vector<ObjectId> children;
+  Part<Sprite> sprite;
+  Part<Shape> shape;
+  Part<Animator> animator;
+  Part<ParticleEffect> particles;
+
+  Part<UiElement> ui;
+  Part<AudioSource> audio;
+  Part<Camera> camera;
+  std::vector<ComponentId> components;
+  uint64_t createdSerial = 0;  // scene order of creation (copies get later serials)
+
+  alignas(64) ObjectId parent;
   Vec3 localPos;
   float localRot = 0;  // degrees about z
   Vec3 localScale{1, 1, 1};
-
-  std::optional<Sprite> sprite;
-  std::optional<Shape> shape;
-  std::optional<Animator> animator;
-  std::optional<ParticleEffect> particles;
-  std::optional<AudioSource> audio;
-  std::optional<UiElement> ui;
-  std::optional<Camera> camera;
-  std::vector<ComponentId> components;
-
-  bool keepAcrossLoads = false;
-  bool destroyPending = false;
-  uint64_t createdSerial = 0;  // scene order of creation (copies get later serials)
+  std::string name;
+  std::string tag = "Untagged";
 };
 
 class World {
@@ -66,11 +119,28 @@ class World {
   // Told of each object as it is destroyed, before its components go (the tween service
   // drops the object's tweens here).
   void addDestroyListener(std::function<void(ObjectId)> fn) { destroyListeners_.push_back(std::move(fn)); }
+  // While game time runs its due calls one instant after another, the tween service may leave
+  // the values of objects nobody looked at behind that instant. Looking an object up (get)
+  // first asks the lag to bring it up to date, so no one ever sees a value behind the clock.
+  class Lag {
+   public:
+    virtual void catchUp(ObjectId id) = 0;
+
+   protected:
+    ~Lag() = default;
+  };
+  void setLag(Lag* lag) { lag_ = lag; }
 
   // Objects.
   Obj create(const std::string& name, Obj parent = {});
   // Inline: every per-frame pass resolves each object through these.
   GameObject* get(ObjectId id) {
+    GameObject* g = peek(id);
+    if (g && lag_) lag_->catchUp(id);
+    return g;
+  }
+  // The object as it is, without catching up a lag: for the one that keeps the lag.
+  GameObject* peek(ObjectId id) {
     if (id.isNone() || id.index >= objects_.size()) return nullptr;
     auto& s = objects_[id.index];
     return s.generation == id.generation ? s.value.get() : nullptr;
@@ -145,6 +215,7 @@ class World {
   Timeline& timeline_;
   Engine* host_;
   std::vector<std::function<void(ObjectId)>> destroyListeners_;
+  Lag* lag_ = nullptr;
   SlotPool<std::unique_ptr<GameObject>> objects_;
   SlotPool<ComponentSlot> components_;
   std::vector<ObjectId> rootOrder_;

@@ -68,12 +68,15 @@ void samplePose(GameObject& go, const AnimClip& clip, double elapsed) {
 
 }  // namespace
 
+void sampleAnimator(GameObject& go, double now) {
+  captureAnimatorPose(go);
+  if (const AnimClip* clip = currentClip(*go.animator)) samplePose(go, *clip, now - go.animator->startedAt);
+}
+
 void stepAnimators(World& world) {
   const double now = world.timeline().now();
   forEachActive(world, [now](ObjectId, GameObject& go) {
-    if (!go.animator || !go.animator->enabled) return;
-    captureAnimatorPose(go);
-    if (const AnimClip* clip = currentClip(*go.animator)) samplePose(go, *clip, now - go.animator->startedAt);
+    if (go.animator && go.animator->enabled) sampleAnimator(go, now);
   });
 }
 

@@ -3,6 +3,7 @@
 // is advanced here, once a frame; playing and stopping are the part's own verbs.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/base/scene_rules.h"
 #include "platform/scene/active_walk.h"
@@ -42,29 +43,73 @@ void emit(World& world, ObjectId id, ParticleEffect& fx, double from, double to,
 
 }  // namespace
 
-void stepParticles(World& world, double gameDt) {
-  if (!(gameDt > 0)) return;
-  const double now = world.timeline().now();
-  const float dt = static_cast<float>(gameDt);
-  forEachActive(world, [&](ObjectId, GameObject& go) {
-    if (!go.particles) return;
-    ParticleEffect& fx = *go.particles;
+namespace {
 
-    const float gravity = fx.cfg.gravity;
-    for (Particle& p : fx.live) {
-      p.age += dt;
-      p.vel.y -= gravity * dt;
-      p.pos = p.pos + p.vel * dt;
-      p.rot += p.spin * dt;
-    }
-    std::erase_if(fx.live, [](const Particle& p) { return p.age >= p.life; });
-  });
-  // Emission after every effect has let its old particles go, so room freed anywhere counts.
-  size_t total = liveParticles(world);
-  forEachActive(world, [&](ObjectId id, GameObject& go) {
-    if (go.particles && go.particles->playing)
-      emit(world, id, *go.particles, std::max(now - gameDt, go.particles->playedAt), now, total);
-  });
+// Visit every object, active or not, with whether it is active in the hierarchy.
+template <class F>
+void walkAll(World& world, ObjectId id, bool active, F& visit) {
+  GameObject* go = world.get(id);
+  if (!go) return;
+  const bool on = active && go->activeSelf;
+  visit(id, *go, on);
+  const std::vector<ObjectId>& children = go->children;
+  for (size_t i = 0; i < children.size(); ++i) {
+    fetchAhead(world, children, i);
+    walkAll(world, children[i], on, visit);
+  }
 }
+
+void age(ParticleEffect& fx, float dt) {
+  const float gravity = fx.cfg.gravity;
+  for (Particle& p : fx.live) {
+    p.age += dt;
+    p.vel.y -= gravity * dt;
+    p.pos = p.pos + p.vel * dt;
+    p.rot += p.spin * dt;
+  }
+  std::erase_if(fx.live, [](const Particle& p) { return p.age >= p.life; });
+}
+
+struct Found {
+  ObjectId id;
+  GameObject* go;
+};
+
+// One walk: the animators of active objects sampled, every active effect aged and every
+// particle in the scene counted (the scene's cap counts hidden ones too), then emission in
+// scene order once room freed anywhere counts. The lists are kept between frames, so a steady
+// frame allocates nothing.
+void step(World& world, double gameDt, bool animators, bool particles) {
+  thread_local std::vector<Found> animated, emitting;
+  animated.clear();
+  emitting.clear();
+  const bool aging = particles && gameDt > 0;
+  const float dt = static_cast<float>(gameDt);
+  size_t total = 0;
+  auto visit = [&](ObjectId id, GameObject& go, bool active) {
+    if (animators && active && go.animator && go.animator->enabled) animated.push_back({id, &go});
+    if (!aging || !go.particles) return;
+    if (active) {
+      age(*go.particles, dt);
+      if (go.particles->playing) emitting.push_back({id, &go});
+    }
+    total += go.particles->live.size();
+  };
+  const std::vector<ObjectId>& roots = world.rootIds();
+  for (size_t i = 0; i < roots.size(); ++i) {
+    fetchAhead(world, roots, i);
+    walkAll(world, roots[i], true, visit);
+  }
+  const double now = world.timeline().now();
+  for (const Found& f : animated) sampleAnimator(*f.go, now);
+  for (const Found& f : emitting)
+    emit(world, f.id, *f.go->particles, std::max(now - gameDt, f.go->particles->playedAt), now, total);
+}
+
+}  // namespace
+
+void stepParticles(World& world, double gameDt) { step(world, gameDt, false, true); }
+
+void stepAnimation(World& world, double gameDt) { step(world, gameDt, true, true); }
 
 }  // namespace rt

@@ -3,6 +3,13 @@
 // checked ids. A tween's end is an event on the game-time timeline, so completions interleave
 // exactly with delayed calls and animator events, and a tween started from inside a callback
 // begins at that callback's instant: a chain of steps never drifts by a frame.
+//
+// Between those instants only what is looked at is brought along: an instant marks every
+// object as behind, and the world asks for an object to be caught up the moment anyone looks
+// it up. A tween's values depend only on its own object, so catching one object up on its own
+// gives what a pass over every tween would. The exceptions are world-space tweens under a
+// parent (they read the parent as it stands when they are written): while there are any,
+// every instant is a whole pass, as it always was.
 #include "platform/time/tween_service.h"
 
 #include <algorithm>
@@ -46,35 +53,28 @@ TweenService::TweenService(World& world, Timeline& timeline) : world_(world), ti
   world_.addDestroyListener([this](ObjectId id) { kill(Obj(&world_, id)); });
 }
 
-TweenHandle TweenService::move(Obj o, Vec3 to, double seconds) {
+TweenService::~TweenService() { endLag(); }
+
+TweenHandle TweenService::startVec(Obj o, Prop p, Vec3 to, double seconds) {
   const float v[4] = {to.x, to.y, to.z, 0};
-  return start(o, Prop::Move, v, seconds);
+  return start(o, p, v, seconds);
 }
 
-TweenHandle TweenService::moveX(Obj o, float x, double seconds) {
-  const float v[4] = {x, 0, 0, 0};
-  return start(o, Prop::MoveX, v, seconds);
-}
+TweenHandle TweenService::move(Obj o, Vec3 to, double seconds) { return startVec(o, Prop::Move, to, seconds); }
 
-TweenHandle TweenService::moveY(Obj o, float y, double seconds) {
-  const float v[4] = {y, 0, 0, 0};
-  return start(o, Prop::MoveY, v, seconds);
-}
+TweenHandle TweenService::moveX(Obj o, float x, double seconds) { return startVec(o, Prop::MoveX, {x, 0, 0}, seconds); }
+
+TweenHandle TweenService::moveY(Obj o, float y, double seconds) { return startVec(o, Prop::MoveY, {y, 0, 0}, seconds); }
 
 TweenHandle TweenService::moveLocal(Obj o, Vec3 to, double seconds) {
-  const float v[4] = {to.x, to.y, to.z, 0};
-  return start(o, Prop::MoveLocal, v, seconds);
+  return startVec(o, Prop::MoveLocal, to, seconds);
 }
 
 TweenHandle TweenService::rotate(Obj o, float zDeg, double seconds) {
-  const float v[4] = {zDeg, 0, 0, 0};
-  return start(o, Prop::Rotate, v, seconds);
+  return startVec(o, Prop::Rotate, {zDeg, 0, 0}, seconds);
 }
 
-TweenHandle TweenService::scale(Obj o, float s, double seconds) {
-  const float v[4] = {s, s, s, 0};
-  return start(o, Prop::Scale, v, seconds);
-}
+TweenHandle TweenService::scale(Obj o, float s, double seconds) { return startVec(o, Prop::Scale, {s, s, s}, seconds); }
 
 TweenHandle TweenService::color(Obj o, Color to, double seconds) {
   const float v[4] = {to.r, to.g, to.b, to.a};
@@ -82,6 +82,7 @@ TweenHandle TweenService::color(Obj o, Color to, double seconds) {
 }
 
 TweenHandle TweenService::start(Obj o, Prop p, const float* to, double seconds) {
+  // Looking it up catches it up: the from-value is the one at this instant.
   GameObject* go = world_.get(o.id());
   if (!go) return {};
   if (!(seconds > 0)) seconds = 0;  // negative or NaN: complete at once
@@ -107,7 +108,20 @@ TweenHandle TweenService::start(Obj o, Prop p, const float* to, double seconds) 
   std::copy(to, to + 4, r.to);
   // Without a delay the tween starts moving now; capture before anything else moves it.
   capture(r, *go);
+  r.coupled = isCoupled(r);
+  coupled_ += r.coupled;
   runs_.push_back(r);
+
+  const ObjectId id = o.id();
+  if (id.index >= targets_.size()) targets_.resize(id.index + 1);
+  Target& t = targets_[id.index];
+  if (t.generation != id.generation) {
+    t.generation = id.generation;
+    t.tweens.clear();
+  }
+  t.tweens.push_back(index);
+  // Caught up above (or it had nothing to catch up); the new tween is taken at this instant.
+  t.synced = lagEpoch_;
 
   s.done = timeline_.scheduleAt(now + seconds, 0, [this, index, gen] { complete(index, gen); });
   return TweenHandle(this, TweenId{index, gen});
@@ -124,7 +138,10 @@ void TweenService::setDelay(TweenId id, double seconds) {
   Run& r = runs_[s->run];
   r.start = s->created + seconds;
   // The from-value is taken when the delay is over, from wherever the object is then.
-  if (seconds > 0) r.started = false;
+  if (seconds > 0) {
+    r.started = false;
+    delayed_.push_back(id);
+  }
   s->done = timeline_.reschedule(s->done, r.start + s->duration);
 }
 
@@ -139,7 +156,10 @@ void TweenService::setCallback(TweenId id, const Component* owner, std::function
 void TweenService::release(uint32_t index) {
   Slot& s = slots_[index].value;
   timeline_.cancel(s.done);  // no-op when it is the event firing now
-  runs_[s.run].slot = kNoRun;
+  Run& r = runs_[s.run];
+  if (r.coupled) --coupled_;
+  if (Target* t = target(r.target)) std::erase(t->tweens, index);
+  r.slot = kNoRun;
   ++ended_;
   s.run = kNoRun;
   s.done = {};
@@ -152,6 +172,7 @@ void TweenService::complete(uint32_t index, uint32_t generation) {
   if (!slots_.holds(index, generation)) return;
   Slot& s = slots_[index].value;
   Run& r = runs_[s.run];
+  // Its object's other tweens come to this instant first, as they would in a whole pass.
   GameObject* go = world_.get(r.target);
   if (go) {
     if (!r.started) capture(r, *go);
@@ -168,9 +189,10 @@ void TweenService::complete(uint32_t index, uint32_t generation) {
 }
 
 void TweenService::kill(Obj o) {
-  const ObjectId id = o.id();
-  for (size_t i = 0; i < runs_.size(); ++i)
-    if (runs_[i].slot != kNoRun && runs_[i].target == id) release(runs_[i].slot);
+  const Target* t = target(o.id());
+  if (!t) return;
+  const std::vector<uint32_t> ids = t->tweens;  // release edits the list
+  for (uint32_t index : ids) release(index);
 }
 
 void TweenService::killAll() {
@@ -178,43 +200,121 @@ void TweenService::killAll() {
     if (runs_[i].slot != kNoRun) release(runs_[i].slot);
   runs_.clear();
   ended_ = 0;
+  delayed_.clear();
 }
 
 size_t TweenService::activeCount() const { return live_; }
 
+void TweenService::step(Run& r, GameObject& go, double t) {
+  if (t < r.start) return;
+  if (!r.started) capture(r, go);
+  float k = 1.0f;
+  if (r.invDuration > 0) k = std::min(1.0f, static_cast<float>((t - r.start) * r.invDuration));
+  k = easeOut(k);
+  // The common case inline; the exact final value is written by the completion.
+  if (r.prop == Prop::Move && go.parent.isNone())
+    go.localPos = {lerpf(r.from[0], r.to[0], k), lerpf(r.from[1], r.to[1], k), lerpf(r.from[2], r.to[2], k)};
+  else
+    write(r, go, k);
+}
+
 void TweenService::applyAt(double t) {
-  // One pass: bring every running tween to t and, in the same sweep, squeeze out the runs
-  // that ended since the last pass (keeping start order).
+  endLag();
+  // One pass brings every running tween to t. Ended runs are squeezed out (keeping start order)
+  // once they are half the array: a squeeze moves every later run and rewrites its slot, which
+  // with completions every frame would be a scattered write per tween per frame.
+  const bool squeeze = ended_ * 2 > runs_.size();
   Run* runs = runs_.data();
   const size_t n = runs_.size();
+  // Tweens started in any order reach their objects all over memory: ask for each object's
+  // transform a few runs ahead of its turn.
+  constexpr size_t kAhead = 8;
   size_t w = 0;
   for (size_t i = 0; i < n; ++i) {
+    if (i + kAhead < n)
+      if (const GameObject* ahead = world_.peek(runs[i + kAhead].target)) __builtin_prefetch(&ahead->parent, 1);
     Run& r = runs[i];
     if (r.slot == kNoRun) continue;
-    GameObject* go = world_.get(r.target);
+    GameObject* go = world_.peek(r.target);
     if (!go) {
       release(r.slot);
       continue;
     }
-    if (t >= r.start) {
-      if (!r.started) capture(r, *go);
-      float k = 1.0f;
-      if (r.invDuration > 0) k = std::min(1.0f, static_cast<float>((t - r.start) * r.invDuration));
-      k = easeOut(k);
-      // The common case inline; the exact final value is written by the completion.
-      if (r.prop == Prop::Move && go->parent.isNone())
-        go->localPos = {lerpf(r.from[0], r.to[0], k), lerpf(r.from[1], r.to[1], k), lerpf(r.from[2], r.to[2], k)};
-      else
-        write(r, *go, k);
-    }
+    step(r, *go, t);
+    if (!squeeze) continue;
     if (w != i) {
       runs[w] = r;
       slots_[r.slot].value.run = static_cast<uint32_t>(w);
     }
     ++w;
   }
-  runs_.resize(w);
-  ended_ = 0;
+  if (squeeze) {
+    runs_.resize(w);
+    ended_ = 0;
+  }
+  // Every delayed tween due by now has its from-value.
+  std::erase_if(delayed_, [&](const TweenId& d) {
+    return !slots_.holds(d.index, d.generation) || runs_[slots_[d.index].value.run].started;
+  });
+}
+
+void TweenService::atInstant(double t) {
+  if (world_.structureVersion() != structureSeen_) recountCoupled();
+  if (coupled_ > 0) {
+    applyAt(t);
+    return;
+  }
+  lagging_ = true;
+  lagAt_ = t;
+  ++lagEpoch_;
+  world_.setLag(this);
+  // A delayed tween takes its from-value at the first instant at or after its delay, from
+  // the object as the object's other tweens leave it then: such objects come along at every
+  // instant until it has.
+  std::erase_if(delayed_, [&](const TweenId& d) {
+    if (!slots_.holds(d.index, d.generation)) return true;
+    const ObjectId id = runs_[slots_[d.index].value.run].target;
+    catchUp(id);
+    return runs_[slots_[d.index].value.run].started;
+  });
+}
+
+TweenService::Target* TweenService::target(ObjectId id) {
+  if (id.index >= targets_.size() || targets_[id.index].generation != id.generation) return nullptr;
+  return &targets_[id.index];
+}
+
+void TweenService::catchUp(ObjectId id) {
+  if (!lagging_ || bringing_) return;
+  Target* t = target(id);
+  if (!t || t->synced == lagEpoch_) return;
+  t->synced = lagEpoch_;
+  GameObject* go = world_.peek(id);
+  if (!go) return;
+  bringing_ = true;
+  for (uint32_t index : t->tweens) step(runs_[slots_[index].value.run], *go, lagAt_);
+  bringing_ = false;
+}
+
+bool TweenService::isCoupled(const Run& r) {
+  if (r.prop == Prop::MoveLocal || r.prop == Prop::Scale || r.prop == Prop::Color) return false;
+  const GameObject* go = world_.peek(r.target);
+  return go && !go->parent.isNone();
+}
+
+void TweenService::recountCoupled() {
+  coupled_ = 0;
+  for (Run& r : runs_) {
+    r.coupled = r.slot != kNoRun && isCoupled(r);
+    coupled_ += r.coupled;
+  }
+  structureSeen_ = world_.structureVersion();
+}
+
+void TweenService::endLag() {
+  if (!lagging_) return;
+  lagging_ = false;
+  world_.setLag(nullptr);
 }
 
 void TweenService::capture(Run& r, GameObject& go) {
@@ -227,11 +327,11 @@ void TweenService::capture(Run& r, GameObject& go) {
       break;
     }
     case Prop::MoveX:
-      r.from[0] = top ? go.localPos.x : Obj(&world_, r.target).position().x;
+    case Prop::MoveY: {
+      const Vec3 p = top ? go.localPos : Obj(&world_, r.target).position();
+      r.from[0] = r.prop == Prop::MoveX ? p.x : p.y;
       break;
-    case Prop::MoveY:
-      r.from[0] = top ? go.localPos.y : Obj(&world_, r.target).position().y;
-      break;
+    }
     case Prop::MoveLocal:
       r.from[0] = go.localPos.x, r.from[1] = go.localPos.y, r.from[2] = go.localPos.z;
       break;

@@ -12,6 +12,7 @@
 #include "platform/base/slot_pool.h"
 #include "platform/base/timeline.h"
 #include "platform/scene/object.h"
+#include "platform/scene/world.h"
 
 namespace rt {
 
@@ -45,10 +46,13 @@ class TweenHandle {
 // The one easing every tween uses.
 float easeOut(float t);
 
-class TweenService {
+class TweenService : private World::Lag {
  public:
   // Registers with the world, so a destroyed object takes its tweens along.
   TweenService(World& world, Timeline& timeline);
+  ~TweenService();
+  TweenService(const TweenService&) = delete;
+  TweenService& operator=(const TweenService&) = delete;
 
   TweenHandle move(Obj o, Vec3 to, double seconds);
   TweenHandle moveX(Obj o, float x, double seconds);
@@ -64,21 +68,26 @@ class TweenService {
   void killAll();
   size_t activeCount() const;
 
-  // Bring every running tween's value to game time t (the timeline calls this before each due
-  // item, and the engine once at the end of the game-time step).
+  // Bring every running tween's value to game time t (the engine calls this once at the end of
+  // the game-time step; it also ends any lag left by atInstant).
   void applyAt(double t);
+  // The timeline is about to run an item due at t: every tween value anyone looks at from now
+  // on is the one at t. Objects are brought to t when they are looked up (or when a tween of
+  // theirs starts or ends), not all of them at every instant.
+  void atInstant(double t);
 
  private:
   friend class TweenHandle;
   enum class Prop : uint8_t { Move, MoveX, MoveY, MoveLocal, Rotate, Scale, Color };
   static constexpr uint32_t kNoRun = 0xffffffffu;
-  // What applyAt touches, packed in start order so a frame is one linear pass (and a later
+  // What applyAt touches, in start order so a frame is one linear pass (and a later
   // tween on the same value writes last).
   struct Run {
     ObjectId target;
-    uint32_t slot = kNoRun;  // kNoRun = ended, dropped at the next pass
+    uint32_t slot = kNoRun;  // kNoRun = ended, dropped at the next squeeze
     Prop prop = Prop::Move;
     bool started = false;    // from-value captured
+    bool coupled = false;    // counted in coupled_
     double start = 0;        // instant it starts moving (after its delay)
     double invDuration = 0;  // 0 for zero duration
     float from[4] = {0, 0, 0, 0};
@@ -93,21 +102,45 @@ class TweenService {
     ComponentId owner;
     std::function<void()> callback;
   };
+  // Per object slot: its live tweens (slots_ indices) in start order, and the lag instant it was
+  // last brought to.
+  struct Target {
+    uint32_t generation = 0;
+    uint64_t synced = 0;
+    std::vector<uint32_t> tweens;
+  };
   TweenHandle start(Obj o, Prop p, const float* to, double seconds);
+  TweenHandle startVec(Obj o, Prop p, Vec3 to, double seconds);
   Slot* slot(TweenId id);
   void setDelay(TweenId id, double seconds);
   void setCallback(TweenId id, const Component* owner, std::function<void()> fn);
   void complete(uint32_t slot, uint32_t generation);
   void release(uint32_t slot);  // ends the tween without callback
+  void step(Run& r, GameObject& go, double t);
   void capture(Run& r, GameObject& go);
   void write(const Run& r, GameObject& go, float k);
+  Target* target(ObjectId id);
+  void catchUp(ObjectId id) override;  // the object's own tweens to the lag instant, in start order
+  bool isCoupled(const Run& r);
+  void recountCoupled();
+  void endLag();
 
   World& world_;
   Timeline& timeline_;
   std::vector<Run> runs_;
   SlotPool<Slot> slots_;
+  std::vector<Target> targets_;  // by object slot index
+  std::vector<TweenId> delayed_;  // delayed tweens that have not taken their from-value yet
   size_t live_ = 0;
   size_t ended_ = 0;  // runs_ entries waiting to be dropped
+  // World-space tweens of objects under a parent: their values depend on the parent's at the
+  // moment they are written, so while there are any, every instant brings every tween along.
+  size_t coupled_ = 0;
+  uint64_t structureSeen_ = ~uint64_t{0};
+  bool lagging_ = false;
+  bool bringing_ = false;
+  double lagAt_ = 0;
+  uint64_t lagEpoch_ = 0;
 };
 
 }  // namespace rt

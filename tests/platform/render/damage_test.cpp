@@ -191,5 +191,38 @@ TEST_F(Damaged, CameraAndBackgroundChangesAreWholeAndScatteredChangesStayFew) {
   EXPECT_TRUE(update().full);
 }
 
+// Past a few dozen changed items their bounds are gathered per screen tile before merging:
+// still every old and new bound lies inside one rectangle, and they stay few and disjoint.
+TEST_F(Damaged, ManyMovingItemsAreAllCoveredByFewRectangles) {
+  struct Case { int count; float spread, step; };
+  const Case cases[] = {{65, 5, 0.05f}, {300, 3, 0.02f}, {2000, 5, 0.5f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.count);
+    std::vector<Obj> dots;
+    for (int i = 0; i < c.count; ++i) {
+      const float x = static_cast<float>((i * 37) % 101) / 100.0f - 0.5f;
+      const float y = static_cast<float>((i * 53) % 97) / 96.0f - 0.5f;
+      dots.push_back(sprite("dot", {x * c.spread * 2, y * c.spread}, {0.1f, 0.1f}));
+    }
+    update();
+    std::vector<PixelRect> want;
+    for (int i = 0; i < c.count; i += 2) {
+      want.push_back(boundsOf(dots[i]));
+      dots[i].setPosition(dots[i].position() + Vec3{c.step, -c.step, 0});
+    }
+    const Damage& d = update();
+    for (int i = 0; i < c.count; i += 2) want.push_back(boundsOf(dots[i]));
+    EXPECT_LE(d.rects.size(), DamageTracker::kMaxRects);
+    expectDisjoint(d);
+    if (!d.full) {
+      for (const PixelRect& r : want)
+        EXPECT_TRUE(std::any_of(d.rects.begin(), d.rects.end(), [&](const PixelRect& q) { return inside(r, q); }))
+            << r << " not damaged";
+    }
+    for (Obj o : dots) engine.world().destroy(o);
+    engine.world().flushDestroyed();
+  }
+}
+
 }  // namespace
 }  // namespace rt

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <set>
+
 #include "support/test_engine.h"
 
 using namespace rt;
@@ -154,4 +157,74 @@ TEST(ContactCrowd, ExactlyThePairsWhoseOutlinesOverlapAreTold) {
   }
   EXPECT_GT(pairs, 20u);  // the crowd really is crowded
   EXPECT_EQ(t.world().find("e1").get<Probe>()->contacts.size(), 2u);
+}
+
+namespace {
+std::vector<std::string>& contactLog() {
+  static std::vector<std::string> log;
+  return log;
+}
+class ContactRecorder : public Component {
+ public:
+  static void describe(TypeBuilder<ContactRecorder>&) {}
+  void onContact(Obj other) override { contactLog().push_back(object().name() + ">" + other.name()); }
+};
+}  // namespace
+
+// A seeded field on the move: boxes of many sizes (some flat, so not boxed), boxes meeting
+// edge to edge on a quarter grid, turned ones, triangles, and backdrops that span much of the
+// field. Every frame, the calls must be those that testing every pair in scene order gives,
+// in that order.
+TEST(ContactField, CallsAreThoseOfEveryPairInSceneOrder) {
+  Engine engine;
+  engine.setRenderEnabled(false);
+  engine.registry().add<ContactRecorder>("ContactRecorder");
+  World& w = engine.world();
+  uint32_t seed = 777;
+  auto next = [&] { return (seed = seed * 1664525u + 1013904223u) >> 8; };
+  auto unit = [&] { return static_cast<float>(next() % 10000) / 10000.0f; };
+  constexpr float kSide = 12;
+  std::vector<Obj> objs;
+  auto place = [&](Obj o) {
+    // Half on a quarter grid, where half-unit boxes meet exactly edge to edge.
+    if (next() % 2) o.setPosition({std::floor(unit() * kSide * 4) / 4, std::floor(unit() * kSide * 4) / 4, 0});
+    else o.setPosition({unit() * kSide, unit() * kSide, 0});
+  };
+  for (int i = 0; i < 400; ++i) {
+    Obj o = w.create("s" + std::to_string(i));
+    const uint32_t kind = next() % 10;
+    if (kind == 0) o.addPolygonShape({{0, 0}, {0.4f + unit(), 0}, {0, 0.3f + unit()}});
+    else if (kind == 1) o.addBoxShape({0.5f, 0});  // flat
+    else if (kind <= 5) o.addBoxShape({0.5f, 0.5f});
+    else o.addBoxShape({0.1f + unit() * 0.8f, 0.1f + unit() * 0.8f});
+    if (kind == 6) o.setLocalRotation(unit() * 90);
+    if (i % 150 == 7) o.addBoxShape({kSide * 0.7f, kSide * 0.4f});  // a backdrop
+    place(o);
+    w.addComponent(o, std::make_unique<ContactRecorder>(), engine.registry().find("ContactRecorder"));
+    objs.push_back(o);
+  }
+
+  std::set<std::pair<std::string, std::string>> before;
+  size_t told = 0;
+  for (int frame = 0; frame < 12; ++frame) {
+    std::vector<std::string> expected;
+    std::set<std::pair<std::string, std::string>> now;
+    for (size_t i = 0; i < objs.size(); ++i)
+      for (size_t j = i + 1; j < objs.size(); ++j) {
+        const Obj a = objs[i], b = objs[j];
+        if (!outlinesOverlap(shapeOutline(*a.shape(), a.worldMatrix()), shapeOutline(*b.shape(), b.worldMatrix())))
+          continue;
+        now.insert({a.name(), b.name()});
+        if (before.count({a.name(), b.name()})) continue;
+        expected.push_back(a.name() + ">" + b.name());
+        expected.push_back(b.name() + ">" + a.name());
+      }
+    contactLog().clear();
+    engine.frame(1.0 / 60, {});
+    ASSERT_EQ(contactLog(), expected) << "frame " << frame;
+    told += expected.size();
+    before = now;
+    for (size_t i = 0; i < objs.size(); i += 1 + next() % 3) place(objs[i]);
+  }
+  EXPECT_GT(told, 1000u);  // crowded enough that every path is taken
 }

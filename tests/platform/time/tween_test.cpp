@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+
 #include "platform/time/tween_service.h"
 #include "platform/game_time_fixture.h"
 
@@ -308,3 +311,89 @@ TEST_F(TweenTest, LaterTweenOnTheSameValueWins) {
 }
 
 }  // namespace
+
+// What callbacks see between instants, against a run in which every instant brings every tween
+// along: a world-space tween of a child (its value depends on its parent's) is one such, so
+// the twin run keeps one going on an object nothing else reads. A seeded field of objects,
+// some under a tweened parent, gets every kind of tween, delays, kills and chains; each
+// callback and delayed call looks at a few objects and starts more. Both runs must see
+// exactly the same values at every step and end exactly alike.
+TEST(TweenLag, CallbacksSeeWhatAWholePassAtEachInstantWouldShow) {
+  struct Run {
+    rt::Engine engine;
+    std::vector<Obj> objs;
+    std::vector<std::string> seen;
+    uint32_t seed = 12345;
+    uint32_t next() {
+      seed = seed * 1664525u + 1013904223u;
+      return seed >> 8;
+    }
+    float unit() { return static_cast<float>(next() % 10000) / 10000.0f; }
+    void look() {
+      for (int k = 0; k < 3; ++k) {
+        const Obj o = objs[next() % objs.size()];
+        const Vec3 p = o.position(), s = o.localScale();
+        const Color c = o.color();
+        char line[200];
+        std::snprintf(line, sizeof line, "%.9g %s %a %a %a %a %a %a %a", engine.timeline().now(), o.name().c_str(),
+                      p.x, p.y, p.z, o.rotation(), s.x, c.r, c.a);
+        seen.push_back(line);
+      }
+    }
+    void act(int depth) {
+      look();
+      const Obj o = objs[next() % objs.size()];
+      const double seconds = 0.02 + unit() * 0.4;
+      const uint32_t kind = next() % 9;
+      rt::TweenService& t = engine.tweens();
+      rt::TweenHandle h;
+      switch (kind) {
+        case 0: h = t.move(o, {unit() * 4, unit() * 4, 0}, seconds); break;
+        case 1: h = t.moveX(o, unit() * 4, seconds); break;
+        case 2: h = t.moveY(o, unit() * 4, seconds); break;
+        case 3: h = t.moveLocal(o, {unit(), unit(), 0}, seconds); break;
+        case 4: h = t.rotate(o, unit() * 720 - 360, seconds); break;
+        case 5: h = t.scale(o, 0.5f + unit(), seconds); break;
+        case 6: h = t.color(o, {unit(), unit(), unit(), unit()}, seconds); break;
+        case 7: t.kill(o); break;
+        default:
+          engine.timeline().scheduleIn(unit() * 0.2, 0, [this, depth] { act(depth + 1); });
+          break;
+      }
+      if (kind <= 6 && next() % 4 == 0) h.delay(unit() * 0.2);
+      if (kind <= 6 && depth < 40) h.onComplete(nullptr, [this, depth] { act(depth + 1); });
+    }
+    explicit Run(bool wholePasses) {
+      engine.setRenderEnabled(false);
+      rt::World& w = engine.world();
+      const Obj parent = w.create("parent");
+      for (int i = 0; i < 9; ++i) {
+        // A third under the parent: local tweens there need nothing of it, world ones do.
+        Obj o = w.create("o" + std::to_string(i), i % 3 == 0 ? parent : Obj{});
+        o.setLocalPosition({static_cast<float>(i % 5), static_cast<float>(i / 5), 0});
+        w.get(o.id())->sprite = rt::Sprite{};
+        objs.push_back(o);
+      }
+      engine.tweens().move(parent, {3, -2, 0}, 2.5).onComplete(nullptr, [this] { look(); });
+      if (wholePasses) {
+        const Obj holder = w.create("holder");
+        engine.tweens().move(w.create("held", holder), {1, 1, 0}, 1e6);
+      }
+      for (int i = 0; i < 12; ++i) act(0);
+      for (int f = 0; f < 150; ++f) {
+        engine.frame(1.0 / 60, {});
+        if (f % 10 == 0) act(0);
+        for (const Obj& o : objs) {
+          const Vec3 p = o.localPosition();
+          char line[120];
+          std::snprintf(line, sizeof line, "frame %d %a %a %a", f, p.x, p.y, o.localRotation());
+          seen.push_back(line);
+        }
+      }
+    }
+  };
+  const Run lazy(false), whole(true);
+  ASSERT_GT(lazy.seen.size(), 1500u);  // some hundred looks beside the frames
+  ASSERT_EQ(lazy.seen.size(), whole.seen.size());
+  for (size_t i = 0; i < lazy.seen.size(); ++i) ASSERT_EQ(lazy.seen[i], whole.seen[i]) << "at line " << i;
+}
