@@ -6,8 +6,11 @@
 // run "plain" in the same sitting (files uncompressed, no worker: the build as it was before
 // both), and the table shows both beside the figures measured on an idle machine before.
 //
+// With --memory yes instead: the texture pages' bytes and the renderer process's memory while
+// the menu shows and while the bot cooks.
+//
 // node tools/web_measure.js --site build/web --chromium /usr/bin/chromium [--runs 3] [--out DIR]
-//   [--only PREFIX,...] [--plain no]
+//   [--only PREFIX,...] [--plain no] [--memory yes]
 'use strict';
 const fs = require('fs');
 const os = require('os');
@@ -15,10 +18,9 @@ const path = require('path');
 const { chromium } = require('playwright-core');
 const { listen } = require('./web_server.js');
 
-const args = {};
-for (let i = 2; i < process.argv.length; i += 2) args[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
-const site = path.resolve(args.site || 'build/web');
-const browserPath = args.chromium || '/usr/bin/chromium';
+const args = require('./web_args').parseArgs();
+const site = args.site;
+const browserPath = args.chromium;
 const runs = Number(args.runs || 3);
 const out = path.resolve(args.out || 'build/web-measure');
 const PHONE = { width: 844, height: 390 };
@@ -134,7 +136,91 @@ function spread(values, unit) {
   return `${f(v[0])} / ${f(v[Math.floor(v.length / 2)])} / ${f(v[v.length - 1])} ${unit === 's' ? 's' : small ? 'kB' : 'MB'}`;
 }
 
+// The processes below `pid` whose command line has `type` (Chromium's --type=renderer, ...).
+function processesOf(pid, type) {
+  const children = new Map();
+  for (const d of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(d)) continue;
+    try {
+      const ppid = Number(fs.readFileSync(`/proc/${d}/stat`, 'utf8').split(') ')[1].split(' ')[1]);
+      if (!children.has(ppid)) children.set(ppid, []);
+      children.get(ppid).push(Number(d));
+    } catch (e) { /* gone meanwhile */ }
+  }
+  const out = [];
+  const walk = (p) => {
+    for (const c of children.get(p) || []) {
+      try {
+        if (fs.readFileSync(`/proc/${c}/cmdline`, 'utf8').includes(`--type=${type}`)) out.push(c);
+      } catch (e) { /* gone meanwhile */ }
+      walk(c);
+    }
+  };
+  walk(pid);
+  return out;
+}
+
+// Resident memory in bytes (VmRSS) of a process; 0 once it is gone.
+function resident(pid) {
+  try {
+    const m = /VmRSS:\s+(\d+) kB/.exec(fs.readFileSync(`/proc/${pid}/status`, 'utf8'));
+    return m ? Number(m[1]) * 1024 : 0;
+  } catch (e) {
+    return 0;
+  }
+}
+
+// While the bot cooks the empanadas at a pixel ratio of 2: the atlas pages' bytes and the
+// resident memory of the page's renderer process (the largest one), sampled once a second.
+async function memory() {
+  const server = await listen(site, 0, '127.0.0.1');
+  const browser = await chromium.launch({ executablePath: browserPath, headless: true,
+    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader'] });
+  try {
+    const context = await browser.newContext({ viewport: PHONE, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+    const page = await context.newPage();
+    let scene = -1;
+    page.on('console', (m) => {
+      const t = m.text();
+      if (t.startsWith('{"t"') && t.includes('"ev":"scene"')) scene = JSON.parse(t).index;
+    });
+    await page.goto(`http://127.0.0.1:${server.address().port}/?trace&autoplay`);
+    const samples = { menu: [], cooking: [] };
+    const end = Date.now() + 150000;
+    while (Date.now() < end) {
+      await sleep(1000);
+      const info = await page.evaluate(() => window.cookgame && window.cookgame.info()).catch(() => null);
+      if (!info) continue;
+      const rss = Math.max(0, ...processesOf(browser.process().pid, 'renderer').map(resident));
+      const gpu = Math.max(0, ...processesOf(browser.process().pid, 'gpu-process').map(resident));
+      const into = scene === 0 || scene === 1 ? samples.menu : scene >= 2 && scene <= 5 ? samples.cooking : null;
+      if (into) into.push({ texture: info.textureBytes, rss, gpu });
+      if (samples.cooking.length >= 40) break;
+    }
+    return samples;
+  } finally {
+    await browser.close();
+    server.close();
+  }
+}
+
 async function main() {
+  if (args.memory) {
+    const rows = [];
+    for (let i = 0; i < runs; ++i) {
+      const s = await memory();
+      process.stderr.write(`memory, run ${i + 1}: ${s.menu.length} menu and ${s.cooking.length} cooking samples\n`);
+      rows.push(s);
+    }
+    const peak = (which, k) => rows.map((r) => Math.max(...r[which].map((x) => x[k])));
+    const lines = ['| While | Texture pages (DPR 2) | Renderer process | GPU process |', '|---|---|---|---|'];
+    for (const which of ['menu', 'cooking']) {
+      lines.push(`| ${which}, peak per run | ${spread(peak(which, 'texture'), 'b')} | ${spread(peak(which, 'rss'), 'b')} | ` +
+                 `${spread(peak(which, 'gpu'), 'b')} |`);
+    }
+    console.log(lines.join('\n'));
+    return;
+  }
   const only = args.only ? args.only.split(',') : null;
   const results = [];
   for (const c of CONDITIONS) {

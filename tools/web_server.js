@@ -12,7 +12,7 @@ const path = require('path');
 
 const TYPES = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8',
-  '.wasm': 'application/wasm', '.data': 'application/octet-stream', '.png': 'image/png',
+  '.wasm': 'application/wasm', '.pack': 'application/octet-stream', '.png': 'image/png',
   '.webmanifest': 'application/manifest+json', '.json': 'application/json',
 };
 

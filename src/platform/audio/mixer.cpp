@@ -21,9 +21,9 @@ float sanitiseVolume(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.
 // Clips are read on a few threads: most of the time is spent converting samples.
 constexpr int kLoadThreads = 4;
 
-// Read every named clip; `errors` names each bad file, one per line.
-std::map<std::string, std::unique_ptr<ClipData>> readClips(const AssetCatalog& assets, std::string& errors) {
-  const std::vector<std::string> names = assets.clipNames();
+// Read the named clips; `errors` names each bad file, one per line.
+std::map<std::string, std::unique_ptr<ClipData>> readClips(const AssetCatalog& assets, const std::vector<std::string>& names,
+                                                           std::string& errors) {
   std::vector<std::unique_ptr<ClipData>> clips(names.size());
   std::vector<std::string> why(names.size());
   std::atomic<size_t> next{0};
@@ -52,6 +52,13 @@ std::map<std::string, std::unique_ptr<ClipData>> readClips(const AssetCatalog& a
   return out;
 }
 
+// Every clip the catalogue names but those held back.
+std::vector<std::string> clipsToLoad(const AssetCatalog& assets, const std::set<std::string>& heldBack) {
+  std::vector<std::string> names = assets.clipNames();
+  std::erase_if(names, [&](const std::string& n) { return heldBack.count(n) != 0; });
+  return names;
+}
+
 }  // namespace
 
 Mixer::Mixer(const AssetCatalog& assets) : assets_(assets) {}
@@ -70,7 +77,7 @@ void Mixer::install(Clips clips) {
 bool Mixer::loadAll(std::string& error) {
   std::string ignored;
   finishLoading(ignored);  // a background load must not land on top of this one
-  install(readClips(assets_, error));
+  install(readClips(assets_, clipsToLoad(assets_, heldBack_), error));
   return error.empty();
 }
 
@@ -83,8 +90,8 @@ void Mixer::startLoadingAll() {
     return;
   }
   loaderDone_ = false;
-  loader_ = std::thread([this] {
-    loadedClips_ = readClips(assets_, loadErrors_);
+  loader_ = std::thread([this, names = clipsToLoad(assets_, heldBack_)] {
+    loadedClips_ = readClips(assets_, names, loadErrors_);
     loaderDone_ = true;
   });
 }
@@ -98,7 +105,7 @@ void Mixer::takeLoaded() {
 void Mixer::runPendingLoad() {
   if (!loadPending_) return;
   loadPending_ = false;
-  install(readClips(assets_, loadErrors_));
+  install(readClips(assets_, clipsToLoad(assets_, heldBack_), loadErrors_));
 }
 
 bool Mixer::finishLoading(std::string& error) {
@@ -106,6 +113,17 @@ bool Mixer::finishLoading(std::string& error) {
   if (loader_.joinable()) takeLoaded();
   error = std::move(loadErrors_);
   loadErrors_.clear();
+  return error.empty();
+}
+
+bool Mixer::addClips(const std::vector<std::string>& names, std::string& error) {
+  std::vector<std::string> fresh;
+  for (const std::string& n : names)
+    if (heldBack_.erase(n)) fresh.push_back(n);
+  Clips added = readClips(assets_, fresh, error);
+  // New map entries leave the clips that voices play where they are.
+  std::lock_guard lock(mutex_);
+  for (auto& [name, data] : added) clips_[name] = std::move(data);
   return error.empty();
 }
 

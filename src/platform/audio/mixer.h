@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <span>
 #include <string>
 #include <thread>
@@ -48,6 +49,12 @@ class Mixer {
   // ran or it was clean.
   bool finishLoading(std::string& error);
   const ClipData* clip(const std::string& name) const;
+  // Clips whose files come later (the browser fetches them with a scene): the load leaves
+  // them out, and addClips() reads them once they are there, beside what plays. Say which
+  // before the load starts.
+  void holdBack(std::set<std::string> names) { heldBack_ = std::move(names); }
+  // False with `error` naming each file that did not read; the others are added.
+  bool addClips(const std::vector<std::string>& names, std::string& error);
 
   // Main thread, once a frame: take the sources' pending commands, volumes and clips. With
   // `waitForClips` false a background load still running is not waited for, and a sound asked
@@ -82,6 +89,7 @@ class Mixer {
 
   const AssetCatalog& assets_;
   Clips clips_;
+  std::set<std::string> heldBack_;
   // A background load and what it produced, taken over by the main thread once it is done.
   std::thread loader_;
   std::atomic<bool> loaderDone_{false};

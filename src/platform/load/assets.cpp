@@ -58,6 +58,25 @@ std::unordered_map<std::string, KnownSize> readArtSizes(const fs::path& file) {
   return out;
 }
 
+// Every asset file of a folder whose files may not all be there yet, one path below the folder
+// a line; none when the folder has no such list.
+constexpr const char* kCatalogueFile = "catalogue.txt";
+
+std::optional<std::vector<std::string>> readCatalogue(const fs::path& file) {
+  std::string text, why;
+  if (readBoundedFile(file.string(), kMaxArtSizesBytes, text, why) != FileRead::Ok) return std::nullopt;
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    // A listed path stays inside the folder.
+    const fs::path rel(line);
+    if (line.empty() || rel.is_absolute() || std::find(rel.begin(), rel.end(), fs::path("..")) != rel.end()) continue;
+    out.push_back(line);
+  }
+  return out;
+}
+
 }  // namespace
 
 bool AssetCatalog::scan(const std::string& assetDir, std::string& error) {
@@ -74,13 +93,21 @@ bool AssetCatalog::scan(const std::string& assetDir, std::string& error) {
     return false;
   }
 
+  // A folder whose files arrive after the scan (the browser's packages) lists them all; the
+  // listed sizes of its art are then taken as they are.
+  const std::optional<std::vector<std::string>> listed = readCatalogue(fs::path(assetDir) / kCatalogueFile);
+
   // Art: every PNG below art/, named by its file name alone, so a name may be used once.
   const fs::path art = fs::path(assetDir) / "art";
   std::vector<fs::path> pngs;
-  if (fs::is_directory(art, ec))
+  if (listed) {
+    for (const std::string& rel : *listed)
+      if (rel.starts_with("art/") && rel.ends_with(".png")) pngs.push_back(fs::path(assetDir) / rel);
+  } else if (fs::is_directory(art, ec)) {
     for (auto it = fs::recursive_directory_iterator(art, ec); !ec && it != fs::recursive_directory_iterator();
          it.increment(ec))
       if (it->is_regular_file() && it->path().extension() == ".png") pngs.push_back(it->path());
+  }
   std::sort(pngs.begin(), pngs.end());  // a stable dense index across runs
   const fs::path sizesFile = fs::path(assetDir) / kArtSizesFile;
   const auto known = readArtSizes(sizesFile);
@@ -98,8 +125,8 @@ bool AssetCatalog::scan(const std::string& assetDir, std::string& error) {
     // written since. Any other image is read for its size.
     const auto k = known.find(p.lexically_relative(art).generic_string());
     std::error_code statError;
-    if (k != known.end() && fs::file_size(p, statError) == k->second.bytes && !statError &&
-        fs::last_write_time(p, statError) <= sizesTime && !statError) {
+    if (k != known.end() && (listed || (fs::file_size(p, statError) == k->second.bytes && !statError &&
+                                        fs::last_write_time(p, statError) <= sizesTime && !statError))) {
       info.width = k->second.width;
       info.height = k->second.height;
     } else if (int comp = 0; !stbi_info(info.path.c_str(), &info.width, &info.height, &comp)) {
@@ -117,10 +144,15 @@ bool AssetCatalog::scan(const std::string& assetDir, std::string& error) {
   const fs::path sounds = fs::path(assetDir) / "sounds";
   // Sounds: the build ships Ogg; WAV is read as well (tests, hand-made asset folders).
   std::vector<fs::path> clipFiles;
-  if (fs::is_directory(sounds, ec))
+  if (listed) {
+    for (const std::string& rel : *listed)
+      if (rel.starts_with("sounds/") && (rel.ends_with(".ogg") || rel.ends_with(".wav")))
+        clipFiles.push_back(fs::path(assetDir) / rel);
+  } else if (fs::is_directory(sounds, ec)) {
     for (const auto& e : fs::directory_iterator(sounds, ec))
       if (e.is_regular_file() && (e.path().extension() == ".ogg" || e.path().extension() == ".wav"))
         clipFiles.push_back(e.path());
+  }
   std::sort(clipFiles.begin(), clipFiles.end());
   for (const fs::path& p : clipFiles) {
     const std::string name = p.stem().string();
