@@ -99,12 +99,14 @@ def plan(assets, recipe_scenes, menu_scenes):
                 owners.setdefault(images[n], set()).add(index)
     kitchen = {p for p, who in owners.items() if len(who) > 1} | (set(clips.values()) - shell)
 
-    packages = {SHELL: sorted(shell), ADVERTS: sorted(adverts), KITCHEN: sorted(kitchen)}
+    # In the order the background fetches them: what a recipe needs first, the adverts last.
+    packages = {SHELL: sorted(shell), KITCHEN: sorted(kitchen)}
     scenes = {}
     for index in sorted(recipe_scenes):
         name = os.path.splitext(build[str(index)])[0]
         packages[name] = sorted(p for p, who in owners.items() if who == {index})
         scenes[index] = [KITCHEN, name]
+    packages[ADVERTS] = sorted(adverts)
     # What no scene names still ships, with the shell: the catalogue lists it.
     placed = set().union(*map(set, packages.values()))
     packages[SHELL] = sorted(set(packages[SHELL]) | (set(images.values()) - placed))
@@ -126,7 +128,25 @@ def plan(assets, recipe_scenes, menu_scenes):
             if rel.startswith("art/"):
                 advert = re.match(r"^ad_(banner|interstitial)", os.path.basename(rel))
                 groups[rel] = MENU if rel in menu_only else LAZY if advert else name
+    check(packages, scenes, groups, needs, images, menu_scenes)
     return packages, scenes, groups, sorted(images.values()) + sorted(clips.values())
+
+
+def check(packages, scenes, groups, needs, images, menu_scenes):
+    """Every picture a scene names is in a package it waits for, on pages it keeps: a scene that
+    drew nothing where a picture should be would be the only sign otherwise."""
+    where = {rel: name for name, files in packages.items() for rel in files}
+    for index, found in needs.items():
+        fetched = {SHELL} | set(scenes.get(index, []))
+        kept = {SHELL, LAZY} | set(scenes.get(index, [])) | ({MENU} if index in menu_scenes else set())
+        for n in sorted(found):
+            rel = images.get(n)
+            if not rel:
+                continue
+            if where.get(rel) not in fetched and groups.get(rel) != LAZY:
+                sys.exit(f"web_packages.py: scene {index} draws {n}, which is in {where.get(rel)}, not fetched for it")
+            if groups.get(rel) not in kept:
+                sys.exit(f"web_packages.py: scene {index} draws {n}, whose pages ({groups.get(rel)}) it lets go")
 
 
 def write_if_changed(path, data):

@@ -15,6 +15,7 @@ const http = require('http');
 const path = require('path');
 const { chromium } = require('playwright-core');
 const storage = require('./web_test_storage');
+const packages = require('./web_test_packages');
 
 const args = require('./web_args').parseArgs();
 const site = args.site;
@@ -121,6 +122,7 @@ async function main() {
   report.noIndexedDB = await storage.playsWithoutIndexedDB(t, browser);
   report.oldFolder = await storage.keepsOldFolder(t, browser);
   report.failedWrite = await storage.failedWriteGoesAgain(t, browser);
+  report.failedPackage = await packages.failedPackageIsSaidAndTriedAgain(t, browser);
   report.figures.storageChecksWall = Date.now() - storageFrom;
 
   let trace = [];

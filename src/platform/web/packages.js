@@ -105,13 +105,13 @@ Module.cookPackages = (function() {
     return pkg.promise;
   };
 
-  // The game waits for `name`: fetched now, at full priority; a failure is shown (once: the
-  // tap on it tries again).
+  // The game waits for `name`: fetched now, at full priority; a failure is shown, and the tap
+  // on it tries again.
   P.want = function(name) {
     var pkg = P.byName[name];
     if (!pkg) return;
-    if (pkg.state === 'failed' && !pkg.wanted) showFailure(pkg);
-    else if (pkg.state !== 'failed') P.load(name).catch(function() {});
+    // One that gave up in the background is tried again now: the network may be back.
+    if (!pkg.wanted || pkg.state !== 'failed') P.load(name).catch(function() {});
     pkg.wanted = true;
   };
 

@@ -204,10 +204,13 @@ void TextureAtlas::makeLazy(int index) {
   decode(index, lazyTexture_[index], 0, 0);
 }
 
-void TextureAtlas::loadAsked() {
+void TextureAtlas::loadAsked(const std::function<bool(int index)>& here) {
   std::vector<int> asked;
   asked.swap(asked_);
-  for (int i : asked) makeLazy(i);
+  for (int i : asked) {
+    if (here(i)) makeLazy(i);
+    else asked_.push_back(i);  // its file is still on its way
+  }
 }
 
 void TextureAtlas::dropLazy() {

@@ -6,6 +6,7 @@
 // decoded. A reserved white block on the shell's pages lets solid quads share a page with
 // the sprites, so they need no texture switch.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,8 +39,9 @@ class TextureAtlas {
   bool made(int group) const;
   // Made, and every image has landed or failed.
   bool ready(int group) const;
-  // The lazy images asked for since the last call start decoding; dropLazy() deletes them all.
-  void loadAsked();
+  // The lazy images asked for whose files are `here` start decoding; dropLazy() deletes them
+  // all.
+  void loadAsked(const std::function<bool(int index)>& here);
   void dropLazy();
 
   // Where image `index` sits; nullptr while it is still decoding, when it failed, when its

@@ -49,6 +49,7 @@ struct Page {
   // The packages: what each holds, which groups of pictures the coming scene draws, which
   // packages have been seen arriving (their sounds then join the mixer).
   std::vector<int> imageGroups;
+  std::vector<int> imagePackage;
   std::vector<std::vector<std::string>> clipsOf;  // by package
   std::vector<bool> arrived;                      // by package
   std::vector<int> groupPackage;                  // by group: the package its files are in
@@ -327,7 +328,7 @@ void followPackages(Page& p) {
   }
   for (int g : p.wantedGroups)
     if (!p.atlas->made(g) && packageHere(p.groupPackage[g])) p.atlas->load(g);
-  p.atlas->loadAsked();
+  p.atlas->loadAsked([&p](int i) { return packageHere(p.imagePackage[i]); });
 }
 
 bool groupsReady(const Page& p, const std::vector<int>& groups) {
@@ -391,13 +392,15 @@ void learnPackages(Page& p) {
     if (!packageHere(k)) later.insert(name);
   }
   if (p.mixer) p.mixer->holdBack(std::move(later));
-  p.imageGroups.assign(assets.imageCount(), 0);
-  for (int i = 0; i < static_cast<int>(assets.imageCount()); ++i)
+  const int images = static_cast<int>(assets.imageCount());
+  p.imageGroups.assign(images, 0);
+  p.imagePackage.assign(images, -1);
+  for (int i = 0; i < images; ++i) {
     p.imageGroups[i] = std::max(0, cook_pk_of_file(assets.imageByIndex(i)->path.c_str(), 1));
-  const int groups = cook_pk_group_count();
-  p.groupPackage.assign(groups, -1);
-  for (int i = 0; i < static_cast<int>(assets.imageCount()); ++i)
-    p.groupPackage[p.imageGroups[i]] = cook_pk_of_file(assets.imageByIndex(i)->path.c_str(), 0);
+    p.imagePackage[i] = cook_pk_of_file(assets.imageByIndex(i)->path.c_str(), 0);
+  }
+  p.groupPackage.assign(cook_pk_group_count(), -1);
+  for (int i = 0; i < images; ++i) p.groupPackage[p.imageGroups[i]] = p.imagePackage[i];
   p.lazyGroup = cook_pk_group_of_name("lazy");
   // The first scene draws without a loading screen before it.
   const int first = p.engine->activeScene() >= 0 ? p.engine->activeScene() : 0;
@@ -445,9 +448,12 @@ void frame(void* user) {
     return;
   }
   if (p.atlasStarted) followPackages(p);
-  if (!p.atlasStarted || !groupsReady(p, p.wantedGroups)) {
+  // Once the game runs, a scene to come waits for its own pictures on the loading screen,
+  // which draws from the shell's.
+  static const std::vector<int> kShell = {0};
+  if (!p.atlasStarted || !groupsReady(p, p.started ? kShell : p.wantedGroups)) {
     // Nothing of the game is drawn half: until the shell's images and those of the first
-    // scene have landed the screen shows the bars.
+    // scene have landed (again, after a lost context) the screen shows the bars.
     p.draw->drawBars(p.drawW, p.drawH);
     p.last = now;
     cook_page_mark("barsFrame");
