@@ -44,6 +44,7 @@ Module.cookPackages = (function() {
           if (pkg.got + r.value.length > bytes.length) throw new Error(pkg.url + ': longer than its ' + pkg.bytes + ' bytes');
           bytes.set(r.value, pkg.got);
           pkg.got += r.value.length;
+          if (pkg.onProgress) pkg.onProgress();
           return pump();
         });
       }
@@ -136,8 +137,17 @@ Module.cookPackages = (function() {
     next();
   };
 
-  // The shell starts coming at once; the game starts once it is written.
+  // The shell starts coming at once; the game starts once it is written. Until then the page
+  // shows how much of it has come (after a moment, so a fast start shows nothing).
   if (list.shell) {
+    var boot = document.getElementById('boot');
+    if (boot) {
+      boot.className = 'on';
+      P.byName[list.shell].onProgress = function() {
+        var pkg = P.byName[list.shell];
+        boot.firstChild.style.width = (100 * pkg.got / pkg.bytes).toFixed(1) + '%';
+      };
+    }
     P.load(list.shell).catch(function() {});
     Module.preRun = Module.preRun || [];
     Module.preRun.push(function() {
@@ -151,6 +161,7 @@ Module.cookPackages = (function() {
           install(pkg, pkg.pending);
           pkg.pending = null;
         });
+        if (boot) boot.style.display = 'none';
         removeRunDependency('cook-shell');
       };
       var wait = function() {
