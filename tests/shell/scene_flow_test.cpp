@@ -195,6 +195,8 @@ struct FakePackages : rt::ScenePackages::Source {
     if (requested.empty() || requested.back() != scene) requested.push_back(scene);
   }
   void retry(int) override {}
+  void fetchRest() override { ++restAsked; }
+  int restAsked = 0;
 };
 }  // namespace
 
@@ -236,4 +238,18 @@ TEST(SceneFlow, LoadingScreenWaitsForTheNextScenesFilesWithTheBarShowingThem) {
     g.stepFor(0.4);
     EXPECT_EQ(g->activeScene(), 2);
   }
+}
+
+// The rest of the game is fetched once the menu can be played, not while its first frames
+// still compete with it.
+TEST(SceneFlow, TheRestIsFetchedOnceTheMenuIsArmed) {
+  Shell g;
+  auto owned = std::make_unique<FakePackages>();
+  FakePackages& net = *owned;
+  g->packages().setSource(std::move(owned));
+  g.open(kMenu);
+  g.stepFor(3.8);
+  EXPECT_EQ(net.restAsked, 0);
+  g.stepFor(0.4);
+  EXPECT_EQ(net.restAsked, 1);
 }

@@ -21,6 +21,7 @@ class ScenePackages {
     // The scene comes next: fetch what it needs first and let go of what only others draw.
     virtual void request(int buildIndex) = 0;
     virtual void retry(int buildIndex) = 0;
+    virtual void fetchRest() = 0;
   };
 
   Status status(int buildIndex) const { return source_ ? source_->status(buildIndex) : Status{}; }
@@ -29,6 +30,10 @@ class ScenePackages {
   }
   void retry(int buildIndex) {
     if (source_) source_->retry(buildIndex);
+  }
+  // The game can be played: what it may need later can come now, behind what it asks for.
+  void fetchRest() {
+    if (source_) source_->fetchRest();
   }
   void setSource(std::unique_ptr<Source> source) { source_ = std::move(source); }
 

@@ -8,7 +8,7 @@ Module.cookPackages = (function() {
   var list = Module.cookPackageList || {packages: [], scenes: {}, shell: null};
   var TRIES = 3;
   var WAIT_MS = [0, 1000, 3000];
-  var P = {list: list, byName: {}, started: false, restDone: false};
+  var P = {list: list, byName: {}, started: false, restSettled: false};
   list.packages.forEach(function(pkg, index) {
     pkg.index = index;
     pkg.got = 0;
@@ -117,7 +117,7 @@ Module.cookPackages = (function() {
   };
 
   // What is still missing, one at a time and at low priority, so a scene asked for meanwhile
-  // gets the line. `done` is called once every package is here.
+  // gets the line. `restSettled` once every package is here, or the tries are spent.
   P.fetchRest = function() {
     if (P.restStarted) return;
     P.restStarted = true;
@@ -125,13 +125,13 @@ Module.cookPackages = (function() {
     var next = function() {
       var pkg = P.list.packages.find(function(p) { return p.state !== 'ready'; });
       if (!pkg) {
-        P.restDone = true;
-        if (P.onRestDone) P.onRestDone();
+        P.restSettled = true;
         return;
       }
       // One that gave up is tried again a little later, a few times at most.
       P.load(pkg.name, 'low').then(next, function() {
         if (++failures < TRIES) setTimeout(next, 5000);
+        else P.restSettled = true;
       });
     };
     next();

@@ -372,6 +372,7 @@ class WebPackages : public ScenePackages::Source {
     for (int k : sceneNeeds(scene, 0)) cook_pk_retry(k);
     request(scene);
   }
+  void fetchRest() override { cook_pk_fetch_rest(); }
 
  private:
   Page& p_;
@@ -479,8 +480,6 @@ void frame(void* user) {
   if (!p.started) {
     p.started = true;
     cook_page_mark("gameFrame");
-    // The menu is up: the rest of the game comes in the background.
-    cook_pk_fetch_rest();
   }
   p.storage.update(engine.settings());
   if (engine.system().screenSleep() != p.screenSleep) {
