@@ -57,6 +57,7 @@ function watchMenu() {
 
 async function visit(page, server, url) {
   const start = server.site.bytesSent();
+  const requests = server.site.log.length;
   await page.goto(url, { waitUntil: 'commit' });
   let bytesBeforeMenu = null;
   const end = Date.now() + 180000;
@@ -69,7 +70,13 @@ async function visit(page, server, url) {
     if (Date.now() > end) throw new Error('the menu never armed at ' + url);
     await sleep(50);
   }
-  const marks = await page.evaluate(() => Object.assign({ menu: window.cookgameMenuArmed }, window.cookgame.marks));
+  const marks = await page.evaluate(() => Object.assign({ menu: window.cookgameMenuArmed, origin: performance.timeOrigin },
+                                                        window.cookgame.marks));
+  // What the page asked for once the menu was armed (the rest of the game, fetched behind it)
+  // is not counted, though it may have come before this look at the page.
+  const armedAt = marks.origin + marks.menu;
+  const after = server.site.log.slice(requests).find((e) => e.at >= armedAt);
+  if (after) bytesBeforeMenu = Math.min(bytesBeforeMenu, after.sentBefore - start);
   return { drawn: marks.barsFrame, game: marks.gameFrame, menu: marks.menu, bytesBeforeMenu, start };
 }
 

@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Splits the browser build's assets into packages the page fetches one at a time: the shell
 (every scene file, the art the menu, the recipe selection, the loading screen and the
-always-present services draw, and the sounds they play), the house adverts' pictures, the
-kitchen (what two or more recipes share, and the cooking sounds) and one package per recipe
-scene. What a scene needs is read from its JSON: any string in it that names a catalogue image.
+always-present services draw, and the sounds they play), the menu's music (fetched as soon as
+the game runs), the adverts' pictures, the kitchen (what two or more recipes share, and the
+cooking sounds) and one package per recipe scene. What a scene needs is read from its JSON: any string in it that names a catalogue image.
 The few pictures and sounds named only in code are listed below; every scene holds the whole
 sound bank, so which sounds the shell plays is said here.
 
@@ -25,10 +25,12 @@ import sys
 
 # Named in code, drawn by the always-present services: the advert overlay, the rate prompt,
 # the particles' default dot.
-SHELL_CODE_IMAGES = ["ad_banner", "ad_interstitial", "btn_ad_close", "btn_later", "btn_rate_now",
-                     "panel_rate", "particle_dot"]
-# The house adverts' own pictures (named in code by the recipe book): fetched after the menu.
-ADVERT_PATTERN = re.compile(r"^ad_(banner|interstitial)_")
+SHELL_CODE_IMAGES = ["btn_ad_close", "btn_later", "btn_rate_now", "panel_rate", "particle_dot"]
+# The adverts' pictures (the plain ones named by the advert service, the house ones by the
+# recipe book): they come after the menu, and an advert shows once its picture is here.
+ADVERT_PATTERN = re.compile(r"^ad_(banner|interstitial)(_|$)")
+# The menu's music plays once it is here: fetched as soon as the game runs, not waited for.
+MUSIC = "music"
 # Played by the menu, the selection and the settings panel (and the menu's music).
 SHELL_CLIPS = ["buttonClick", "select", "locked", "unlocked", "music"]
 ADVERTS = "adverts"
@@ -85,7 +87,7 @@ def plan(assets, recipe_scenes, menu_scenes):
         if name not in images and name not in clips:
             sys.exit(f"web_packages.py: {name}, named in code, is not in the catalogue")
 
-    shell = {images[n] for n in SHELL_CODE_IMAGES} | {clips[n] for n in SHELL_CLIPS}
+    shell = {images[n] for n in SHELL_CODE_IMAGES} | {clips[n] for n in SHELL_CLIPS if n != MUSIC}
     shell |= {"scenes/" + s for s in build.values()} | {"scenes/build.json", "art_sizes.txt"}
     adverts = {p for n, p in images.items() if ADVERT_PATTERN.match(n)}
     for index, found in needs.items():
@@ -97,10 +99,10 @@ def plan(assets, recipe_scenes, menu_scenes):
         for n in needs[index]:
             if n in images and images[n] not in shell and images[n] not in adverts:
                 owners.setdefault(images[n], set()).add(index)
-    kitchen = {p for p, who in owners.items() if len(who) > 1} | (set(clips.values()) - shell)
+    kitchen = {p for p, who in owners.items() if len(who) > 1} | (set(clips.values()) - shell - {clips[MUSIC]})
 
     # In the order the background fetches them: what a recipe needs first, the adverts last.
-    packages = {SHELL: sorted(shell), KITCHEN: sorted(kitchen)}
+    packages = {SHELL: sorted(shell), MUSIC: [clips[MUSIC]], KITCHEN: sorted(kitchen)}
     scenes = {}
     for index in sorted(recipe_scenes):
         name = os.path.splitext(build[str(index)])[0]
@@ -113,8 +115,7 @@ def plan(assets, recipe_scenes, menu_scenes):
 
     # Which pictures stay on the GPU when. A package's pictures are one group, but the shell's
     # that only the menu and the selection draw are a group of their own ("menu"), left out
-    # while a recipe plays; the adverts' (the plain ones too) are shown one at a time and made
-    # when first shown.
+    # while a recipe plays; the adverts' are shown one at a time and made when first shown.
     menu_only = set()
     for index in menu_scenes:
         menu_only |= {images[n] for n in needs[index] if n in images and images[n] in packages[SHELL]}
@@ -126,8 +127,7 @@ def plan(assets, recipe_scenes, menu_scenes):
     for name, files in packages.items():
         for rel in files:
             if rel.startswith("art/"):
-                advert = re.match(r"^ad_(banner|interstitial)", os.path.basename(rel))
-                groups[rel] = MENU if rel in menu_only else LAZY if advert else name
+                groups[rel] = MENU if rel in menu_only else LAZY if name == ADVERTS else name
     check(packages, scenes, groups, needs, images, menu_scenes)
     return packages, scenes, groups, sorted(images.values()) + sorted(clips.values())
 
@@ -192,6 +192,7 @@ def main():
             blob += data
         write_if_changed(os.path.join(a.out, name + ".pack"), bytes(blob))
         manifest["packages"].append({"name": name, "url": "pk/" + name + ".pack", "bytes": len(blob),
+                                     "early": name == MUSIC,
                                      "sha256": hashlib.sha256(blob).hexdigest()[:16], "files": index})
     for stale in os.listdir(a.out):
         if stale.endswith(".pack") and stale[:-5] not in packages:

@@ -77,7 +77,8 @@ function createServer(siteDir, options = {}) {
     };
     if (list.has(rel + '.br') || list.has(rel + '.gz')) headers.Vary = 'Accept-Encoding';
     if (variant) headers['Content-Encoding'] = variant;
-    log.push({ url: req.url, rel, variant, status: 0 });
+    // When it came and what had been sent before it, for the measuring script.
+    log.push({ url: req.url, rel, variant, status: 0, at: Date.now(), sentBefore: server.site.bytesSent() });
     const entry = log[log.length - 1];
     if (req.headers['if-none-match'] === etag) {
       entry.status = 304;

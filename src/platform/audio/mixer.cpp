@@ -154,7 +154,7 @@ void Mixer::sync(std::span<const SourceFeed> sources, bool waitForClips) {
           deferred_.erase(key);
           const std::string& name = cmd.clip.empty() ? src.clip : cmd.clip;
           const ClipData* c = clip(name);
-          if (!startVoice(c, src.loop, false, key) && !c && loading()) deferred_[key] = Deferred{name, src.loop};
+          if (!startVoice(c, src.loop, false, key) && !c && coming(name)) deferred_[key] = Deferred{name, src.loop};
           break;
         }
         case AudioCommand::Op::Stop:
@@ -171,11 +171,11 @@ void Mixer::sync(std::span<const SourceFeed> sources, bool waitForClips) {
     sources_[key].volume = sanitiseVolume(src.volume);
   }
   // Deferred plays start as soon as their clip is in; they end with their source, or when
-  // the load is over and the clip never came.
+  // the clip is no longer on its way and never came.
   for (auto it = deferred_.begin(); it != deferred_.end();) {
     const ClipData* c = live.count(it->first) ? clip(it->second.clip) : nullptr;
     startVoice(c, it->second.loop, false, it->first);
-    if (c || !live.count(it->first) || !loading()) it = deferred_.erase(it);
+    if (c || !live.count(it->first) || !coming(it->second.clip)) it = deferred_.erase(it);
     else ++it;
   }
   // A source that is gone takes its voices with it (a scene unload ends its loops).

@@ -50,8 +50,8 @@ class Mixer {
   bool finishLoading(std::string& error);
   const ClipData* clip(const std::string& name) const;
   // Clips whose files come later (the browser fetches them with a scene): the load leaves
-  // them out, and addClips() reads them once they are there, beside what plays. Say which
-  // before the load starts.
+  // them out, and addClips() reads them once they are there, beside what plays; a play asked
+  // for meanwhile starts then. Say which before the load starts.
   void holdBack(std::set<std::string> names) { heldBack_ = std::move(names); }
   // False with `error` naming each file that did not read; the others are added.
   bool addClips(const std::vector<std::string>& names, std::string& error);
@@ -95,6 +95,8 @@ class Mixer {
   std::atomic<bool> loaderDone_{false};
   bool loadPending_ = false;  // asked for where there are no threads, not yet run
   bool loading() const { return loader_.joinable() || loadPending_; }
+  // Still to be read: the load runs, or the clip is held back for later.
+  bool coming(const std::string& clip) const { return loading() || heldBack_.count(clip) != 0; }
   Clips loadedClips_;
   std::string loadErrors_;
   mutable std::mutex mutex_;

@@ -161,6 +161,8 @@ Module.cookPackages = (function() {
           install(pkg, pkg.pending);
           pkg.pending = null;
         });
+        // What the first scene can start without (its music) comes at once behind it.
+        P.list.packages.forEach(function(pkg) { if (pkg.early) P.load(pkg.name).catch(function() {}); });
         if (boot) boot.style.display = 'none';
         removeRunDependency('cook-shell');
       };

@@ -446,7 +446,8 @@ TEST(MixerLoad, LoadAllNamesEveryFileThatFailedAndKeepsTheGoodOnes) {
 }
 
 // Sounds that arrive after the start: the load leaves them out without an error, and once
-// their files are there they join what plays, the loop already playing going on untouched.
+// their files are there they join what plays, the loop already playing going on untouched,
+// and a play asked for meanwhile starts.
 TEST_F(MixerTest, HeldBackClipsJoinLaterWithoutStoppingWhatPlays) {
   const fs::path late = dir_.path() / "sounds" / "late.wav";
   writeFile(late, wavBytes({3, 1, 44100, 32}, constant(0.2f, 100)));
@@ -462,6 +463,11 @@ TEST_F(MixerTest, HeldBackClipsJoinLaterWithoutStoppingWhatPlays) {
   mixer.sync(engine_.audioSources());
   ASSERT_EQ(mixer.voiceCount(), 1);
 
+  rt::Obj early = source("early", "late", true);
+  send(early, rt::AudioCommand::Op::Play);
+  mixer.sync(engine_.audioSources());
+  EXPECT_EQ(mixer.voiceCount(), 1);
+
   // Not there yet: named as missing; there: added, and asking again adds nothing twice.
   EXPECT_FALSE(mixer.addClips({"late"}, error));
   EXPECT_NE(error.find("late"), std::string::npos) << error;
@@ -469,10 +475,8 @@ TEST_F(MixerTest, HeldBackClipsJoinLaterWithoutStoppingWhatPlays) {
   writeFile(late, wavBytes({3, 1, 44100, 32}, constant(0.2f, 100)));
   EXPECT_TRUE(mixer.addClips({"late", "low"}, error)) << error;
   ASSERT_NE(mixer.clip("late"), nullptr);
-  EXPECT_EQ(mixer.voiceCount(), 1);
-  rt::Obj shot = source("shot", "late");
-  send(shot, rt::AudioCommand::Op::Play);
   mixer.sync(engine_.audioSources());
+  EXPECT_EQ(mixer.voiceCount(), 2);
   std::vector<float> out(2 * 10);
   mixer.render(out.data(), 10);
   EXPECT_NEAR(out[0], 0.1f + 0.2f, kSampleStep);
