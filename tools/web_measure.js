@@ -1,8 +1,9 @@
 // Measures how fast the browser build reaches a phone: headless Chromium at a phone's landscape
 // viewport with touch, a fresh profile per run, the network and the CPU slowed through CDP. For
 // each condition, the min/median/max over the runs of: the first drawn frame, the first game
-// frame, the menu armed (its play button takes presses), the bytes the server sent until then,
-// and all bytes of the visit (the worker has stored the whole game). Each condition is also
+// frame, the menu armed (its play button takes presses), the bytes the server sent until then
+// (what the page asked for once it was armed left out), and all bytes of the visit (the worker
+// has stored the whole game). Each condition is also
 // run "plain" in the same sitting (files uncompressed, no worker: the build as it was before
 // both), and the table shows both beside the figures measured on an idle machine before.
 //
@@ -143,34 +144,24 @@ function spread(values, unit) {
   return `${f(v[0])} / ${f(v[Math.floor(v.length / 2)])} / ${f(v[v.length - 1])} ${unit === 's' ? 's' : small ? 'kB' : 'MB'}`;
 }
 
-// The processes below `pid` whose command line has `type` (Chromium's --type=renderer, ...).
-function processesOf(pid, type) {
-  const children = new Map();
+// Chromium's processes of one profile whose command line has `type` (--type=renderer, ...).
+function processesOf(profile, type) {
+  const out = [];
   for (const d of fs.readdirSync('/proc')) {
     if (!/^\d+$/.test(d)) continue;
     try {
-      const ppid = Number(fs.readFileSync(`/proc/${d}/stat`, 'utf8').split(') ')[1].split(' ')[1]);
-      if (!children.has(ppid)) children.set(ppid, []);
-      children.get(ppid).push(Number(d));
+      const cmd = fs.readFileSync(`/proc/${d}/cmdline`, 'utf8');
+      if (cmd.includes(`--type=${type}`) && cmd.includes(profile)) out.push(Number(d));
     } catch (e) { /* gone meanwhile */ }
   }
-  const out = [];
-  const walk = (p) => {
-    for (const c of children.get(p) || []) {
-      try {
-        if (fs.readFileSync(`/proc/${c}/cmdline`, 'utf8').includes(`--type=${type}`)) out.push(c);
-      } catch (e) { /* gone meanwhile */ }
-      walk(c);
-    }
-  };
-  walk(pid);
   return out;
 }
 
-// Resident memory in bytes (VmRSS) of a process; 0 once it is gone.
-function resident(pid) {
+// Memory in bytes of a process: resident (VmRSS), and its proportional share (Pss: the pages
+// it shares with Chromium's other processes count in part); 0 once it is gone.
+function resident(pid, field = 'Rss') {
   try {
-    const m = /VmRSS:\s+(\d+) kB/.exec(fs.readFileSync(`/proc/${pid}/status`, 'utf8'));
+    const m = new RegExp(`^${field}:\\s+(\\d+) kB`, 'm').exec(fs.readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8'));
     return m ? Number(m[1]) * 1024 : 0;
   } catch (e) {
     return 0;
@@ -181,11 +172,12 @@ function resident(pid) {
 // resident memory of the page's renderer process (the largest one), sampled once a second.
 async function memory() {
   const server = await listen(site, 0, '127.0.0.1');
-  const browser = await chromium.launch({ executablePath: browserPath, headless: true,
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'cookgame-memory-'));
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: browserPath, headless: true, viewport: PHONE, deviceScaleFactor: 2, isMobile: true, hasTouch: true,
     args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader'] });
   try {
-    const context = await browser.newContext({ viewport: PHONE, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
-    const page = await context.newPage();
+    const page = context.pages()[0] || (await context.newPage());
     let scene = -1;
     page.on('console', (m) => {
       const t = m.text();
@@ -198,16 +190,19 @@ async function memory() {
       await sleep(1000);
       const info = await page.evaluate(() => window.cookgame && window.cookgame.info()).catch(() => null);
       if (!info) continue;
-      const rss = Math.max(0, ...processesOf(browser.process().pid, 'renderer').map(resident));
-      const gpu = Math.max(0, ...processesOf(browser.process().pid, 'gpu-process').map(resident));
+      const renderers = processesOf(profile, 'renderer');
+      const rss = Math.max(0, ...renderers.map((p) => resident(p)));
+      const pss = Math.max(0, ...renderers.map((p) => resident(p, 'Pss')));
+      const gpu = Math.max(0, ...processesOf(profile, 'gpu-process').map((p) => resident(p)));
       const into = scene === 0 || scene === 1 ? samples.menu : scene >= 2 && scene <= 5 ? samples.cooking : null;
-      if (into) into.push({ texture: info.textureBytes, rss, gpu });
+      if (into) into.push({ texture: info.textureBytes, rss, pss, gpu });
       if (samples.cooking.length >= 40) break;
     }
     return samples;
   } finally {
-    await browser.close();
+    await context.close();
     server.close();
+    fs.rmSync(profile, { recursive: true, force: true });
   }
 }
 
@@ -220,10 +215,11 @@ async function main() {
       rows.push(s);
     }
     const peak = (which, k) => rows.map((r) => Math.max(...r[which].map((x) => x[k])));
-    const lines = ['| While | Texture pages (DPR 2) | Renderer process | GPU process |', '|---|---|---|---|'];
+    const lines = ['| While | Texture pages (DPR 2) | Renderer process, resident | Renderer, its share | GPU process, resident |',
+                   '|---|---|---|---|---|'];
     for (const which of ['menu', 'cooking']) {
       lines.push(`| ${which}, peak per run | ${spread(peak(which, 'texture'), 'b')} | ${spread(peak(which, 'rss'), 'b')} | ` +
-                 `${spread(peak(which, 'gpu'), 'b')} |`);
+                 `${spread(peak(which, 'pss'), 'b')} | ${spread(peak(which, 'gpu'), 'b')} |`);
     }
     console.log(lines.join('\n'));
     return;
