@@ -1,13 +1,17 @@
 // Measures how fast the browser build reaches a phone: headless Chromium at a phone's landscape
 // viewport with touch, a fresh profile per run, the network and the CPU slowed through CDP. For
 // each condition, the min/median/max over the runs of: the first drawn frame, the first game
-// frame, the menu armed (its play button takes presses), the bytes the server sent until then,
-// and all bytes of the visit (the worker has stored the whole game). Each condition is also
+// frame, the menu armed (its play button takes presses), the bytes the server sent until then
+// (what the page asked for once it was armed left out), and all bytes of the visit (the worker
+// has stored the whole game). Each condition is also
 // run "plain" in the same sitting (files uncompressed, no worker: the build as it was before
 // both), and the table shows both beside the figures measured on an idle machine before.
 //
+// With --memory yes instead: the texture pages' bytes and the renderer process's memory while
+// the menu shows and while the bot cooks.
+//
 // node tools/web_measure.js --site build/web --chromium /usr/bin/chromium [--runs 3] [--out DIR]
-//   [--only PREFIX,...] [--plain no]
+//   [--only PREFIX,...] [--plain no] [--memory yes]
 'use strict';
 const fs = require('fs');
 const os = require('os');
@@ -15,10 +19,9 @@ const path = require('path');
 const { chromium } = require('playwright-core');
 const { listen } = require('./web_server.js');
 
-const args = {};
-for (let i = 2; i < process.argv.length; i += 2) args[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
-const site = path.resolve(args.site || 'build/web');
-const browserPath = args.chromium || '/usr/bin/chromium';
+const args = require('./web_args').parseArgs();
+const site = args.site;
+const browserPath = args.chromium;
 const runs = Number(args.runs || 3);
 const out = path.resolve(args.out || 'build/web-measure');
 const PHONE = { width: 844, height: 390 };
@@ -55,6 +58,7 @@ function watchMenu() {
 
 async function visit(page, server, url) {
   const start = server.site.bytesSent();
+  const requests = server.site.log.length;
   await page.goto(url, { waitUntil: 'commit' });
   let bytesBeforeMenu = null;
   const end = Date.now() + 180000;
@@ -67,7 +71,13 @@ async function visit(page, server, url) {
     if (Date.now() > end) throw new Error('the menu never armed at ' + url);
     await sleep(50);
   }
-  const marks = await page.evaluate(() => Object.assign({ menu: window.cookgameMenuArmed }, window.cookgame.marks));
+  const marks = await page.evaluate(() => Object.assign({ menu: window.cookgameMenuArmed, origin: performance.timeOrigin },
+                                                        window.cookgame.marks));
+  // What the page asked for once the menu was armed (the rest of the game, fetched behind it)
+  // is not counted, though it may have come before this look at the page.
+  const armedAt = marks.origin + marks.menu;
+  const after = server.site.log.slice(requests).find((e) => e.at >= armedAt);
+  if (after) bytesBeforeMenu = Math.min(bytesBeforeMenu, after.sentBefore - start);
   return { drawn: marks.barsFrame, game: marks.gameFrame, menu: marks.menu, bytesBeforeMenu, start };
 }
 
@@ -134,7 +144,86 @@ function spread(values, unit) {
   return `${f(v[0])} / ${f(v[Math.floor(v.length / 2)])} / ${f(v[v.length - 1])} ${unit === 's' ? 's' : small ? 'kB' : 'MB'}`;
 }
 
+// Chromium's processes of one profile whose command line has `type` (--type=renderer, ...).
+function processesOf(profile, type) {
+  const out = [];
+  for (const d of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(d)) continue;
+    try {
+      const cmd = fs.readFileSync(`/proc/${d}/cmdline`, 'utf8');
+      if (cmd.includes(`--type=${type}`) && cmd.includes(profile)) out.push(Number(d));
+    } catch (e) { /* gone meanwhile */ }
+  }
+  return out;
+}
+
+// Memory in bytes of a process: resident (VmRSS), and its proportional share (Pss: the pages
+// it shares with Chromium's other processes count in part); 0 once it is gone.
+function resident(pid, field = 'Rss') {
+  try {
+    const m = new RegExp(`^${field}:\\s+(\\d+) kB`, 'm').exec(fs.readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8'));
+    return m ? Number(m[1]) * 1024 : 0;
+  } catch (e) {
+    return 0;
+  }
+}
+
+// While the bot cooks the empanadas at a pixel ratio of 2: the atlas pages' bytes and the
+// resident memory of the page's renderer process (the largest one), sampled once a second.
+async function memory() {
+  const server = await listen(site, 0, '127.0.0.1');
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'cookgame-memory-'));
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: browserPath, headless: true, viewport: PHONE, deviceScaleFactor: 2, isMobile: true, hasTouch: true,
+    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader'] });
+  try {
+    const page = context.pages()[0] || (await context.newPage());
+    let scene = -1;
+    page.on('console', (m) => {
+      const t = m.text();
+      if (t.startsWith('{"t"') && t.includes('"ev":"scene"')) scene = JSON.parse(t).index;
+    });
+    await page.goto(`http://127.0.0.1:${server.address().port}/?trace&autoplay`);
+    const samples = { menu: [], cooking: [] };
+    const end = Date.now() + 150000;
+    while (Date.now() < end) {
+      await sleep(1000);
+      const info = await page.evaluate(() => window.cookgame && window.cookgame.info()).catch(() => null);
+      if (!info) continue;
+      const renderers = processesOf(profile, 'renderer');
+      const rss = Math.max(0, ...renderers.map((p) => resident(p)));
+      const pss = Math.max(0, ...renderers.map((p) => resident(p, 'Pss')));
+      const gpu = Math.max(0, ...processesOf(profile, 'gpu-process').map((p) => resident(p)));
+      const into = scene === 0 || scene === 1 ? samples.menu : scene >= 2 && scene <= 5 ? samples.cooking : null;
+      if (into) into.push({ texture: info.textureBytes, rss, pss, gpu });
+      if (samples.cooking.length >= 40) break;
+    }
+    return samples;
+  } finally {
+    await context.close();
+    server.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+}
+
 async function main() {
+  if (args.memory) {
+    const rows = [];
+    for (let i = 0; i < runs; ++i) {
+      const s = await memory();
+      process.stderr.write(`memory, run ${i + 1}: ${s.menu.length} menu and ${s.cooking.length} cooking samples\n`);
+      rows.push(s);
+    }
+    const peak = (which, k) => rows.map((r) => Math.max(...r[which].map((x) => x[k])));
+    const lines = ['| While | Texture pages (DPR 2) | Renderer process, resident | Renderer, its share | GPU process, resident |',
+                   '|---|---|---|---|---|'];
+    for (const which of ['menu', 'cooking']) {
+      lines.push(`| ${which}, peak per run | ${spread(peak(which, 'texture'), 'b')} | ${spread(peak(which, 'rss'), 'b')} | ` +
+                 `${spread(peak(which, 'pss'), 'b')} | ${spread(peak(which, 'gpu'), 'b')} |`);
+    }
+    console.log(lines.join('\n'));
+    return;
+  }
   const only = args.only ? args.only.split(',') : null;
   const results = [];
   for (const c of CONDITIONS) {

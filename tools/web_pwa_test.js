@@ -19,11 +19,10 @@ const path = require('path');
 const { chromium } = require('playwright-core');
 const { listen } = require('./web_server.js');
 
-const args = {};
-for (let i = 2; i < process.argv.length; i += 2) args[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
-const site = path.resolve(args.site || 'build/web');
+const args = require('./web_args').parseArgs();
+const site = args.site;
 const out = path.resolve(args.out || 'build/web-test');
-const browserPath = args.chromium || '/usr/bin/chromium';
+const browserPath = args.chromium;
 const PHONE = { width: 844, height: 390 };
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
@@ -97,11 +96,11 @@ async function main() {
       return s && s.complete && s;
     }, 120000);
     if (stored.version !== versionA) fail(`the worker stored version ${stored.version}, the build is ${versionA}`);
-    for (const rel of ['index.wasm', 'index.data', 'index.js']) {
+    for (const rel of ['index.wasm', 'pk/shell.pack', 'index.js']) {
       const sent = server.site.log.find((e) => e.rel === rel && e.status === 200);
       if (!sent || !sent.variant) fail(`${rel} was not sent precompressed: ${JSON.stringify(sent)}`);
     }
-    report.encoding = server.site.log.find((e) => e.rel === 'index.data').variant;
+    report.encoding = server.site.log.find((e) => e.rel === 'pk/shell.pack').variant;
     const cdp = await context.newCDPSession(page);
     const manifest = await cdp.send('Page.getAppManifest');
     if (manifest.errors && manifest.errors.length) fail('manifest errors: ' + JSON.stringify(manifest.errors));

@@ -12,7 +12,7 @@ const path = require('path');
 
 const TYPES = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8',
-  '.wasm': 'application/wasm', '.data': 'application/octet-stream', '.png': 'image/png',
+  '.wasm': 'application/wasm', '.pack': 'application/octet-stream', '.png': 'image/png',
   '.webmanifest': 'application/manifest+json', '.json': 'application/json',
 };
 
@@ -77,7 +77,8 @@ function createServer(siteDir, options = {}) {
     };
     if (list.has(rel + '.br') || list.has(rel + '.gz')) headers.Vary = 'Accept-Encoding';
     if (variant) headers['Content-Encoding'] = variant;
-    log.push({ url: req.url, rel, variant, status: 0 });
+    // When it came and what had been sent before it, for the measuring script.
+    log.push({ url: req.url, rel, variant, status: 0, at: Date.now(), sentBefore: server.site.bytesSent() });
     const entry = log[log.length - 1];
     if (req.headers['if-none-match'] === etag) {
       entry.status = 304;

@@ -24,7 +24,7 @@ import sys
 # Files the page is made of whose text we stamp: (template in src/platform/web, output).
 STAMPED = [("pwa.js", "pwa.js")]
 TEMPLATES = [("manifest.webmanifest", "manifest.webmanifest")]
-COMPRESSED = {".html", ".js", ".wasm", ".data", ".webmanifest", ".json"}
+COMPRESSED = {".html", ".js", ".wasm", ".pack", ".webmanifest", ".json"}
 MIN_COMPRESS = 1024
 BEST_UP_TO = 4 << 20  # brotli's best level takes minutes on the largest package: level 9 there
 

@@ -15,12 +15,12 @@ const http = require('http');
 const path = require('path');
 const { chromium } = require('playwright-core');
 const storage = require('./web_test_storage');
+const packages = require('./web_test_packages');
 
-const args = {};
-for (let i = 2; i < process.argv.length; i += 2) args[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
-const site = path.resolve(args.site || 'build/web');
+const args = require('./web_args').parseArgs();
+const site = args.site;
 const out = path.resolve(args.out || 'build/web-test');
-const browserPath = args.chromium || '/usr/bin/chromium';
+const browserPath = args.chromium;
 fs.mkdirSync(path.join(out, 'shots'), { recursive: true });
 
 // What the two runs are compared on: the game's own steps. Sounds, volumes and tweens follow from
@@ -69,7 +69,7 @@ function readNative(file) {
 // A static server for the build, on this machine only: the test page at /, the served one at
 // /served/ (one origin, so they share the browser's storage).
 function serve(roots) {
-  const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
+  const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.pack': 'application/octet-stream' };
   const server = http.createServer((req, res) => {
     let rel = decodeURIComponent(new URL(req.url, 'http://x').pathname).replace(/^\/+/, '');
     let root = roots.test;
@@ -97,7 +97,7 @@ async function main() {
   const roots = { test: path.join(site, 'test-site'), served: path.join(site, 'site') };
   // The page, and what keeps it offline and on the home screen (with precompressed copies).
   const strays = fs.readdirSync(roots.served).filter((f) =>
-    !/^(index\.(html|js|wasm|data)|sw\.js|pwa\.js|manifest\.webmanifest|icons)(\.br|\.gz)?$/.test(f));
+    !/^(index\.(html|js|wasm)|sw\.js|pwa\.js|manifest\.webmanifest|icons|pk)(\.br|\.gz)?$/.test(f));
   if (strays.length) fail('the served folder holds more than the site: ' + strays.join(' '));
   const server = await serve(roots);
   const base = `http://127.0.0.1:${server.address().port}/`;
@@ -122,6 +122,7 @@ async function main() {
   report.noIndexedDB = await storage.playsWithoutIndexedDB(t, browser);
   report.oldFolder = await storage.keepsOldFolder(t, browser);
   report.failedWrite = await storage.failedWriteGoesAgain(t, browser);
+  report.failedPackage = await packages.failedPackageIsSaidAndTriedAgain(t, browser);
   report.figures.storageChecksWall = Date.now() - storageFrom;
 
   let trace = [];

@@ -21,6 +21,7 @@
 #include "platform/scene/world.h"
 #include "platform/services/ads.h"
 #include "platform/services/house_surfaces.h"
+#include "platform/services/packages.h"
 #include "platform/services/services.h"
 #include "platform/services/settings_store.h"
 #include "platform/time/tween_service.h"
@@ -46,6 +47,7 @@ class Engine {
   AdService& ads() { return ads_; }
   RatePrompt& ratePrompt() { return rate_; }
   HouseSurfaces& houseSurfaces() { return house_; }
+  ScenePackages& packages() { return packages_; }
 
   // Scenes by build index. A load requested during a frame happens at the end of that frame.
   void loadScene(int buildIndex);
@@ -106,6 +108,7 @@ class Engine {
   std::unique_ptr<World> world_;
   std::unique_ptr<TweenService> tweens_;
   HouseSurfaces house_;
+  ScenePackages packages_;
   PointerRouter router_;
   ContactDetector contacts_;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/GameManager.h"
 #include "platform/engine.h"
 
 void LoadingBar::onStart() {
@@ -12,7 +13,10 @@ void LoadingBar::onStart() {
 
 void LoadingBar::onUpdate() {
   const double k = seconds > 0 ? (engine().gameTime() - startedAt_) / seconds : 1.0;
-  show(static_cast<float>(std::clamp(k, 0.0, 1.0)));
+  // Never ahead of the next scene's bytes: on a fast network they are in before the hold ends
+  // and the bar fills on time alone.
+  const double got = engine().packages().status(GameManager::Instance().loading).fraction;
+  show(static_cast<float>(std::clamp(std::min(k, got), 0.0, 1.0)));
 }
 
 void LoadingBar::show(float k) {

@@ -1,5 +1,6 @@
 // LoadingBar: fills the loading screen's progress bar over the hold, on game time, growing
-// the fill from its left edge.
+// the fill from its left edge; while the next scene's files are still arriving, no further
+// than the share of them that has come.
 #pragma once
 #include "platform/scene/component.h"
 #include "platform/scene/reflection.h"

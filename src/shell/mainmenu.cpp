@@ -110,6 +110,8 @@ void mainmenu::Quit() {
 void mainmenu::on_set_on() { GameManager::Instance().ForEscape = false; }
 
 void mainmenu::StartGame() {
+  // The menu can be played: the browser fetches the rest of the game behind it.
+  engine().packages().fetchRest();
   armed_ = true;
   showArming();
   play.setAnimatorEnabled(true);

@@ -184,3 +184,72 @@ TEST(SceneFlow, NoFrameShowsASceneBeforeItStarts) {
   EXPECT_GT(loadingFrames, 200);
   EXPECT_EQ(g->activeScene(), 1);
 }
+
+namespace {
+// A network the test controls: the next scene's files arrive when it says.
+struct FakePackages : rt::ScenePackages::Source {
+  rt::ScenePackages::Status now{false, false, 0};
+  std::vector<int> requested;
+  rt::ScenePackages::Status status(int) override { return now; }
+  void request(int scene) override {
+    if (requested.empty() || requested.back() != scene) requested.push_back(scene);
+  }
+  void retry(int) override {}
+  void fetchRest() override { ++restAsked; }
+  int restAsked = 0;
+};
+}  // namespace
+
+// A slow network: the hold outlasts its 4 s until the next scene's files are in, the bar never
+// ahead of the bytes that came nor of the time; a fast one looks exactly as without packages.
+TEST(SceneFlow, LoadingScreenWaitsForTheNextScenesFilesWithTheBarShowingThem) {
+  struct Case {
+    const char* what;
+    double at2, at5;  // the share of the bytes in at 2 s and at 5 s; 1 is ready
+    double barAt2;
+  };
+  const Case cases[] = {
+      {"fast: in from the start", 1.0, 1.0, 2.0 / 4.15},
+      {"slow: a quarter at 2 s, most at 5 s", 0.25, 0.6, 0.25},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Shell g;
+    auto owned = std::make_unique<FakePackages>();
+    FakePackages& net = *owned;
+    g->packages().setSource(std::move(owned));
+    net.now = {c.at2 == 1.0, false, c.at2};
+    GameManager::Instance().loading = 2;
+    g.open(kLoading);
+    ASSERT_EQ(net.requested, std::vector<int>{2});
+    const rt::Obj fill = g.obj("bar/bar_fill");
+    g.stepFor(2.0);
+    EXPECT_NEAR(fill.localScale().x, c.barAt2, 0.02);
+    net.now = {c.at5 == 1.0, false, c.at5};
+    g.stepFor(3.0);
+    EXPECT_EQ(g->activeScene(), c.at5 == 1.0 ? 2 : kLoading);
+    if (c.at5 == 1.0) continue;
+    EXPECT_NEAR(fill.localScale().x, c.at5, 0.02);
+    // A fetch that gave up leaves the hold waiting (the page says so and offers a tap).
+    net.now = {false, true, 0.6};
+    g.stepFor(2.0);
+    EXPECT_EQ(g->activeScene(), kLoading);
+    net.now = {true, false, 1.0};
+    g.stepFor(0.4);
+    EXPECT_EQ(g->activeScene(), 2);
+  }
+}
+
+// The rest of the game is fetched once the menu can be played, not while its first frames
+// still compete with it.
+TEST(SceneFlow, TheRestIsFetchedOnceTheMenuIsArmed) {
+  Shell g;
+  auto owned = std::make_unique<FakePackages>();
+  FakePackages& net = *owned;
+  g->packages().setSource(std::move(owned));
+  g.open(kMenu);
+  g.stepFor(3.8);
+  EXPECT_EQ(net.restAsked, 0);
+  g.stepFor(0.4);
+  EXPECT_EQ(net.restAsked, 1);
+}

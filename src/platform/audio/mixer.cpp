@@ -42,9 +42,11 @@ void Mixer::resetSlots() {
     auto s = std::make_unique<Slot>();
     s->name = name;
     s->path = assets_.clipPath(name);
+    s->held = heldBack_.count(name) != 0;
     slots_.push_back(std::move(s));
   }
   onDemand_ = loadPending_ = false;
+  deferred_.clear();
 }
 
 Mixer::Slot* Mixer::slot(const std::string& name) {
@@ -54,6 +56,7 @@ Mixer::Slot* Mixer::slot(const std::string& name) {
 }
 
 bool Mixer::readIfUnclaimed(Slot& s) {
+  if (s.held) return false;  // its file is not there yet
   int unread = Slot::kUnread;
   if (!s.state.compare_exchange_strong(unread, Slot::kReading)) return false;
   auto clip = std::make_unique<ClipData>();
@@ -118,6 +121,42 @@ void Mixer::runPendingLoad() {
   });
 }
 
+void Mixer::holdBack(std::set<std::string> names) {
+  heldBack_ = std::move(names);
+  for (const auto& s : slots_) s->held = heldBack_.count(s->name) != 0;
+}
+
+bool Mixer::addClips(const std::vector<std::string>& names, std::string& error) {
+  std::vector<Slot*> fresh;
+  for (const std::string& n : names)
+    if (heldBack_.erase(n))
+      if (Slot* s = slot(n)) {
+        // A file that did not read before (not there yet) is tried again.
+        if (s->state == Slot::kRead && !s->clip) {
+          s->state = Slot::kUnread;
+          s->error.clear();
+          s->reported = false;
+        }
+        s->held = false;
+        fresh.push_back(s);
+      }
+  // Read here unless a loader thread got there first; then its read is waited for. Voices
+  // point into other slots' clips, which stay where they are.
+  for (Slot* s : fresh)
+    if (!readIfUnclaimed(*s)) {
+      std::unique_lock lock(readMutex_);
+      readDone_.wait(lock, [s] { return s->state == Slot::kRead; });
+    }
+  error.clear();
+  for (Slot* s : fresh)
+    if (!s->clip && !s->reported) {
+      s->reported = true;
+      if (!error.empty()) error += "\n";
+      error += "sound \"" + s->name + "\": " + s->error;
+    }
+  return error.empty();
+}
+
 bool Mixer::loadingDone() const { return !loadPending_ && (!loader_.joinable() || loaderDone_); }
 
 bool Mixer::finishLoading(std::string& error) {
@@ -131,7 +170,7 @@ const ClipData* Mixer::clip(const std::string& name) {
   Slot* s = slot(name);
   if (!s) return nullptr;
   if (s->state != Slot::kRead) {
-    if (!onDemand_) return nullptr;  // no load was asked for
+    if (!onDemand_ || s->held) return nullptr;  // no load was asked for, or the file is to come
     if (!readIfUnclaimed(*s)) {
       // A loader thread has it in hand: its clip is wanted now.
       std::unique_lock lock(readMutex_);
@@ -164,11 +203,16 @@ void Mixer::sync(std::span<const SourceFeed> sources) {
         case AudioCommand::Op::Play: {
           // A source plays one clip at a time; its one-shots carry on beside it.
           dropMainVoice();
-          startVoice(clip(cmd.clip.empty() ? src.clip : cmd.clip), src.loop, false, key);
+          deferred_.erase(key);
+          const std::string& name = cmd.clip.empty() ? src.clip : cmd.clip;
+          const ClipData* c = clip(name);
+          if (!startVoice(c, src.loop, false, key) && !c && heldBack_.count(name))
+            deferred_[key] = Deferred{name, src.loop};
           break;
         }
         case AudioCommand::Op::Stop:
           dropMainVoice();
+          deferred_.erase(key);
           break;
         case AudioCommand::Op::OneShot: {
           startVoice(clip(cmd.clip), false, true, key);
@@ -178,6 +222,15 @@ void Mixer::sync(std::span<const SourceFeed> sources) {
     }
     src.pending.clear();
     sources_[key].volume = sanitiseVolume(src.volume);
+  }
+  // Deferred plays start as soon as their clip is in; they end with their source, or when
+  // the clip is no longer on its way and never came.
+  for (auto it = deferred_.begin(); it != deferred_.end();) {
+    const bool waiting = heldBack_.count(it->second.clip) != 0;
+    const ClipData* c = live.count(it->first) && !waiting ? clip(it->second.clip) : nullptr;
+    startVoice(c, it->second.loop, false, it->first);
+    if (!waiting || !live.count(it->first)) it = deferred_.erase(it);
+    else ++it;
   }
   // A source that is gone takes its voices with it (a scene unload ends its loops).
   std::erase_if(voices_, [&](const Voice& v) { return !live.count(v.source); });

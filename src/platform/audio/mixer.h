@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <span>
 #include <string>
 #include <thread>
@@ -52,8 +53,14 @@ class Mixer {
   // that failed, each reported once. True when none failed.
   bool finishLoading(std::string& error);
   // The clip `name`, read now if the load has begun and it is not in yet; nullptr when it
-  // failed or is not in the catalogue.
+  // failed, is not in the catalogue or is held back.
   const ClipData* clip(const std::string& name);
+  // Clips whose files come later (the browser fetches them with a scene): the load leaves
+  // them out, and addClips() reads them once they are there, beside what plays; a play asked
+  // for meanwhile starts then. Say which before the load starts.
+  void holdBack(std::set<std::string> names);
+  // False with `error` naming each file that did not read; the others are added.
+  bool addClips(const std::vector<std::string>& names, std::string& error);
 
   // Main thread, once a frame: take the sources' pending commands, volumes and clips. A clip
   // played before the load reached it is read at once.
@@ -87,6 +94,7 @@ class Mixer {
     enum State { kUnread, kReading, kRead };
     std::string name, path;
     std::atomic<int> state{kUnread};
+    std::atomic<bool> held{false};  // its file is not there yet
     std::unique_ptr<ClipData> clip;  // null when reading failed
     std::string error;
     bool reported = false;  // its error was handed out
@@ -102,12 +110,20 @@ class Mixer {
 
   const AssetCatalog& assets_;
   std::vector<std::unique_ptr<Slot>> slots_;  // by name
+  std::set<std::string> heldBack_;  // files not there yet, by name
   bool onDemand_ = false;    // clips are read when first played
   bool loadPending_ = false;  // the rest is put off until runPendingLoad()
   std::thread loader_;
   std::atomic<bool> loaderDone_{false};
   std::mutex readMutex_;  // with readDone_: a clip another thread is reading
   std::condition_variable readDone_;
+  // A play whose clip is held back starts when the clip arrives, unless its source stopped,
+  // played something else or went first.
+  struct Deferred {
+    std::string clip;
+    bool loop = false;
+  };
+  std::map<uint64_t, Deferred> deferred_;
   mutable std::mutex mutex_;
   std::vector<Voice> voices_;
   std::map<uint64_t, SourceState> sources_;

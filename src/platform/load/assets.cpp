@@ -103,6 +103,25 @@ void sortPaths(std::vector<std::string>& paths) {
   for (std::string& p : paths) std::replace(p.begin(), p.end(), '\1', '/');
 }
 
+// Every asset file of a folder whose files may not all be there yet, one path below the folder
+// a line; none when the folder has no such list.
+constexpr const char* kCatalogueFile = "catalogue.txt";
+
+std::optional<std::vector<std::string>> readCatalogue(const fs::path& file) {
+  std::string text, why;
+  if (readBoundedFile(file.string(), kMaxArtSizesBytes, text, why) != FileRead::Ok) return std::nullopt;
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    // A listed path stays inside the folder.
+    const fs::path rel(line);
+    if (line.empty() || rel.is_absolute() || std::find(rel.begin(), rel.end(), fs::path("..")) != rel.end()) continue;
+    out.push_back(line);
+  }
+  return out;
+}
+
 }  // namespace
 
 bool AssetCatalog::scan(const std::string& assetDir, std::string& error) {
@@ -119,13 +138,21 @@ bool AssetCatalog::scan(const std::string& assetDir, std::string& error) {
     return false;
   }
 
+  // A folder whose files arrive after the scan (the browser's packages) lists them all; the
+  // listed sizes of its art are then taken as they are.
+  const std::optional<std::vector<std::string>> listed = readCatalogue(fs::path(assetDir) / kCatalogueFile);
+
   // Art: every PNG below art/, named by its file name alone, so a name may be used once.
   const fs::path art = fs::path(assetDir) / "art";
   std::vector<std::string> pngs;
-  if (fs::is_directory(art, ec))
+  if (listed) {
+    for (const std::string& rel : *listed)
+      if (rel.starts_with("art/") && rel.ends_with(".png")) pngs.push_back((fs::path(assetDir) / rel).string());
+  } else if (fs::is_directory(art, ec)) {
     for (auto it = fs::recursive_directory_iterator(art, ec); !ec && it != fs::recursive_directory_iterator();
          it.increment(ec))
       if (it->is_regular_file() && it->path().extension() == ".png") pngs.push_back(it->path().string());
+  }
   sortPaths(pngs);  // a stable dense index across runs
   const fs::path sizesFile = fs::path(assetDir) / kArtSizesFile;
   const auto known = readArtSizes(sizesFile);
@@ -149,8 +176,8 @@ bool AssetCatalog::scan(const std::string& assetDir, std::string& error) {
                        ? known.find(file.substr(artPrefix.size()))
                        : known.end();
     FileStamp stamp;
-    if (k != known.end() && stampOf(file, stamp) && stamp.bytes == k->second.bytes &&
-        notAfter(stamp.changed, sizesStamp.changed)) {
+    if (k != known.end() && (listed || (stampOf(file, stamp) && stamp.bytes == k->second.bytes &&
+                                        notAfter(stamp.changed, sizesStamp.changed)))) {
       info.width = k->second.width;
       info.height = k->second.height;
     } else if (int comp = 0; !stbi_info(info.path.c_str(), &info.width, &info.height, &comp)) {
@@ -168,10 +195,15 @@ bool AssetCatalog::scan(const std::string& assetDir, std::string& error) {
   const fs::path sounds = fs::path(assetDir) / "sounds";
   // Sounds: the build ships Ogg; WAV is read as well (tests, hand-made asset folders).
   std::vector<fs::path> clipFiles;
-  if (fs::is_directory(sounds, ec))
+  if (listed) {
+    for (const std::string& rel : *listed)
+      if (rel.starts_with("sounds/") && (rel.ends_with(".ogg") || rel.ends_with(".wav")))
+        clipFiles.push_back(fs::path(assetDir) / rel);
+  } else if (fs::is_directory(sounds, ec)) {
     for (const auto& e : fs::directory_iterator(sounds, ec))
       if (e.is_regular_file() && (e.path().extension() == ".ogg" || e.path().extension() == ".wav"))
         clipFiles.push_back(e.path());
+  }
   std::sort(clipFiles.begin(), clipFiles.end());
   for (const fs::path& p : clipFiles) {
     const std::string name = p.stem().string();

@@ -1,5 +1,6 @@
 // Asset catalogue: sprite and clip names found in the asset folder (assets/art/**/NAME.png,
-// assets/sounds/NAME.ogg or .wav) and the scene build list (assets/scenes/build.json).
+// assets/sounds/NAME.ogg or .wav) and the scene build list (assets/scenes/build.json). A folder
+// whose files arrive later (the browser's packages) lists them in catalogue.txt instead.
 #pragma once
 #include <cstdint>
 #include <map>

@@ -32,7 +32,9 @@
   };
 
   if (!sw) return;
-  // Registered after the first game frame, so the worker's downloads never delay the menu.
+  // Registered once the page has fetched the whole game (packages.js, which starts after the
+  // first game frame) or given up on part of it: the worker's downloads never delay the menu,
+  // and what it stores it finds in the browser's cache instead of fetching it a second time.
   function register() {
     sw.register('sw.js').catch(function (e) {
       // Offline with the game stored, only the check for a newer version failed.
@@ -42,7 +44,8 @@
   }
   function whenDrawn() {
     var marks = window.Module && Module.cookgameMarks;
-    if (marks && marks.gameFrame) register();
+    var packages = window.Module && Module.cookPackages;
+    if (marks && marks.gameFrame && (!packages || packages.restSettled)) register();
     else setTimeout(whenDrawn, 250);
   }
   if (document.readyState === 'complete') whenDrawn();

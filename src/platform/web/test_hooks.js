@@ -25,6 +25,7 @@ window.cookgame = {
   info: function() {
     return {webgl: Module._cookgame_webgl_version(), quads: Module._cookgame_last_quads(),
             batches: Module._cookgame_last_batches(), pages: Module._cookgame_atlas_pages(),
+            textureBytes: Module._cookgame_atlas_bytes(),
             busyMs: Module._cookgame_busy_ms(), busyFrames: Module._cookgame_busy_frames(),
             saves: Module.cookStorage ? Module.cookStorage.saves : 0,
             audio: Module.cookAudio && Module.cookAudio.ctx ? Module.cookAudio.ctx.state : 'none'};

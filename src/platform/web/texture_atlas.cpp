@@ -13,7 +13,8 @@
 namespace {
 
 rt::TextureAtlas* gAtlas = nullptr;  // the one being filled; decodes answer through it
-int gGeneration = 0;                  // bumps with each atlas, so a replaced one's answers are dropped
+// Bumps with each group load and lazy image, so the answers of a dropped one are dropped.
+int gGeneration = 0;
 
 constexpr int kPadding = 2;
 constexpr int kWhiteSide = 4;
@@ -35,7 +36,7 @@ EM_JS(void, cook_decode_image, (int generation, int index, const char* path, uns
                      resizeQuality : 'high'})
       .then(function(bitmap) {
         var gl = GLctx;
-        if (!Module._cookgame_image_wanted(generation) || !gl || gl.isContextLost()) {
+        if (!Module._cookgame_image_wanted(generation, index) || !gl || gl.isContextLost()) {
           bitmap.close();
           return;
         }
@@ -50,93 +51,225 @@ EM_JS(void, cook_decode_image, (int generation, int index, const char* path, uns
       });
 });
 
-extern "C" EMSCRIPTEN_KEEPALIVE int cookgame_image_wanted(int generation) {
-  return gAtlas && generation == gGeneration ? 1 : 0;
+extern "C" EMSCRIPTEN_KEEPALIVE int cookgame_image_wanted(int generation, int index) {
+  return gAtlas && gAtlas->wants(generation, index) ? 1 : 0;
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void cookgame_image_landed(int generation, int index, int ok) {
-  if (gAtlas && generation == gGeneration) gAtlas->landed(index, ok != 0);
+  if (gAtlas) gAtlas->landed(generation, index, ok != 0);
 }
 
 namespace rt {
 
-TextureAtlas::~TextureAtlas() {
-  if (gAtlas == this) gAtlas = nullptr;
-  if (!textures_.empty()) glDeleteTextures(static_cast<GLsizei>(textures_.size()), textures_.data());
+namespace {
+
+unsigned makePage(int width, int height) {
+  unsigned t = 0;
+  glGenTextures(1, &t);
+  glBindTexture(GL_TEXTURE_2D, t);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  return t;
 }
 
-void TextureAtlas::start(const AssetCatalog& assets, int maxPage, float scale) {
+// Half a texel in from each edge: linear filtering then never reaches the padding.
+TextureAtlas::Region regionOf(unsigned texture, int x, int y, int w, int h, int pageW, int pageH) {
+  const float pw = static_cast<float>(pageW), ph = static_cast<float>(pageH);
+  return {texture, (x + 0.5f) / pw, (y + 0.5f) / ph, (x + w - 0.5f) / pw, (y + h - 0.5f) / ph};
+}
+
+}  // namespace
+
+TextureAtlas::~TextureAtlas() {
+  if (gAtlas == this) gAtlas = nullptr;
+  for (size_t g = 0; g < groups_.size(); ++g) drop(static_cast<int>(g));
+  dropLazy();
+}
+
+void TextureAtlas::setup(const AssetCatalog& assets, std::vector<int> groupOf, int groups, int lazyGroup, int maxPage,
+                         float scale) {
   scale = std::clamp(scale, 0.01f, 1.0f);
   const int n = static_cast<int>(assets.imageCount());
-  std::vector<AtlasSize> sizes(n + 1);
+  groupOf.resize(n, 0);
+  for (int& g : groupOf)
+    if (g < 0 || g >= groups) g = 0;
+  groupOf_ = std::move(groupOf);
+  groups_.assign(std::max(groups, 1), {});
+  lazyGroup_ = lazyGroup;
+  maxPage_ = maxPage;
+  width_.assign(n, 0);
+  height_.assign(n, 0);
   paths_.assign(n, {});
   for (int i = 0; i < n; ++i) {
     if (const ImageInfo* info = assets.imageByIndex(i)) {
-      sizes[i] = {std::max(1, static_cast<int>(std::ceil(info->width * scale))),
-                  std::max(1, static_cast<int>(std::ceil(info->height * scale)))};
+      width_[i] = std::max(1, static_cast<int>(std::ceil(info->width * scale)));
+      height_[i] = std::max(1, static_cast<int>(std::ceil(info->height * scale)));
       paths_[i] = info->path;
     }
   }
-  sizes[n] = {kWhiteSide, kWhiteSide};
-  const AtlasLayout layout = layoutAtlas(sizes, maxPage, kPadding);
-
-  textures_.resize(layout.pages.size());
-  glGenTextures(static_cast<GLsizei>(textures_.size()), textures_.data());
-  for (size_t p = 0; p < layout.pages.size(); ++p) {
-    glBindTexture(GL_TEXTURE_2D, textures_[p]);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, layout.pages[p].width, layout.pages[p].height, 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, nullptr);
-    pagePixels_ += static_cast<long long>(layout.pages[p].width) * layout.pages[p].height;
-  }
-
-  // Half a texel in from each edge: linear filtering then never reaches the padding.
-  regions_.assign(n + 1, {});
-  for (int i = 0; i <= n; ++i) {
-    const AtlasPlace& at = layout.places[i];
-    if (at.page < 0) continue;
-    const float pw = static_cast<float>(layout.pages[at.page].width);
-    const float ph = static_cast<float>(layout.pages[at.page].height);
-    regions_[i] = {textures_[at.page], (at.x + 0.5f) / pw, (at.y + 0.5f) / ph,
-                   (at.x + sizes[i].width - 0.5f) / pw, (at.y + sizes[i].height - 0.5f) / ph};
-  }
-
-  const AtlasPlace& w = layout.places[n];
-  const std::vector<unsigned char> whitePixels(kWhiteSide * kWhiteSide * 4, 255);
-  glBindTexture(GL_TEXTURE_2D, textures_[w.page]);
-  glTexSubImage2D(GL_TEXTURE_2D, 0, w.x, w.y, kWhiteSide, kWhiteSide, GL_RGBA, GL_UNSIGNED_BYTE,
-                  whitePixels.data());
-  const Region& wr = regions_[n];
-  const float cu = (wr.u0 + wr.u1) / 2, cv = (wr.v0 + wr.v1) / 2;
-  white_ = {wr.texture, cu, cv, cu, cv};
-  regions_.resize(n);
-
+  regions_.assign(n, {});
   loaded_.assign(n, false);
+  lazyTexture_.assign(n, 0);
+  lazyGeneration_.assign(n, 0);
   gAtlas = this;
-  ++gGeneration;
-  pending_ = 0;
-  for (int i = 0; i < n; ++i) {
-    if (layout.places[i].page < 0) continue;
-    ++pending_;
-    cook_decode_image(gGeneration, i, paths_[i].c_str(), regions_[i].texture, layout.places[i].x, layout.places[i].y,
-                      sizes[i].width, sizes[i].height);
+}
+
+void TextureAtlas::decode(int index, unsigned texture, int x, int y) {
+  cook_decode_image(gGeneration, index, paths_[index].c_str(), texture, x, y, width_[index], height_[index]);
+}
+
+void TextureAtlas::load(int group) {
+  if (group < 0 || group >= static_cast<int>(groups_.size()) || group == lazyGroup_ || made(group)) return;
+  Group& g = groups_[group];
+  std::vector<int> members;
+  for (int i = 0; i < static_cast<int>(groupOf_.size()); ++i)
+    if (groupOf_[i] == group && width_[i] > 0) members.push_back(i);
+  // The shell's pages hold the white block too.
+  const bool white = group == 0;
+  std::vector<AtlasSize> sizes;
+  for (int i : members) sizes.push_back({width_[i], height_[i]});
+  if (white) sizes.push_back({kWhiteSide, kWhiteSide});
+  const AtlasLayout layout = layoutAtlas(sizes, maxPage_, kPadding);
+
+  // A shared page is cut down to what its images cover: a group of a few images needs no
+  // full-size page.
+  std::vector<AtlasPage> pages = layout.pages;
+  std::vector<bool> shared(pages.size(), false);
+  std::vector<AtlasPage> used(pages.size());
+  for (size_t k = 0; k < sizes.size(); ++k) {
+    const AtlasPlace& at = layout.places[k];
+    if (at.page < 0) continue;
+    if (at.x != 0 || at.y != 0 || pages[at.page].width != sizes[k].width || pages[at.page].height != sizes[k].height)
+      shared[at.page] = true;
+    used[at.page].width = std::max(used[at.page].width, at.x + sizes[k].width + kPadding);
+    used[at.page].height = std::max(used[at.page].height, at.y + sizes[k].height + kPadding);
+  }
+  for (size_t p = 0; p < pages.size(); ++p)
+    if (shared[p]) pages[p] = {std::min(pages[p].width, used[p].width), std::min(pages[p].height, used[p].height)};
+
+  g.textures.clear();
+  g.pixels.clear();
+  for (const AtlasPage& page : pages) {
+    g.textures.push_back(makePage(page.width, page.height));
+    g.pixels.push_back(static_cast<long long>(page.width) * page.height);
+  }
+  g.generation = ++gGeneration;
+  g.pending = 0;
+  for (size_t k = 0; k < members.size(); ++k) {
+    const int i = members[k];
+    const AtlasPlace& at = layout.places[k];
+    if (at.page < 0) continue;
+    regions_[i] = regionOf(g.textures[at.page], at.x, at.y, width_[i], height_[i], pages[at.page].width,
+                           pages[at.page].height);
+    loaded_[i] = false;
+    ++g.pending;
+    decode(i, g.textures[at.page], at.x, at.y);
+  }
+  if (white) {
+    const AtlasPlace& w = layout.places.back();
+    const std::vector<unsigned char> whitePixels(kWhiteSide * kWhiteSide * 4, 255);
+    glBindTexture(GL_TEXTURE_2D, g.textures[w.page]);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, w.x, w.y, kWhiteSide, kWhiteSide, GL_RGBA, GL_UNSIGNED_BYTE, whitePixels.data());
+    const Region wr =
+        regionOf(g.textures[w.page], w.x, w.y, kWhiteSide, kWhiteSide, pages[w.page].width, pages[w.page].height);
+    const float cu = (wr.u0 + wr.u1) / 2, cv = (wr.v0 + wr.v1) / 2;
+    white_ = {wr.texture, cu, cv, cu, cv};
+  }
+}
+
+void TextureAtlas::drop(int group) {
+  if (group < 0 || group >= static_cast<int>(groups_.size())) return;
+  Group& g = groups_[group];
+  if (!g.textures.empty()) glDeleteTextures(static_cast<GLsizei>(g.textures.size()), g.textures.data());
+  g = {};
+  for (size_t i = 0; i < groupOf_.size(); ++i)
+    if (groupOf_[i] == group) loaded_[i] = false;
+  if (group == 0) white_ = {};
+}
+
+bool TextureAtlas::made(int group) const {
+  return group >= 0 && group < static_cast<int>(groups_.size()) && groups_[group].generation != 0;
+}
+
+bool TextureAtlas::ready(int group) const { return made(group) && groups_[group].pending == 0; }
+
+void TextureAtlas::makeLazy(int index) {
+  if (lazyGeneration_[index] != 0 || width_[index] <= 0) return;
+  lazyTexture_[index] = makePage(width_[index], height_[index]);
+  regions_[index] = regionOf(lazyTexture_[index], 0, 0, width_[index], height_[index], width_[index], height_[index]);
+  lazyGeneration_[index] = ++gGeneration;
+  decode(index, lazyTexture_[index], 0, 0);
+}
+
+void TextureAtlas::loadAsked(const std::function<bool(int index)>& here) {
+  std::vector<int> asked;
+  asked.swap(asked_);
+  for (int i : asked) {
+    if (here(i)) makeLazy(i);
+    else asked_.push_back(i);  // its file is still on its way
+  }
+}
+
+void TextureAtlas::dropLazy() {
+  asked_.clear();
+  for (size_t i = 0; i < lazyTexture_.size(); ++i) {
+    if (lazyTexture_[i]) glDeleteTextures(1, &lazyTexture_[i]);
+    lazyTexture_[i] = 0;
+    if (lazyGeneration_[i]) loaded_[i] = false;
+    lazyGeneration_[i] = 0;
   }
 }
 
 const TextureAtlas::Region* TextureAtlas::region(int index) const {
-  if (index < 0 || index >= static_cast<int>(regions_.size()) || !loaded_[index]) return nullptr;
-  return &regions_[index];
+  if (index < 0 || index >= static_cast<int>(regions_.size())) return nullptr;
+  if (loaded_[index]) return &regions_[index];
+  if (groupOf_[index] == lazyGroup_ && lazyGeneration_[index] == 0 &&
+      std::find(asked_.begin(), asked_.end(), index) == asked_.end())
+    asked_.push_back(index);
+  return nullptr;
 }
 
-void TextureAtlas::landed(int index, bool ok) {
-  if (index < 0 || index >= static_cast<int>(loaded_.size())) return;
+int TextureAtlas::pageCount() const {
+  size_t n = 0;
+  for (const Group& g : groups_) n += g.textures.size();
+  for (unsigned t : lazyTexture_) n += t != 0;
+  return static_cast<int>(n);
+}
+
+long long TextureAtlas::pagePixels() const {
+  long long n = 0;
+  for (const Group& g : groups_)
+    for (long long p : g.pixels) n += p;
+  for (size_t i = 0; i < lazyTexture_.size(); ++i)
+    if (lazyTexture_[i]) n += static_cast<long long>(width_[i]) * height_[i];
+  return n;
+}
+
+void TextureAtlas::forgetContext() {
+  for (Group& g : groups_) g = {};
+  std::fill(lazyTexture_.begin(), lazyTexture_.end(), 0u);
+  std::fill(lazyGeneration_.begin(), lazyGeneration_.end(), 0);
+  std::fill(loaded_.begin(), loaded_.end(), false);
+  white_ = {};
+}
+
+bool TextureAtlas::wants(int generation, int index) const {
+  if (index < 0 || index >= static_cast<int>(loaded_.size()) || generation == 0) return false;
+  const int group = groupOf_[index];
+  return group == lazyGroup_ ? lazyGeneration_[index] == generation : groups_[group].generation == generation;
+}
+
+void TextureAtlas::landed(int generation, int index, bool ok) {
+  if (!wants(generation, index)) return;
+  const int group = groupOf_[index];
+  const bool lazy = group == lazyGroup_;
   // An image that does not decode draws nothing; the game goes on.
   if (!ok) std::fprintf(stderr, "image %s did not load\n", paths_[index].c_str());
   loaded_[index] = ok;
-  --pending_;
+  if (!lazy) --groups_[group].pending;
 }
 
 }  // namespace rt

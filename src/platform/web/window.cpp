@@ -9,10 +9,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "platform/backend.h"
 #include "platform/engine.h"
+#include "platform/services/packages.h"
 #include "platform/base/letterbox.h"
 #include "platform/audio/mixer.h"
 #include "platform/input/pointer_mapper.h"
@@ -44,6 +46,16 @@ struct Page {
   std::unique_ptr<GlDraw> draw;
   std::unique_ptr<TextureAtlas> atlas;
   bool contextLost = false;
+  // The packages: what each holds, which groups of pictures the coming scene draws, which
+  // packages have been seen arriving (their sounds then join the mixer).
+  std::vector<int> imageGroups;
+  std::vector<int> imagePackage;
+  std::vector<std::vector<std::string>> clipsOf;  // by package
+  std::vector<bool> arrived;                      // by package
+  std::vector<int> groupPackage;                  // by group: the package its files are in
+  std::vector<int> wantedGroups;
+  int lazyGroup = -1;
+  bool restFetched = false;
   std::unique_ptr<AudioStream> audio;
   PageStorage storage;
   PointerMapper pointer;
@@ -129,6 +141,56 @@ EM_JS(void, cook_page_catch_back, (), {
     Module._cookgame_back_key();
     history.pushState({cookgame : 1}, "");
   });
+});
+
+// The asset packages (packages.js): which one holds a file, which a scene needs, how far each
+// has come. Package and group numbers are their places in the build's list.
+EM_JS(int, cook_pk_of_file, (const char* path, int wantGroup), {
+  var P = Module.cookPackages;
+  if (!P) return -1;
+  if (!P.fileIndex) {
+    P.fileIndex = {};
+    P.groups = [P.list.shell];
+    P.list.packages.forEach(function(pkg) {
+      pkg.files.forEach(function(f) {
+        var g = f.length > 3 ? f[3] : P.list.shell;
+        if (P.groups.indexOf(g) < 0) P.groups.push(g);
+        P.fileIndex[f[0]] = [pkg.index, P.groups.indexOf(g)];
+      });
+    });
+  }
+  var hit = P.fileIndex[UTF8ToString(path)];
+  return hit ? hit[wantGroup ? 1 : 0] : -1;
+});
+EM_JS(int, cook_pk_group_count, (), { return Module.cookPackages && Module.cookPackages.groups ? Module.cookPackages.groups.length : 1; });
+EM_JS(int, cook_pk_group_of_name, (const char* name), {
+  var P = Module.cookPackages;
+  return P && P.groups ? P.groups.indexOf(UTF8ToString(name)) : -1;
+});
+EM_JS(int, cook_pk_count, (), { return Module.cookPackages ? Module.cookPackages.list.packages.length : 0; });
+// 0 idle, 1 on its way, 2 here, 3 given up.
+EM_JS(int, cook_pk_state, (int index), {
+  var pkg = Module.cookPackages.list.packages[index];
+  return {idle: 0, fetching: 1, ready: 2, failed: 3}[pkg.state];
+});
+EM_JS(double, cook_pk_got, (int index), { return Module.cookPackages.list.packages[index].got; });
+EM_JS(double, cook_pk_bytes, (int index), { return Module.cookPackages.list.packages[index].bytes; });
+EM_JS(void, cook_pk_want, (int index), { Module.cookPackages.want(Module.cookPackages.list.packages[index].name); });
+EM_JS(void, cook_pk_retry, (int index), {
+  var pkg = Module.cookPackages.list.packages[index];
+  if (pkg.state === 'failed') Module.cookPackages.load(pkg.name).catch(function() {});
+});
+EM_JS(void, cook_pk_fetch_rest, (), {
+  if (Module.cookPackages) Module.cookPackages.fetchRest();
+});
+// What a scene needs, as package (which = 0) or group (which = 1) numbers; -1 past the end.
+EM_JS(int, cook_pk_scene_need, (int scene, int which, int k), {
+  var P = Module.cookPackages;
+  var need = P && P.list.scenes[scene];
+  if (!need) return -1;
+  var names = which ? need.groups : need.packages;
+  if (k >= names.length) return -1;
+  return which ? P.groups.indexOf(names[k]) : P.byName[names[k]].index;
 });
 
 namespace rt {
@@ -240,8 +302,111 @@ void startAtlas(Page& p) {
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
   const double shortSide = cook_page_screen_short_side() * p.dpr;
   const float scale = static_cast<float>(std::clamp(shortSide / kDesignHeight, 0.25, 1.0));
-  p.atlas->start(p.engine->assets(), std::min<int>(kMaxAtlasPage, std::max<int>(maxTexture, 256)), scale);
+  p.atlas->setup(p.engine->assets(), p.imageGroups, static_cast<int>(p.groupPackage.size()), p.lazyGroup,
+                 std::min<int>(kMaxAtlasPage, std::max<int>(maxTexture, 256)), scale);
   cook_page_mark("atlasStarted");
+}
+
+std::vector<int> sceneNeeds(int scene, int which) {
+  std::vector<int> out;
+  for (int k = 0, v; (v = cook_pk_scene_need(scene, which, k)) >= 0; ++k) out.push_back(v);
+  return out;
+}
+
+bool packageHere(int index) { return index < 0 || cook_pk_state(index) == 2; }
+
+// Once a frame: the sounds of packages that arrived join the mixer, the wanted groups whose
+// files are here get their pages, the lazy pictures drawn last frame start decoding.
+void followPackages(Page& p) {
+  for (size_t k = 0; k < p.arrived.size(); ++k) {
+    if (p.arrived[k] || !packageHere(static_cast<int>(k))) continue;
+    p.arrived[k] = true;
+    std::string why;
+    if (p.mixer && !p.clipsOf[k].empty() && !p.mixer->addClips(p.clipsOf[k], why))
+      std::fprintf(stderr, "window: %s\n", why.c_str());
+  }
+  for (int g : p.wantedGroups)
+    if (!p.atlas->made(g) && packageHere(p.groupPackage[g])) p.atlas->load(g);
+  p.atlas->loadAsked([&p](int i) { return packageHere(p.imagePackage[i]); });
+}
+
+bool groupsReady(const Page& p, const std::vector<int>& groups) {
+  for (int g : groups)
+    if (!p.atlas->ready(g)) return false;
+  return true;
+}
+
+// The browser's answer to "is the scene here": its packages have arrived and the pictures it
+// draws are on their pages.
+class WebPackages : public ScenePackages::Source {
+ public:
+  explicit WebPackages(Page& p) : p_(p) {}
+  ScenePackages::Status status(int scene) override {
+    ScenePackages::Status s;
+    double got = 0, bytes = 0;
+    for (int k : sceneNeeds(scene, 0)) {
+      const int state = cook_pk_state(k);
+      s.failed = s.failed || state == 3;
+      got += state == 2 ? cook_pk_bytes(k) : cook_pk_got(k);
+      bytes += cook_pk_bytes(k);
+      s.ready = s.ready && state == 2;
+    }
+    s.fraction = bytes > 0 ? std::clamp(got / bytes, 0.0, 1.0) : 1.0;
+    s.ready = s.ready && p_.atlasStarted && groupsReady(p_, sceneNeeds(scene, 1));
+    return s;
+  }
+  void request(int scene) override {
+    for (int k : sceneNeeds(scene, 0)) cook_pk_want(k);
+    // Only the shell's pictures and the coming scene's stay on the GPU.
+    std::vector<int> wanted = {0};
+    for (int g : sceneNeeds(scene, 1)) wanted.push_back(g);
+    if (p_.atlas) {
+      for (int g = 1; g < static_cast<int>(p_.groupPackage.size()); ++g)
+        if (std::find(wanted.begin(), wanted.end(), g) == wanted.end()) p_.atlas->drop(g);
+      if (!sceneNeeds(scene, 0).empty()) p_.atlas->dropLazy();  // a recipe shows no advert
+    }
+    p_.wantedGroups = std::move(wanted);
+  }
+  void retry(int scene) override {
+    for (int k : sceneNeeds(scene, 0)) cook_pk_retry(k);
+    request(scene);
+  }
+  void fetchRest() override { cook_pk_fetch_rest(); }
+
+ private:
+  Page& p_;
+};
+
+// The packages' contents as the catalogue names them: each image's group, each package's
+// sounds. Sounds of packages still to come are left out of the mixer's first load.
+void learnPackages(Page& p) {
+  const AssetCatalog& assets = p.engine->assets();
+  const int packages = cook_pk_count();
+  p.clipsOf.assign(packages, {});
+  p.arrived.assign(packages, false);
+  std::set<std::string> later;
+  for (const std::string& name : assets.clipNames()) {
+    const int k = cook_pk_of_file(assets.clipPath(name).c_str(), 0);
+    if (k < 0) continue;
+    p.clipsOf[k].push_back(name);
+    if (!packageHere(k)) later.insert(name);
+  }
+  if (p.mixer) p.mixer->holdBack(std::move(later));
+  const int images = static_cast<int>(assets.imageCount());
+  p.imageGroups.assign(images, 0);
+  p.imagePackage.assign(images, -1);
+  for (int i = 0; i < images; ++i) {
+    p.imageGroups[i] = std::max(0, cook_pk_of_file(assets.imageByIndex(i)->path.c_str(), 1));
+    p.imagePackage[i] = cook_pk_of_file(assets.imageByIndex(i)->path.c_str(), 0);
+  }
+  p.groupPackage.assign(cook_pk_group_count(), -1);
+  for (int i = 0; i < images; ++i) p.groupPackage[p.imageGroups[i]] = p.imagePackage[i];
+  p.lazyGroup = cook_pk_group_of_name("lazy");
+  // The first scene draws without a loading screen before it.
+  const int first = p.engine->activeScene() >= 0 ? p.engine->activeScene() : 0;
+  p.wantedGroups = {0};
+  for (int g : sceneNeeds(first, 1)) p.wantedGroups.push_back(g);
+  for (int k : sceneNeeds(first, 0)) cook_pk_want(k);
 }
 
 // The drawing and the atlas for the current context. The game goes on meanwhile; its frames
@@ -282,8 +447,13 @@ void frame(void* user) {
     p.last = now;  // under the hint nothing moves, and nothing jumps when it goes
     return;
   }
-  if (!p.atlasStarted || !p.atlas->ready()) {
-    // Nothing of the game is drawn half: until every image has landed the screen shows the bars.
+  if (p.atlasStarted) followPackages(p);
+  // Once the game runs, a scene to come waits for its own pictures on the loading screen,
+  // which draws from the shell's.
+  static const std::vector<int> kShell = {0};
+  if (!p.atlasStarted || !groupsReady(p, p.started ? kShell : p.wantedGroups)) {
+    // Nothing of the game is drawn half: until the shell's images and those of the first
+    // scene have landed (again, after a lost context) the screen shows the bars.
     p.draw->drawBars(p.drawW, p.drawH);
     p.last = now;
     cook_page_mark("barsFrame");
@@ -360,6 +530,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE double cookgame_take_busy_max_ms() {
   return m;
 }
 extern "C" EMSCRIPTEN_KEEPALIVE int cookgame_atlas_pages() { return gPage && gPage->atlas ? gPage->atlas->pageCount() : 0; }
+// What the pages hold on the GPU, four bytes a pixel.
+extern "C" EMSCRIPTEN_KEEPALIVE double cookgame_atlas_bytes() {
+  return gPage && gPage->atlas ? static_cast<double>(gPage->atlas->pagePixels()) * 4 : 0;
+}
 
 int runWindow(Engine& engine, Mixer* mixer, const WindowOptions& options) {
   if (options.load)
@@ -403,6 +577,8 @@ int runWindow(Engine& engine, Mixer* mixer, const WindowOptions& options) {
   }
   cook_page_mark("shaders");
   fitCanvas(p);
+  learnPackages(p);
+  engine.packages().setSource(std::make_unique<WebPackages>(p));
   if (mixer) {
     p.audio = std::make_unique<AudioStream>(*mixer);
     // The mixer takes the sources' commands from inside the frame: the frame spends them at its end.

@@ -463,6 +463,43 @@ TEST(MixerLoad, LoadAllNamesEveryFileThatFailedAndKeepsTheGoodOnes) {
   EXPECT_EQ(mixer.clip("broken"), nullptr);
 }
 
+// Sounds that arrive after the start: the load leaves them out without an error, and once
+// their files are there they join what plays, the loop already playing going on untouched,
+// and a play asked for meanwhile starts.
+TEST_F(MixerTest, HeldBackClipsJoinLaterWithoutStoppingWhatPlays) {
+  const fs::path late = dir_.path() / "sounds" / "late.wav";
+  writeFile(late, wavBytes({3, 1, 44100, 32}, constant(0.2f, 100)));
+  std::string error;
+  ASSERT_TRUE(catalog_.scan(dir_.path().string(), error)) << error;
+  fs::remove(late);
+  rt::Mixer mixer(catalog_);
+  mixer.holdBack({"late"});
+  ASSERT_TRUE(mixer.loadAll(error)) << error;
+  EXPECT_EQ(mixer.clip("late"), nullptr);
+  rt::Obj loop = source("loop", "low", true);
+  send(loop, rt::AudioCommand::Op::Play);
+  mixer.sync(engine_.audioSources());
+  ASSERT_EQ(mixer.voiceCount(), 1);
+
+  rt::Obj early = source("early", "late", true);
+  send(early, rt::AudioCommand::Op::Play);
+  mixer.sync(engine_.audioSources());
+  EXPECT_EQ(mixer.voiceCount(), 1);
+
+  // Not there yet: named as missing; there: added, and asking again adds nothing twice.
+  EXPECT_FALSE(mixer.addClips({"late"}, error));
+  EXPECT_NE(error.find("late"), std::string::npos) << error;
+  mixer.holdBack({"late"});
+  writeFile(late, wavBytes({3, 1, 44100, 32}, constant(0.2f, 100)));
+  EXPECT_TRUE(mixer.addClips({"late", "low"}, error)) << error;
+  ASSERT_NE(mixer.clip("late"), nullptr);
+  mixer.sync(engine_.audioSources());
+  EXPECT_EQ(mixer.voiceCount(), 2);
+  std::vector<float> out(2 * 10);
+  mixer.render(out.data(), 10);
+  EXPECT_NEAR(out[0], 0.1f + 0.2f, kSampleStep);
+}
+
 TEST(MixerLoad, BackgroundLoadReportsTheSameFailuresOnce) {
   TempDir dir;
   writeFile(dir.path() / "scenes" / "build.json", "{}");

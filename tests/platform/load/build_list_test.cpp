@@ -99,6 +99,36 @@ TEST(AssetCatalog, ArtSizesListServesOnlyTheImagesItListed) {
   }
 }
 
+// A folder whose files are still on their way lists them: the catalogue knows every listed
+// image at its listed size and every listed clip, with none of the files there yet; paths that
+// leave the folder are not taken.
+TEST(AssetCatalog, ListedFilesAreKnownBeforeTheyArrive) {
+  testsupport::TempDir dir("catalogue_list_test");
+  const fs::path assets = dir / "assets";
+  fs::create_directories(assets / "scenes");
+  fs::create_directories(assets / "art" / "ui");
+  std::ofstream(assets / "scenes" / "build.json") << "{}";
+  std::ofstream(assets / "art_sizes.txt") << "ui/dot.png 7 5 100\nmeat/tray.png 30 20 400\n";
+  std::ofstream(assets / "catalogue.txt") << "art/ui/dot.png\nart/meat/tray.png\nsounds/sizzle.ogg\n"
+                                              "../art/ui/out.png\n/sounds/abs.ogg\n";
+  // Present but not listed: the list, not the folder, is the catalogue.
+  const unsigned char pixels[4] = {};
+  ASSERT_TRUE(stbi_write_png((assets / "art" / "ui" / "stray.png").string().c_str(), 1, 1, 4, pixels, 4));
+  AssetCatalog cat;
+  std::string error;
+  ASSERT_TRUE(cat.scan(assets.string(), error)) << error;
+  ASSERT_EQ(cat.imageCount(), 2u);
+  const ImageInfo* tray = cat.image("tray");
+  ASSERT_NE(tray, nullptr);
+  EXPECT_EQ(tray->width, 30);
+  EXPECT_EQ(tray->height, 20);
+  EXPECT_EQ(fs::path(tray->path), assets / "art" / "meat" / "tray.png");
+  EXPECT_EQ(cat.image("stray"), nullptr);
+  EXPECT_EQ(cat.image("out"), nullptr);
+  EXPECT_TRUE(cat.hasClip("sizzle"));
+  EXPECT_FALSE(cat.hasClip("abs"));
+}
+
 // A scene that is not JSON is named as bad JSON without quoting what it holds.
 TEST(SceneLoader, BadJsonIsReportedWithoutTheFilesBytes) {
   for (const char* text : {"SECRET-BYTES", "{\"objects\": [SECRET]}", "[\"SECRET\x01\"]"}) {
