@@ -210,6 +210,7 @@ TEST(Quad, OnlyOpaqueUnturnedQuadsThatReachPastTheRectangleCoverIt) {
       {"sampled, mirrored", &opaque, {-16, 0, 0, -12, 8, 6}, {}, true},
       {"sampled, a pixel short", &opaque, rect(5, 0, 16, 12), {}, false},
       {"sampled, faded", &opaque, rect(0, 0, 16, 12), {1, 1, 1, 0.9f}, false},
+      {"sampled, a span too long to trust", &opaque, rect(-10000, 0, 20016, 12), {}, false},
       {"turned", &opaque, Affine::trs({8, 6}, 1, {14, 12}), {}, false},
   };
   for (const Case& c : cases) {
