@@ -495,9 +495,11 @@ bool coversRect(const PixelRect& rect, const Image* img, const Affine& m, Color 
   if (rect.empty() || makeTint(color).a != 256 || (img && !img->opaque)) return false;
   Setup g;
   if (!makeSetup(img, m, g)) return false;
-  // Only solid fills and copies: both write every pixel whose centre is inside, and nothing
-  // else decides. Sampled rows trim their ends in fixed point, so they never count.
-  if (img && !straight(g)) return false;
+  // Solid fills and copies write every pixel whose centre is inside, and nothing else decides.
+  // Sampled rows trim in fixed point only what lies half a texel outside, and drift from the
+  // span's start by a texel step's rounding a pixel: unturned spans short enough to keep that
+  // far below half a texel count too.
+  if (img && !straight(g) && (g.gb != 0 || g.gc != 0 || !(g.w < std::abs(g.ga) * 16384))) return false;
   // The quad is convex, so the four outermost pixel centres inside (with a little room for
   // rounding) put every centre of the rectangle inside.
   constexpr double kRoom = 1e-3;

@@ -187,7 +187,7 @@ TEST(Quad, ArtEnlargedAtLoadAndCopiedMatchesSamplingTheArtWithinOne) {
 
 // A quad that covers a rectangle opaquely sets every pixel of it whatever lay beneath; every
 // other kind of quad must not claim to, or what shows through it would be lost.
-TEST(Quad, OnlyOpaqueSolidsAndCopiesThatReachPastTheRectangleCoverIt) {
+TEST(Quad, OnlyOpaqueUnturnedQuadsThatReachPastTheRectangleCoverIt) {
   const Image opaque = image(8, 6, [](int x, int y, unsigned char* p) {
     p[0] = static_cast<unsigned char>(x * 30), p[1] = static_cast<unsigned char>(y * 40), p[2] = 90, p[3] = 255;
   });
@@ -206,7 +206,11 @@ TEST(Quad, OnlyOpaqueSolidsAndCopiesThatReachPastTheRectangleCoverIt) {
       {"copy, tinted", &opaque, rect(4, 3, 8, 6), {0.5f, 1, 1, 1}, true},
       {"copy, faded", &opaque, rect(4, 3, 8, 6), {1, 1, 1, 0.9f}, false},
       {"copy of art with alpha", &clear, rect(4, 3, 8, 6), {}, false},
-      {"sampled, larger", &opaque, rect(0, 0, 16, 12), {}, false},
+      {"sampled, larger", &opaque, rect(0, 0, 16, 12), {}, true},
+      {"sampled, mirrored", &opaque, {-16, 0, 0, -12, 8, 6}, {}, true},
+      {"sampled, a pixel short", &opaque, rect(5, 0, 16, 12), {}, false},
+      {"sampled, faded", &opaque, rect(0, 0, 16, 12), {1, 1, 1, 0.9f}, false},
+      {"sampled, a span too long to trust", &opaque, rect(-10000, 0, 20016, 12), {}, false},
       {"turned", &opaque, Affine::trs({8, 6}, 1, {14, 12}), {}, false},
   };
   for (const Case& c : cases) {
