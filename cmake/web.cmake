@@ -46,6 +46,7 @@ function(cook_web_page target)
   add_custom_command(OUTPUT ${pk}/manifest.js
     COMMAND python3 ${CMAKE_SOURCE_DIR}/tools/web_packages.py --assets ${CMAKE_BINARY_DIR}/assets --out ${pk}
             --scenes ${COOKGAME_RECIPE_SCENES} --menu-scenes ${COOKGAME_MENU_SCENES}
+            --selection-scene ${COOKGAME_SELECTION_SCENE}
     DEPENDS ${stamp} ${CMAKE_SOURCE_DIR}/tools/web_packages.py VERBATIM)
   add_custom_target(${target}_packages DEPENDS ${pk}/manifest.js)
   add_dependencies(${target}_packages ${target}_assets_stamp)
@@ -63,6 +64,8 @@ endfunction()
 # Build indices of the recipe scenes (a package each) and of the menu and the selection.
 set(COOKGAME_RECIPE_SCENES 2,3,4,5)
 set(COOKGAME_MENU_SCENES 0,1)
+# The selection's own pictures come after the menu's first frame, in a package of their own.
+set(COOKGAME_SELECTION_SCENE 1)
 
 function(cook_web_site target folder)
   set(web ${CMAKE_SOURCE_DIR}/src/platform/web)

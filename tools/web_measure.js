@@ -78,7 +78,23 @@ async function visit(page, server, url) {
   const armedAt = marks.origin + marks.menu;
   const after = server.site.log.slice(requests).find((e) => e.at >= armedAt);
   if (after) bytesBeforeMenu = Math.min(bytesBeforeMenu, after.sentBefore - start);
-  return { drawn: marks.barsFrame, game: marks.gameFrame, menu: marks.menu, bytesBeforeMenu, start };
+  // The waterfall up to the menu: when each of the first files had come (the page's own
+  // resource timing, 0 for one from the worker's cache is still its end) and the page's marks.
+  const steps = await page.evaluate(() => {
+    const out = {};
+    for (const e of performance.getEntriesByType('resource')) {
+      const name = new URL(e.name).pathname.replace(/^\//, '');
+      if (!(name in out)) out[name] = e.responseEnd;
+    }
+    const nav = performance.getEntriesByType('navigation')[0];
+    if (nav) out['index.html'] = nav.responseEnd;
+    return out;
+  }).catch(() => ({}));
+  const waterfall = {};
+  for (const k of ['index.html', 'index.js', 'index.wasm', 'pk/shell.pack']) if (k in steps) waterfall[k] = steps[k];
+  for (const k of ['runtime', 'preRun', 'settings', 'barsFrame', 'atlasStarted', 'gameFrame']) if (k in marks) waterfall[k] = marks[k];
+  for (const k of ['pk/music.pack', 'pk/selection.pack']) if (k in steps) waterfall[k] = steps[k];
+  return { drawn: marks.barsFrame, game: marks.gameFrame, menu: marks.menu, bytesBeforeMenu, start, waterfall };
 }
 
 async function stored(page) {
@@ -256,6 +272,18 @@ async function main() {
     };
     row(c.name, rs, c.before.join(' / '));
     if (plain.length) row(c.name + ', plain', plain, '');
+  }
+  // Each condition's waterfall, median per step over the runs (ms since the navigation).
+  lines.push('', '| Condition | ' + 'Waterfall to the menu, median ms |', '|---|---|');
+  for (const { condition: c, runs: rs } of results) {
+    const keys = [];
+    for (const r of rs) for (const k of Object.keys(r.waterfall || {})) if (!keys.includes(k)) keys.push(k);
+    const median = (k) => {
+      const v = rs.map((r) => (r.waterfall || {})[k]).filter(Number.isFinite).sort((a, b) => a - b);
+      return v.length ? Math.round(v[Math.floor(v.length / 2)]) : null;
+    };
+    const cells = keys.map((k) => [k, median(k)]).filter(([, v]) => v !== null).sort((a, b) => a[1] - b[1]);
+    lines.push(`| ${c.name} | ${cells.map(([k, v]) => `${k} ${v}`).join(' → ')} |`);
   }
   console.log(lines.join('\n'));
 }

@@ -1,14 +1,15 @@
 #!/usr/bin/env python3
 """Splits the browser build's assets into packages the page fetches one at a time: the shell
 (every scene file, the art the menu, the recipe selection, the loading screen and the
-always-present services draw, and the sounds they play), the menu's music (fetched as soon as
-the game runs), the adverts' pictures, the kitchen (what two or more recipes share, and the
+always-present services draw, and the sounds they play), the menu's music and the pictures only the recipe
+selection draws (both fetched once the menu's first frame is up: the menu's arming and the
+loading screen before the selection cover them), the adverts' pictures, the kitchen (what two or more recipes share, and the
 cooking sounds) and one package per recipe scene. What a scene needs is read from its JSON: any string in it that names a catalogue image.
 The few pictures and sounds named only in code are listed below; every scene holds the whole
 sound bank, so which sounds the shell plays is said here.
 
     web_packages.py --assets build/web/assets --out build/web/packages --scenes 2,3,4,5 \
-        --menu-scenes 0,1
+        --menu-scenes 0,1 --selection-scene 1
 
 A recipe scene needs the kitchen and its own package, nothing of another recipe. Writes
 OUT/NAME.pack (the files end to end) and OUT/manifest.js, which tells the page each package's
@@ -34,6 +35,7 @@ MUSIC = "music"
 # Played by the menu, the selection and the settings panel (and the menu's music).
 SHELL_CLIPS = ["buttonClick", "select", "locked", "unlocked", "music"]
 ADVERTS = "adverts"
+SELECTION = "selection"
 KITCHEN = "kitchen"
 SHELL = "shell"
 MENU = "menu"
@@ -73,7 +75,7 @@ def catalogue(assets):
     return images, clips
 
 
-def plan(assets, recipe_scenes, menu_scenes):
+def plan(assets, recipe_scenes, menu_scenes, selection_scene=None):
     """Package name -> sorted paths below assets/, build index -> the packages it needs, picture
     -> its group, and every asset file."""
     images, clips = catalogue(assets)
@@ -94,6 +96,15 @@ def plan(assets, recipe_scenes, menu_scenes):
         if index not in recipe_scenes:
             shell |= {images[n] for n in found if n in images}
     shell -= adverts
+    # What only the selection draws waits for it behind the menu's first frame.
+    selection = set()
+    if selection_scene is not None:
+        selection = {images[n] for n in needs[selection_scene] if n in images} & shell
+        for index, found in needs.items():
+            if index != selection_scene:
+                selection -= {images[n] for n in found if n in images}
+        selection -= {images[n] for n in SHELL_CODE_IMAGES}
+        shell -= selection
     owners = {}
     for index in recipe_scenes:
         for n in needs[index]:
@@ -102,8 +113,12 @@ def plan(assets, recipe_scenes, menu_scenes):
     kitchen = {p for p, who in owners.items() if len(who) > 1} | (set(clips.values()) - shell - {clips[MUSIC]})
 
     # In the order the background fetches them: what a recipe needs first, the adverts last.
-    packages = {SHELL: sorted(shell), MUSIC: [clips[MUSIC]], KITCHEN: sorted(kitchen)}
+    packages = {SHELL: sorted(shell), MUSIC: [clips[MUSIC]]}
     scenes = {}
+    if selection:
+        packages[SELECTION] = sorted(selection)
+        scenes[selection_scene] = [SELECTION]
+    packages[KITCHEN] = sorted(kitchen)
     for index in sorted(recipe_scenes):
         name = os.path.splitext(build[str(index)])[0]
         packages[name] = sorted(p for p, who in owners.items() if who == {index})
@@ -115,7 +130,7 @@ def plan(assets, recipe_scenes, menu_scenes):
 
     # Which pictures stay on the GPU when. A package's pictures are one group, but the shell's
     # that only the menu and the selection draw are a group of their own ("menu"), left out
-    # while a recipe plays; the adverts' are shown one at a time and made when first shown.
+    # while a recipe plays, as are the selection's own; the adverts' are shown one at a time and made when first shown.
     menu_only = set()
     for index in menu_scenes:
         menu_only |= {images[n] for n in needs[index] if n in images and images[n] in packages[SHELL]}
@@ -129,7 +144,15 @@ def plan(assets, recipe_scenes, menu_scenes):
             if rel.startswith("art/"):
                 groups[rel] = MENU if rel in menu_only else LAZY if name == ADVERTS else name
     check(packages, scenes, groups, needs, images, menu_scenes)
-    return packages, scenes, groups, sorted(images.values()) + sorted(clips.values())
+    return packages, scenes, groups, menu_scenes_groups(scenes, menu_scenes),  sorted(images.values()) + sorted(clips.values())
+
+
+def menu_scenes_groups(scenes, menu_scenes):
+    """Each scene's groups beyond the shell's: its packages', and the menu's for the menu scenes."""
+    out = {k: list(v) for k, v in scenes.items()}
+    for k in menu_scenes:
+        out[k] = [MENU] + out.get(k, [])
+    return out
 
 
 def check(packages, scenes, groups, needs, images, menu_scenes):
@@ -165,16 +188,16 @@ def main():
     ap.add_argument("--out", required=True)
     ap.add_argument("--scenes", required=True, help="build indices of the recipe scenes, comma-separated")
     ap.add_argument("--menu-scenes", required=True, help="build indices of the menu and the selection")
+    ap.add_argument("--selection-scene", type=int, help="build index of the selection: its own pictures come after the menu")
     a = ap.parse_args()
     recipe_scenes = {int(s) for s in a.scenes.split(",") if s}
     menu_scenes = {int(s) for s in a.menu_scenes.split(",") if s}
-    packages, scenes, groups, every_file = plan(a.assets, recipe_scenes, menu_scenes)
+    packages, scenes, groups, scene_groups, every_file = plan(a.assets, recipe_scenes, menu_scenes, a.selection_scene)
     os.makedirs(a.out, exist_ok=True)
 
     # A scene's packages must be here before it starts; its groups are the pictures it draws
     # beyond the shell's.
-    needs = {str(k): {"packages": v, "groups": v} for k, v in scenes.items()}
-    needs.update({str(k): {"packages": [], "groups": [MENU]} for k in menu_scenes})
+    needs = {str(k): {"packages": scenes.get(k, []), "groups": g} for k, g in scene_groups.items()}
     manifest = {"shell": SHELL, "lazy": LAZY, "packages": [], "scenes": needs}
     for name, files in packages.items():
         blob, index = bytearray(), []
@@ -192,7 +215,7 @@ def main():
             blob += data
         write_if_changed(os.path.join(a.out, name + ".pack"), bytes(blob))
         manifest["packages"].append({"name": name, "url": "pk/" + name + ".pack", "bytes": len(blob),
-                                     "early": name == MUSIC,
+                                     "early": name in (MUSIC, SELECTION),
                                      "sha256": hashlib.sha256(blob).hexdigest()[:16], "files": index})
     for stale in os.listdir(a.out):
         if stale.endswith(".pack") and stale[:-5] not in packages:

@@ -161,8 +161,22 @@ Module.cookPackages = (function() {
           install(pkg, pkg.pending);
           pkg.pending = null;
         });
-        // What the first scene can start without (its music) comes at once behind it.
-        P.list.packages.forEach(function(pkg) { if (pkg.early) P.load(pkg.name).catch(function() {}); });
+        // What the first scene can start without (its music, the selection's pictures) comes
+        // once its first frame is up, so that nothing shares the line with the shell's decoding.
+        var early = function() {
+          P.list.packages.forEach(function(pkg) { if (pkg.early) P.load(pkg.name).catch(function() {}); });
+        };
+        var mark = Module.cookgameMark;
+        if (!mark || (Module.cookgameMarks && 'gameFrame' in Module.cookgameMarks)) early();
+        else {
+          var waiting = true;
+          Module.cookgameMark = function(name) {
+            mark(name);
+            if (name !== 'gameFrame' || !waiting) return;
+            waiting = false;
+            early();
+          };
+        }
         if (boot) boot.style.display = 'none';
         removeRunDependency('cook-shell');
       };
