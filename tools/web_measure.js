@@ -224,7 +224,9 @@ async function main() {
     const rows = [];
     for (let i = 0; i < runs; ++i) {
       const s = await memory();
-      process.stderr.write(`memory, run ${i + 1}: ${s.menu.length} menu and ${s.cooking.length} cooking samples\n`);
+      const top = (k) => (Math.max(...s.cooking.map((x) => x[k])) / 1e6).toFixed(2);
+      process.stderr.write(`memory, run ${i + 1}: ${s.menu.length} menu and ${s.cooking.length} cooking samples; cooking peaks ` +
+                           `${top('rss')} MB resident, ${top('pss')} MB share, GPU ${top('gpu')} MB\n`);
       rows.push(s);
     }
     const peak = (which, k) => rows.map((r) => Math.max(...r[which].map((x) => x[k])));
