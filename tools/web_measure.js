@@ -199,6 +199,7 @@ async function memory() {
       const t = m.text();
       if (t.startsWith('{"t"') && t.includes('"ev":"scene"')) scene = JSON.parse(t).index;
     });
+    const cdp = await context.newCDPSession(page);
     await page.goto(`http://127.0.0.1:${server.address().port}/?trace&autoplay`);
     const samples = { menu: [], cooking: [] };
     const end = Date.now() + 150000;
@@ -206,12 +207,24 @@ async function memory() {
       await sleep(1000);
       const info = await page.evaluate(() => window.cookgame && window.cookgame.info()).catch(() => null);
       if (!info) continue;
+      // Where the renderer's memory goes: the wasm heap, the file system's copies of the files
+      // and the JS heap.
+      const held = await page.evaluate(() => {
+        let files = 0;
+        const walk = (node) => {
+          if (FS.isDir(node.mode)) Object.values(node.contents).forEach(walk);
+          else if (node.contents) files += node.contents.byteLength !== undefined ? node.usedBytes : 0;
+        };
+        try { walk(FS.root); } catch (e) { files = -1; }
+        return { wasm: HEAP8.buffer.byteLength, files };
+      }).catch(() => ({ wasm: 0, files: 0 }));
+      const js = await cdp.send('Runtime.getHeapUsage').catch(() => ({ usedSize: 0 }));
       const renderers = processesOf(profile, 'renderer');
       const rss = Math.max(0, ...renderers.map((p) => resident(p)));
       const pss = Math.max(0, ...renderers.map((p) => resident(p, 'Pss')));
       const gpu = Math.max(0, ...processesOf(profile, 'gpu-process').map((p) => resident(p)));
       const into = scene === 0 || scene === 1 ? samples.menu : scene >= 2 && scene <= 5 ? samples.cooking : null;
-      if (into) into.push({ texture: info.textureBytes, rss, pss, gpu });
+      if (into) into.push({ texture: info.textureBytes, rss, pss, gpu, wasm: held.wasm, files: held.files, js: js.usedSize });
       if (samples.cooking.length >= 40) break;
     }
     return samples;
@@ -227,15 +240,19 @@ async function main() {
     const rows = [];
     for (let i = 0; i < runs; ++i) {
       const s = await memory();
-      process.stderr.write(`memory, run ${i + 1}: ${s.menu.length} menu and ${s.cooking.length} cooking samples\n`);
+      const top = (k) => (Math.max(...s.cooking.map((x) => x[k])) / 1e6).toFixed(2);
+      process.stderr.write(`memory, run ${i + 1}: ${s.menu.length} menu and ${s.cooking.length} cooking samples; cooking peaks ` +
+                           `${top('rss')} MB resident, ${top('pss')} MB share, GPU ${top('gpu')} MB\n`);
       rows.push(s);
     }
     const peak = (which, k) => rows.map((r) => Math.max(...r[which].map((x) => x[k])));
-    const lines = ['| While | Texture pages (DPR 2) | Renderer process, resident | Renderer, its share | GPU process, resident |',
-                   '|---|---|---|---|---|'];
+    const lines = ['| While | Texture pages (DPR 2) | Renderer process, resident | Renderer, its share | GPU process, resident |' +
+                   ' Wasm heap | Files in memory | JS heap, used |',
+                   '|---|---|---|---|---|---|---|---|'];
     for (const which of ['menu', 'cooking']) {
       lines.push(`| ${which}, peak per run | ${spread(peak(which, 'texture'), 'b')} | ${spread(peak(which, 'rss'), 'b')} | ` +
-                 `${spread(peak(which, 'pss'), 'b')} | ${spread(peak(which, 'gpu'), 'b')} |`);
+                 `${spread(peak(which, 'pss'), 'b')} | ${spread(peak(which, 'gpu'), 'b')} | ${spread(peak(which, 'wasm'), 'b')} | ` +
+                 `${spread(peak(which, 'files'), 'b')} | ${spread(peak(which, 'js'), 'b')} |`);
     }
     console.log(lines.join('\n'));
     return;

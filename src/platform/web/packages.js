@@ -8,7 +8,7 @@ Module.cookPackages = (function() {
   var list = Module.cookPackageList || {packages: [], scenes: {}, shell: null};
   var TRIES = 3;
   var WAIT_MS = [0, 1000, 3000];
-  var P = {list: list, byName: {}, started: false, restSettled: false};
+  var P = {list: list, byName: {}, started: false, restSettled: false, images: {}};
   list.packages.forEach(function(pkg, index) {
     pkg.index = index;
     pkg.got = 0;
@@ -17,11 +17,18 @@ Module.cookPackages = (function() {
     P.byName[pkg.name] = pkg;
   });
 
+  // The art is only ever read by the browser's decoder, so it is kept as blobs, whose bytes the
+  // browser holds outside the page's heap, rather than as files in the page's memory.
   function install(pkg, bytes) {
     pkg.files.forEach(function(f) {
+      var part = bytes.subarray(f[1], f[1] + f[2]);
+      if (/\.png$/.test(f[0])) {
+        P.images[f[0]] = new Blob([part], {type: 'image/png'});
+        return;
+      }
       var dir = f[0].slice(0, f[0].lastIndexOf('/'));
       FS.mkdirTree(dir);
-      FS.writeFile(f[0], bytes.subarray(f[1], f[1] + f[2]));
+      FS.writeFile(f[0], part);
     });
     pkg.state = 'ready';
     pkg.got = pkg.bytes;

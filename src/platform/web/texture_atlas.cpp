@@ -22,16 +22,20 @@ constexpr int kWhiteSide = 4;
 }  // namespace
 
 // The browser decodes straight into premultiplied alpha, which the drawing blends with; the
-// bitmap goes onto its page at once and is freed.
+// bitmap goes onto its page at once and is freed. The packages keep the art as blobs; a file
+// is read where one is not there.
 EM_JS(void, cook_decode_image, (int generation, int index, const char* path, unsigned texture, int x, int y, int w, int h), {
-  var bytes;
-  try {
-    bytes = FS.readFile(UTF8ToString(path));
-  } catch (e) {
-    Module._cookgame_image_landed(generation, index, 0);
-    return;
+  var name = UTF8ToString(path);
+  var blob = Module.cookPackages && Module.cookPackages.images[name];
+  if (!blob) {
+    try {
+      blob = new Blob([FS.readFile(name)], {type : 'image/png'});
+    } catch (e) {
+      Module._cookgame_image_landed(generation, index, 0);
+      return;
+    }
   }
-  createImageBitmap(new Blob([bytes], {type : 'image/png'}),
+  createImageBitmap(blob,
                     {premultiplyAlpha : 'premultiply', colorSpaceConversion : 'none', resizeWidth : w, resizeHeight : h,
                      resizeQuality : 'high'})
       .then(function(bitmap) {
@@ -46,7 +50,7 @@ EM_JS(void, cook_decode_image, (int generation, int index, const char* path, uns
         Module._cookgame_image_landed(generation, index, 1);
       })
       .catch(function(e) {
-        console.error('image ' + UTF8ToString(path) + ': ' + e);
+        console.error('image ' + name + ': ' + e);
         Module._cookgame_image_landed(generation, index, 0);
       });
 });
