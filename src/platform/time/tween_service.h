@@ -46,7 +46,7 @@ class TweenHandle {
 // The one easing every tween uses.
 float easeOut(float t);
 
-class TweenService : private World::Lag {
+class TweenService final : private World::Lag {
  public:
   // Registers with the world, so a destroyed object takes its tweens along.
   TweenService(World& world, Timeline& timeline);
