@@ -161,4 +161,15 @@ void buildRenderList(World& world, const AssetCatalog& assets, RenderList& out, 
   sortInto(scratch, out.world);
 }
 
+std::vector<bool> imagesInUse(const RenderList& list, size_t count) {
+  std::vector<bool> keep(count);
+  auto mark = [&keep](int index) {
+    if (index >= 0 && static_cast<size_t>(index) < keep.size()) keep[index] = true;
+  };
+  for (int index : list.sceneImages) mark(index);
+  for (const auto* items : {&list.world, &list.ui})
+    for (const DrawItem& item : *items) mark(item.image);
+  return keep;
+}
+
 }  // namespace rt

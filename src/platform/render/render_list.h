@@ -29,6 +29,9 @@ struct RenderList {
   std::vector<int> sceneImages;
 };
 
+// Which of `count` catalogue images `list` still needs: its scene's set and what it draws.
+std::vector<bool> imagesInUse(const RenderList& list, size_t count);
+
 class World;
 class AssetCatalog;
 

@@ -87,13 +87,7 @@ void ImageCache::load(const std::vector<int>& indices) {
 }
 
 void ImageCache::release(const RenderList& list) {
-  std::vector<bool> keep(entries_.size());
-  auto mark = [&keep](int index) {
-    if (index >= 0 && static_cast<size_t>(index) < keep.size()) keep[index] = true;
-  };
-  for (int index : list.sceneImages) mark(index);
-  for (const auto* items : {&list.world, &list.ui})
-    for (const DrawItem& item : *items) mark(item.image);
+  const std::vector<bool> keep = imagesInUse(list, entries_.size());
   // A failed image stays failed: it was reported once and is not read again.
   for (size_t i = 0; i < entries_.size(); ++i)
     if (entries_[i].state == State::Loaded && !keep[i]) entries_[i] = Entry{};
