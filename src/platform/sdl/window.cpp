@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <future>
 #include <memory>
@@ -94,6 +95,26 @@ bool openScreen(SDL_Window* window, const AssetCatalog& assets, std::unique_ptr<
   return true;
 }
 
+// The game takes no typed text, so the input method SDL opens with video needs no compose
+// table; reading the locale's (half a megabyte, one character at a time) is most of the time
+// video takes to start. While it starts, the table is an empty one, unless one is named.
+class NoComposeTable {
+ public:
+  NoComposeTable() {
+    const char* named = std::getenv(kVar);
+    if (!named || !*named) set_ = setenv(kVar, "/dev/null", 1) == 0;
+  }
+  ~NoComposeTable() {
+    if (set_) unsetenv(kVar);
+  }
+  NoComposeTable(const NoComposeTable&) = delete;
+  NoComposeTable& operator=(const NoComposeTable&) = delete;
+
+ private:
+  static constexpr const char* kVar = "XCOMPOSEFILE";
+  bool set_ = false;
+};
+
 // What the first frame waits for besides video, done on another thread from the start
 // (while SDL loads, the present path is settled and video starts, which mostly waits on the
 // display server): the game's load, then for the software path the art of the scene as it
@@ -149,6 +170,12 @@ int runWindow(Engine& engine, Mixer* mixer, const WindowOptions& options) {
   // A look at the machine forks: it is made before any thread starts.
   std::optional<PresentProbe> ownProbe;
   if (options.present == PresentPath::Auto && !options.probe) ownProbe.emplace();
+  // What video reads of the environment as it starts is set before the load's thread starts
+  // and put back once the load is over, so the environment never changes under a reader.
+  std::optional<NoBusLaunch> noBusLaunch;
+  std::optional<NoComposeTable> noComposeTable;
+  noBusLaunch.emplace();
+  noComposeTable.emplace();
   StartWork start(engine, options);
   if (const sdl::Library& lib = sdl::library(); !lib.ok) {
     std::fprintf(stderr, "window: %s\n", lib.error.c_str());
@@ -165,19 +192,17 @@ int runWindow(Engine& engine, Mixer* mixer, const WindowOptions& options) {
   // One touch must not arrive twice, as a finger and as a mouse.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-  bool videoStarted = false;
-  {
-    NoBusLaunch noBusLaunch;
-    videoStarted = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
-  }
-  if (!videoStarted) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::fprintf(stderr, "window: cannot start video (%s)\n", SDL_GetError());
     return 1;
   }
   // A game that does not load shows no window.
-  if (const int code = start.loaded(); code != 0) {
+  const int loadCode = start.loaded();
+  noComposeTable.reset();
+  noBusLaunch.reset();
+  if (loadCode != 0) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    return code;
+    return loadCode;
   }
   // SDL's renderer draws in order and never tests depth; the window's visual is chosen here,
   // and a depth buffer the size of the screen would otherwise come with it.
