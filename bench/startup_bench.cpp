@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "app/allocator.h"
 #include "app/options.h"
 #include "app/runners.h"
 #include "app/session.h"
@@ -48,6 +49,7 @@ void report(int fd) {
 
 // The child: start the game as cookgame does and report the first frame's instant.
 int child(const std::string& kind, int reportFd) {
+  app::tuneAllocator();
   app::Options opt;
   opt.offline = true;
   opt.dataDir = (std::filesystem::temp_directory_path() / "cookgame_startup_bench").string();
