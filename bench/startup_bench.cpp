@@ -7,8 +7,12 @@
 //   auto      the game in a window, present path chosen by the machine (as cookgame starts)
 //   software  the game in a window, forced onto the software path
 //   headless  the game without a window, to the end of its first frame
+// The bench holds a connection to the display of its own for the whole run, as a desktop
+// session does: an X server whose last client leaves resets (Xvfb as xvfb-run starts it
+// does), and a start right after that would mostly time the reset.
 // Run it with a display (xvfb-run) or with SDL_VIDEODRIVER=dummy.
 //   startup_bench [RUNS]
+#include <dlfcn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "app/allocator.h"
 #include "app/options.h"
 #include "app/runners.h"
 #include "app/session.h"
@@ -44,6 +49,7 @@ void report(int fd) {
 
 // The child: start the game as cookgame does and report the first frame's instant.
 int child(const std::string& kind, int reportFd) {
+  app::tuneAllocator();
   app::Options opt;
   opt.offline = true;
   opt.dataDir = (std::filesystem::temp_directory_path() / "cookgame_startup_bench").string();
@@ -79,12 +85,29 @@ int child(const std::string& kind, int reportFd) {
     mixer.startLoadingAll();
     return 0;
   };
+  // The instant the first frame is on the display, as the anchor reports it; the audio device
+  // opens after it.
+  bool reported = false;
+  window.onPresent = [&](int64_t) {
+    if (!reported) report(reportFd);
+    reported = true;
+  };
   window.afterFrame = [&] {
-    report(reportFd);
     if (!mixer.finishLoading(error)) std::fprintf(stderr, "sound: %s\n", error.c_str());
     return false;
   };
   return rt::runWindow(session.engine(), &mixer, window);
+}
+
+// A connection to the X display kept open until the bench ends (none without X).
+void holdDisplay() {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) return;
+  void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+  if (!x11) return;
+  using OpenDisplay = void* (*)(const char*);
+  if (auto open = reinterpret_cast<OpenDisplay>(dlsym(x11, "XOpenDisplay")); !open || !open(nullptr))
+    std::fprintf(stderr, "startup_bench: cannot hold the display open; starts may meet a server reset\n");
 }
 
 struct Kind {
@@ -142,6 +165,7 @@ int main(int argc, char** argv) {
   const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
   const std::string anchor = (std::filesystem::path(self).parent_path() / "sdl_anchor").string();
 
+  holdDisplay();
   Kind kinds[] = {{"anchor", {}}, {"auto", {}}, {"software", {}}, {"headless", {}}};
   for (int i = 0; i < runs; ++i) {
     bool ok = timeOne({anchor, "--first-frame"}, kinds[0]);

@@ -4,18 +4,22 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <future>
 #include <memory>
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "platform/engine.h"
 #include "platform/audio/mixer.h"
 #include "platform/input/pointer_mapper.h"
 #include "platform/render/raster/image_cache.h"
 #include "platform/render/render_list.h"
+#include "platform/scene/parts/audio_source.h"
 #include "platform/sdl/audio_device.h"
 #include "platform/sdl/backend.h"
 #include "platform/sdl/events.h"
@@ -91,17 +95,38 @@ bool openScreen(SDL_Window* window, const AssetCatalog& assets, std::unique_ptr<
   return true;
 }
 
-// What the first frame waits for besides video, done on another thread while video starts
-// (which mostly waits on the display server): the game's load, then for the software path the
-// art of the scene as it stands, at the scale a window of the asked size draws at (a window
-// that comes out otherwise decodes again at its own).
+// The game takes no typed text, so the input method SDL opens with video needs no compose
+// table; reading the locale's (half a megabyte, one character at a time) is most of the time
+// video takes to start. While it starts, the table is an empty one, unless one is named.
+class NoComposeTable {
+ public:
+  NoComposeTable() {
+    const char* named = std::getenv(kVar);
+    if (!named || !*named) set_ = setenv(kVar, "/dev/null", 1) == 0;
+  }
+  ~NoComposeTable() {
+    if (set_) unsetenv(kVar);
+  }
+  NoComposeTable(const NoComposeTable&) = delete;
+  NoComposeTable& operator=(const NoComposeTable&) = delete;
+
+ private:
+  static constexpr const char* kVar = "XCOMPOSEFILE";
+  bool set_ = false;
+};
+
+// What the first frame waits for besides video, done on another thread from the start
+// (while SDL loads, the present path is settled and video starts, which mostly waits on the
+// display server): the game's load, then for the software path the art of the scene as it
+// stands, at the scale a window of the asked size draws at (a window that comes out otherwise
+// decodes again at its own).
 class StartWork {
  public:
-  StartWork(Engine& engine, const WindowOptions& options, bool prefetchArt) {
-    worker_ = std::thread([this, &engine, &options, prefetchArt] {
+  StartWork(Engine& engine, const WindowOptions& options) {
+    worker_ = std::thread([this, &engine, &options, art = art_.get_future()]() mutable {
       const int code = options.load ? options.load() : 0;
       loaded_.set_value(code);
-      if (code != 0 || !prefetchArt) return;
+      if (code != 0 || !art.get()) return;
       images_ = std::make_unique<raster::ImageCache>(engine.assets());
       buildRenderList(engine.world(), engine.assets(), list_);
       images_->setScale(Letterbox(options.width, options.height, options.width, options.height).scale());
@@ -109,21 +134,31 @@ class StartWork {
     });
   }
   ~StartWork() {
+    decideArt(false);
     if (worker_.joinable()) worker_.join();
   }
   StartWork(const StartWork&) = delete;
   StartWork& operator=(const StartWork&) = delete;
 
+  // Whether the art is decoded after the load (the software path draws it); said once.
+  void decideArt(bool prefetch) {
+    if (artDecided_) return;
+    artDecided_ = true;
+    art_.set_value(prefetch);
+  }
   // The load's exit code, once it is over (0: go on); the art may still be decoding.
   int loaded() { return loaded_.get_future().get(); }
   // The decoded art (null without the prefetch), once all of it is in.
   std::unique_ptr<raster::ImageCache> takeImages() {
+    decideArt(false);
     worker_.join();
     return std::move(images_);
   }
 
  private:
   std::promise<int> loaded_;
+  std::promise<bool> art_;
+  bool artDecided_ = false;
   std::unique_ptr<raster::ImageCache> images_;
   RenderList list_;
   std::thread worker_;
@@ -132,6 +167,16 @@ class StartWork {
 }  // namespace
 
 int runWindow(Engine& engine, Mixer* mixer, const WindowOptions& options) {
+  // A look at the machine forks: it is made before any thread starts.
+  std::optional<PresentProbe> ownProbe;
+  if (options.present == PresentPath::Auto && !options.probe) ownProbe.emplace();
+  // What video reads of the environment as it starts is set before the load's thread starts
+  // and put back once the load is over, so the environment never changes under a reader.
+  std::optional<NoBusLaunch> noBusLaunch;
+  std::optional<NoComposeTable> noComposeTable;
+  noBusLaunch.emplace();
+  noComposeTable.emplace();
+  StartWork start(engine, options);
   if (const sdl::Library& lib = sdl::library(); !lib.ok) {
     std::fprintf(stderr, "window: %s\n", lib.error.c_str());
     return 1;
@@ -139,32 +184,25 @@ int runWindow(Engine& engine, Mixer* mixer, const WindowOptions& options) {
   PresentPath path = options.present;
   std::string reason = options.presentReason.empty() ? "as asked" : options.presentReason;
   if (path == PresentPath::Auto) {
-    if (options.probe) {
-      path = options.probe->result(reason);
-    } else {
-      PresentProbe probe;
-      path = probe.result(reason);
-    }
+    path = (options.probe ? options.probe : &*ownProbe)->result(reason);
   }
 
-  StartWork start(engine, options, path == PresentPath::Software && !options.fullscreen);
+  start.decideArt(path == PresentPath::Software && !options.fullscreen);
 
   // One touch must not arrive twice, as a finger and as a mouse.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-  bool videoStarted = false;
-  {
-    NoBusLaunch noBusLaunch;
-    videoStarted = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
-  }
-  if (!videoStarted) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::fprintf(stderr, "window: cannot start video (%s)\n", SDL_GetError());
     return 1;
   }
   // A game that does not load shows no window.
-  if (const int code = start.loaded(); code != 0) {
+  const int loadCode = start.loaded();
+  noComposeTable.reset();
+  noBusLaunch.reset();
+  if (loadCode != 0) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    return code;
+    return loadCode;
   }
   // SDL's renderer draws in order and never tests depth; the window's visual is chosen here,
   // and a depth buffer the size of the screen would otherwise come with it.
@@ -199,12 +237,23 @@ int runWindow(Engine& engine, Mixer* mixer, const WindowOptions& options) {
     // frame. What the first frame plays starts from its beginning then.
     AudioDevice audio;
     // The mixer takes the sources' commands from inside the frame: the frame spends them at
-    // its end. The engine keeps the hook after we return, so it goes quiet then.
-    struct SoundSync { Mixer* mixer; };
-    const auto sound = std::make_shared<SoundSync>(SoundSync{mixer});
+    // its end. The engine keeps the hook after we return, so it goes quiet then. Nothing is
+    // heard before the first picture, so the first frame's commands are kept as they stand and
+    // given to the mixer once that picture is up: the clips they play are read off its path.
+    struct SoundSync {
+      Mixer* mixer;
+      bool holdFirst = true;
+      std::vector<std::pair<uint64_t, AudioSource>> first;
+    };
+    const auto sound = std::make_shared<SoundSync>(SoundSync{mixer, true, {}});
     if (mixer) {
       engine.addFrameListener([sound, &engine] {
-        if (sound->mixer) sound->mixer->sync(engine.audioSources());
+        if (!sound->mixer) return;
+        if (!sound->holdFirst) {
+          sound->mixer->sync(engine.audioSources());
+          return;
+        }
+        for (const SourceFeed& feed : engine.audioSources()) sound->first.emplace_back(feed.key, *feed.source);
       });
     }
     bool presented = false;
@@ -269,6 +318,11 @@ int runWindow(Engine& engine, Mixer* mixer, const WindowOptions& options) {
       // The first picture is up: sound starts, and the sounds not played yet are read behind
       // the frames.
       if (!presented && mixer) {
+        std::vector<SourceFeed> feeds;
+        for (auto& [key, source] : sound->first) feeds.push_back({key, &source});
+        sound->holdFirst = false;
+        mixer->sync(feeds);
+        sound->first.clear();
         audio.open(*mixer);
         if (!focused) audio.setPaused(true);
         mixer->runPendingLoad();

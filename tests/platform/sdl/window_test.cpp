@@ -5,7 +5,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <optional>
 #include <cstdlib>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -365,6 +367,38 @@ TEST_F(Window, TheLoadRunsBesideVideoAndItsFailureEndsTheRunBeforeAnyFrame) {
   failing.beforeFrame = [&](double, InputFrame&) { ++failedFrames; };
   EXPECT_EQ(runWindow(engine, nullptr, failing), 3);
   EXPECT_EQ(failedFrames, 0);
+}
+
+// Video starts with an empty compose table (the game takes no typed text) unless the player
+// names one, and whatever the window changed in the environment is put back by the time the
+// game could start another program.
+TEST_F(Window, VideoKeepsAPlayersComposeTableAndTheEnvironmentIsPutBack) {
+  auto read = [](const char* name) -> std::optional<std::string> {
+    const char* v = std::getenv(name);
+    return v ? std::optional<std::string>(v) : std::nullopt;
+  };
+  const std::optional<std::string> bus = read("DBUS_SESSION_BUS_ADDRESS");
+  for (const char* named : {static_cast<const char*>(nullptr), "/tmp/players.compose"}) {
+    SCOPED_TRACE(named ? named : "no table named");
+    if (named) setenv("XCOMPOSEFILE", named, 1);
+    else unsetenv("XCOMPOSEFILE");
+    std::optional<std::string> duringLoad, afterwards;
+    WindowOptions opt;
+    opt.load = [&] {
+      duringLoad = read("XCOMPOSEFILE");
+      return 0;
+    };
+    opt.afterFrame = [&] {
+      afterwards = read("XCOMPOSEFILE");
+      return false;
+    };
+    EXPECT_EQ(runWindow(engine, nullptr, opt), 0);
+    EXPECT_EQ(duringLoad, std::optional<std::string>(named ? named : "/dev/null"));
+    EXPECT_EQ(afterwards, named ? std::optional<std::string>(named) : std::nullopt);
+    EXPECT_EQ(read("XCOMPOSEFILE"), afterwards);
+    EXPECT_EQ(read("DBUS_SESSION_BUS_ADDRESS"), bus);
+  }
+  unsetenv("XCOMPOSEFILE");
 }
 
 }  // namespace

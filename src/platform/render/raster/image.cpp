@@ -266,12 +266,22 @@ struct PaletteArt {
       prior = line + 1;
       uint32_t* out = take(y);
       const unsigned char* b = line + 1;
-      const int perByte = 8 / depth, mask = (1 << depth) - 1;
-      for (int x = 0; x < w; ++x) {
-        const int shift = 8 - depth * (x % perByte + 1);
-        const int index = (b[x / perByte] >> shift) & mask;
-        allOpaque = allOpaque && opaque[index];
-        out[x] = colors[index];
+      if (depth == 8) {
+        // A byte a pixel, as all our art is: no unpacking.
+        bool rowOpaque = true;
+        for (int x = 0; x < w; ++x) {
+          rowOpaque &= opaque[b[x]];
+          out[x] = colors[b[x]];
+        }
+        allOpaque = allOpaque && rowOpaque;
+      } else {
+        const int perByte = 8 / depth, mask = (1 << depth) - 1;
+        for (int x = 0; x < w; ++x) {
+          const int shift = 8 - depth * (x % perByte + 1);
+          const int index = (b[x / perByte] >> shift) & mask;
+          allOpaque = allOpaque && opaque[index];
+          out[x] = colors[index];
+        }
       }
       take.done(y);
     }
