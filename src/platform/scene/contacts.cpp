@@ -4,7 +4,6 @@
 #include <cmath>
 #include <span>
 
-#include "platform/scene/active_walk.h"
 #include "platform/scene/world.h"
 
 namespace rt {
@@ -120,16 +119,18 @@ void ContactDetector::sortCandidates() {
 void ContactDetector::detect(World& w) {
   bodies_.clear();
   outlinePoints_.clear();
-  forEachActiveWithMatrix(w, [&](ObjectId id, const GameObject& g, const WalkMatrix& m) {
-    if (!g.shape || !g.shape->enabled || g.destroyPending) return;
+  // The objects with shapes, in scene order: the bodies a walk over every active object finds.
+  for (ObjectId id : w.holding(World::Holding::Shape)) {
+    const GameObject* g = w.get(id);
+    if (!g || !g->shape || !g->shape->enabled || g->destroyPending || !w.activeInHierarchy(id)) continue;
     Body b{};
     b.id = id;
-    b.epoch = g.shape->epoch;
+    b.epoch = g->shape->epoch;
     b.first = static_cast<uint32_t>(outlinePoints_.size());
-    appendShapeOutline(*g.shape, m.get(), outlinePoints_);
+    appendShapeOutline(*g->shape, w.worldMatrix(id), outlinePoints_);
     b.count = static_cast<uint32_t>(outlinePoints_.size()) - b.first;
     bodies_.push_back(b);
-  });
+  }
   auto outline = [&](const Body& b) { return std::span<const Vec2>(outlinePoints_.data() + b.first, b.count); };
 
   // Broad phase: a pair of proper convex outlines whose bounding boxes lie apart by more than
