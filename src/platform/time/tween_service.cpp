@@ -97,12 +97,12 @@ TweenHandle TweenService::start(Obj o, Prop p, const float* to, double seconds) 
   s.owner = {};
   s.callback = nullptr;
   s.run = static_cast<uint32_t>(runs_.size());
+  s.serial = ++serials_;
   ++live_;
 
   Run r;
   r.target = o.id();
   r.slot = index;
-  r.serial = ++serials_;
   r.prop = p;
   r.start = now;
   r.invDuration = seconds > 0 ? 1.0 / seconds : 0.0;
@@ -248,16 +248,17 @@ void TweenService::squeezeAndSort(bool byObject) {
   }
   runs_.resize(w);
   if (byObject) {
-    auto less = [](const Run& a, const Run& b) {
-      return a.target.index != b.target.index ? a.target.index < b.target.index : a.serial < b.serial;
-    };
+    // Stable throughout: the tail is in start order, and every run in it started after every
+    // run in the head, so each object's runs stay in start order.
+    auto less = [](const Run& a, const Run& b) { return a.target.index < b.target.index; };
     const auto mid = runs_.begin() + static_cast<std::ptrdiff_t>(keptHead);
-    std::sort(mid, runs_.end(), less);
+    std::stable_sort(mid, runs_.end(), less);
     runsScratch_.resize(w);
     std::merge(runs_.begin(), mid, mid, runs_.end(), runsScratch_.begin(), less);
     std::swap(runs_, runsScratch_);
   } else {
-    std::sort(runs_.begin(), runs_.end(), [](const Run& a, const Run& b) { return a.serial < b.serial; });
+    std::sort(runs_.begin(), runs_.end(),
+              [this](const Run& a, const Run& b) { return slots_[a.slot].value.serial < slots_[b.slot].value.serial; });
   }
   for (size_t i = 0; i < runs_.size(); ++i) slots_[runs_[i].slot].value.run = static_cast<uint32_t>(i);
   ended_ = 0;

@@ -83,10 +83,10 @@ class TweenService final : private World::Lag {
   // What applyAt touches. A later tween on the same value must write last, so each object's
   // runs keep their start order; across objects the array is kept sorted by object (see
   // reorder) so a frame's pass meets the objects in the order they lie in memory.
-  struct Run {
+  // One cache line each.
+  struct alignas(64) Run {
     ObjectId target;
     uint32_t slot = kNoRun;  // kNoRun = ended, dropped at the next squeeze
-    uint64_t serial = 0;     // start order
     Prop prop = Prop::Move;
     bool started = false;    // from-value captured
     bool coupled = false;    // counted in coupled_
@@ -95,10 +95,12 @@ class TweenService final : private World::Lag {
     float from[4] = {0, 0, 0, 0};
     float to[4] = {0, 0, 0, 0};
   };
+  static_assert(sizeof(Run) == 64);
   // The rest of a tween, addressed by TweenId.
   struct Slot {
     uint32_t run = kNoRun;   // index into runs_ while live
     bool hasOwner = false;
+    uint64_t serial = 0;     // start order
     double created = 0, duration = 0;
     EventId done;
     ComponentId owner;
