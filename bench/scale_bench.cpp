@@ -104,16 +104,31 @@ Scene objects(int n) {
 
 // Each object's tween starts the next one when it ends. The first ones end spread over the
 // first second, so completions come in every frame from the start; later ones last 0.5 to 1.5 s.
-void chain(rt::Engine& e, rt::Obj o, int i, int round) {
-  const double seconds = round == 0 ? 0.01 + spread(i, round) : 0.5 + spread(i, round);
-  e.tweens().move(o, at(i + round, 8), seconds).onComplete(nullptr, [&e, o, i, round] { chain(e, o, i, round + 1); });
+// A chain's state lives with the scene and its callback holds only a pointer to it, as a
+// component's callback holds `this`: a callback holding the whole state would be too big for
+// std::function to keep inline, and the bench would time its own heap.
+struct Link {
+  rt::Engine* engine;
+  rt::Obj o;
+  int i, round;
+};
+
+void chain(Link& l) {
+  const double seconds = l.round == 0 ? 0.01 + spread(l.i, l.round) : 0.5 + spread(l.i, l.round);
+  l.engine->tweens().move(l.o, at(l.i + l.round, 8), seconds).onComplete(nullptr, [&l] {
+    ++l.round;
+    chain(l);
+  });
 }
 
 Scene tweens(int n) {
   Scene s;
   s.engine->setRenderEnabled(false);
-  for (int i = 0; i < n; ++i) chain(*s.engine, s.engine->world().create("t" + std::to_string(i)), i, 0);
-  s.step = timedFrame(*s.engine);
+  auto links = std::make_shared<std::vector<Link>>();
+  links->reserve(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) links->push_back({s.engine.get(), s.engine->world().create("t" + std::to_string(i)), i, 0});
+  for (Link& l : *links) chain(l);
+  s.step = [step = timedFrame(*s.engine), links] { return step(); };
   return s;
 }
 

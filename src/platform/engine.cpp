@@ -154,11 +154,14 @@ void Engine::frame(double realDt, const InputFrame& input) {
   startPending();
 
   {
+    // The objects active in the hierarchy that hold components, in scene order: what a walk
+    // over every active object would collect, without reading the objects that hold none.
     updateOrder_.clear();
-    forEachActive(*world_, [&](ObjectId, const GameObject& g) {
-      if (g.destroyPending) return;
-      updateOrder_.insert(updateOrder_.end(), g.components.begin(), g.components.end());
-    });
+    for (ObjectId id : world_->holding(World::Holding::Components)) {
+      const GameObject* g = world_->get(id);
+      if (!g || g->destroyPending || g->components.empty() || !world_->activeInHierarchy(id)) continue;
+      updateOrder_.insert(updateOrder_.end(), g->components.begin(), g->components.end());
+    }
     for (ComponentId id : updateOrder_)
       if (Component* c = world_->component(id); c && world_->started(id) && !world_->removed(id) &&
                                                 c->object().activeInHierarchy())
@@ -192,8 +195,8 @@ void Engine::frame(double realDt, const InputFrame& input) {
     }
   }
   for (const auto& fn : frameListeners_) fn();
-  for (ObjectId id : world_->sceneOrder())
-    if (GameObject* g = world_->get(id); g->audio) g->audio->pending.clear();
+  for (ObjectId id : world_->holding(World::Holding::Audio))
+    if (GameObject* g = world_->get(id); g && g->audio) g->audio->pending.clear();
 
   unscaled_ += realDt;
 }

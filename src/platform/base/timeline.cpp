@@ -1,5 +1,6 @@
 #include "platform/base/timeline.h"
 
+#include <algorithm>
 #include <cassert>
 
 namespace rt {
@@ -18,8 +19,40 @@ EventId Timeline::push(double at, uint64_t serial, uint64_t owner, std::function
   s.serial = serial;
   ++live_;
   const uint32_t generation = slots_[index].generation;
-  queue_.push(Item{at, serial, index, generation});
+  heapPush(Item{at, index});
   return EventId{index, generation};
+}
+
+void Timeline::heapPush(Item item) {
+  size_t i = queue_.size();
+  queue_.push_back(item);
+  while (i > 0) {
+    const size_t parent = (i - 1) / 4;
+    if (!before(item, queue_[parent])) break;
+    queue_[i] = queue_[parent];
+    i = parent;
+  }
+  queue_[i] = item;
+}
+
+void Timeline::heapPop() {
+  const Item last = queue_.back();
+  queue_.pop_back();
+  const size_t n = queue_.size();
+  if (n == 0) return;
+  size_t i = 0;
+  while (true) {
+    const size_t first = 4 * i + 1;
+    if (first >= n) break;
+    size_t best = first;
+    const size_t end = std::min(first + 4, n);
+    for (size_t c = first + 1; c < end; ++c)
+      if (before(queue_[c], queue_[best])) best = c;
+    if (!before(queue_[best], last)) break;
+    queue_[i] = queue_[best];
+    i = best;
+  }
+  queue_[i] = last;
 }
 
 EventId Timeline::reschedule(EventId id, double at) {
@@ -54,19 +87,19 @@ size_t Timeline::pendingCount() const { return live_; }
 
 bool Timeline::advanceTo(double target, const std::function<void(double)>& beforeEach, size_t limit) {
   size_t ran = 0;
-  while (!queue_.empty() && queue_.top().at <= target) {
-    const Item item = queue_.top();
-    queue_.pop();
-    if (!slots_.holds(item.index, item.generation)) {
-      // Cancelled: free the slot once its last queue entry is gone.
-      if (!slots_[item.index].live && slots_[item.index].value.fn == nullptr) slots_.recycle(item.index);
+  while (!queue_.empty() && queue_.front().at <= target) {
+    const Item item = queue_.front();
+    if (!slots_[item.index].live) {
+      // Cancelled: its slot is free once its queue entry is gone.
+      heapPop();
+      slots_.recycle(item.index);
       continue;
     }
     if (ran == limit) {
       lastRan_ = ran;
-      queue_.push(item);  // still due, left for later
-      return false;
+      return false;  // still due, left for later
     }
+    heapPop();
     ++ran;
     if (item.at > now_) now_ = item.at;
     if (beforeEach) beforeEach(now_);

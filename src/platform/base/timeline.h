@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <queue>
 #include <vector>
 
 #include "platform/base/slot_pool.h"
@@ -46,15 +45,23 @@ class Timeline {
   size_t lastAdvanceRan() const { return lastRan_; }  // items the last advanceTo ran
 
  private:
-  struct Item { double at; uint64_t serial; uint32_t index; uint32_t generation; };
-  struct Later { bool operator()(const Item& a, const Item& b) const {
-    return a.at != b.at ? a.at > b.at : a.serial > b.serial; } };
+  // A queue entry: its instant, and the slot it was made for. A slot has at most one entry (a
+  // cancelled slot is reused only once its entry is popped), so a live slot's entry is its own;
+  // ties on the instant are settled by the slot's serial.
+  struct Item { double at; uint32_t index; };
   struct Slot { std::function<void()> fn; uint64_t owner = 0; uint64_t serial = 0; };
   EventId push(double at, uint64_t serial, uint64_t owner, std::function<void()> fn);
+  bool before(const Item& a, const Item& b) const {
+    return a.at != b.at ? a.at < b.at : slots_[a.index].value.serial < slots_[b.index].value.serial;
+  }
+  // A four-way heap of 16-byte entries: a node's children share one cache line, so each step
+  // down a large queue waits on memory once, and there are half as many steps as in a binary heap.
+  void heapPush(Item item);
+  void heapPop();
 
   double now_ = 0;
   uint64_t serial_ = 0;
-  std::priority_queue<Item, std::vector<Item>, Later> queue_;
+  std::vector<Item> queue_;
   // A cancelled event's slot is reused only once its queue entry has been popped.
   SlotPool<Slot> slots_;
   size_t live_ = 0;

@@ -3,7 +3,6 @@
 #include <tuple>
 
 #include "platform/input/ui_hits.h"
-#include "platform/scene/active_walk.h"
 #include "platform/scene/parts/camera.h"
 #include "platform/scene/world.h"
 
@@ -18,25 +17,27 @@ bool answersPointer(World& world, Obj o) {
 }
 
 // Topmost pointer-answering shape under a world point: by sprite layer, then order, then later in
-// scene order; objects without a sprite lie under every object with one.
+// scene order; objects without a sprite lie under every object with one. Only an object with
+// components can answer, so only those are looked at.
 ObjectId shapeAt(World& world, Vec2 p, std::vector<Vec2>& outline) {
   ObjectId best;
   std::tuple<int, int, int, size_t> bestKey{};
-  size_t seq = 0;
-  forEachActiveWithMatrix(world, [&](ObjectId id, const GameObject& g, const WalkMatrix& m) {
-    ++seq;
-    if (!g.shape || !g.shape->enabled || g.destroyPending) return;
+  const std::vector<ObjectId>& held = world.holding(World::Holding::Components);
+  for (size_t seq = 0; seq < held.size(); ++seq) {
+    const ObjectId id = held[seq];
+    const GameObject* g = world.get(id);
+    if (!g || !g->shape || !g->shape->enabled || g->destroyPending || !world.activeInHierarchy(id)) continue;
     outline.clear();
-    appendShapeOutline(*g.shape, m.get(), outline);
-    if (!outlineContains(outline, p)) return;
-    if (!answersPointer(world, world.handle(id))) return;
-    std::tuple<int, int, int, size_t> key{g.sprite ? 1 : 0, g.sprite ? layerRank(g.sprite->layer) : 0,
-                                          g.sprite ? g.sprite->order : 0, seq};
+    appendShapeOutline(*g->shape, world.worldMatrix(id), outline);
+    if (!outlineContains(outline, p)) continue;
+    if (!answersPointer(world, world.handle(id))) continue;
+    std::tuple<int, int, int, size_t> key{g->sprite ? 1 : 0, g->sprite ? layerRank(g->sprite->layer) : 0,
+                                          g->sprite ? g->sprite->order : 0, seq};
     if (best.isNone() || key > bestKey) {
       best = id;
       bestKey = key;
     }
-  });
+  }
   return best;
 }
 

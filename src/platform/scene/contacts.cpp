@@ -1,10 +1,10 @@
 #include "platform/scene/contacts.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <span>
 
-#include "platform/scene/active_walk.h"
 #include "platform/scene/world.h"
 
 namespace rt {
@@ -22,18 +22,66 @@ int32_t cellOf(float v, double perCell) {
 
 }  // namespace
 
-// Boxed pairs whose boxes, widened by the margin, meet: those a sweep along x with a check
-// on y would find. Each body goes into the grid cells its widened box covers; a pair is taken
-// in one cell only, the one holding the low corner of where their boxes meet.
-void ContactDetector::findBoxedPairs(float margin) {
+// A cell about twice a typical body, so most bodies sit in one to four cells. The size only
+// changes how many pairs are tried, never which are found. False when fewer than two bodies
+// have boxes.
+bool ContactDetector::cellSize(float margin) {
   double sum = 0;
   size_t boxed = 0;
   for (const Body& b : bodies_)
     if (b.boxed) sum += std::max(b.maxX - b.minX, b.maxY - b.minY) + margin, ++boxed;
-  if (boxed < 2) return;
-  // A cell about twice a typical body, so most bodies sit in one to four cells.
-  double perCell = static_cast<double>(boxed) / (2 * sum);
-  if (!(perCell > 0) || !std::isfinite(perCell)) perCell = 1;
+  if (boxed < 2) return false;
+  perCell_ = static_cast<double>(boxed) / (2 * sum);
+  if (!(perCell_ > 0) || !std::isfinite(perCell_)) perCell_ = 1;
+  return true;
+}
+
+// Renumber the bodies row by row of the cells holding their low corners (the others last), so
+// the grid's cells, taken in the same order, meet bodies and outlines that lie together.
+void ContactDetector::spatialOrder() {
+  const uint32_t n = static_cast<uint32_t>(bodies_.size());
+  int32_t loX = INT32_MAX, hiX = INT32_MIN, loY = INT32_MAX, hiY = INT32_MIN;
+  for (const Body& b : bodies_) {
+    if (!b.boxed) continue;
+    const int32_t x = cellOf(b.minX, perCell_), y = cellOf(b.minY, perCell_);
+    loX = std::min(loX, x), hiX = std::max(hiX, x), loY = std::min(loY, y), hiY = std::max(hiY, y);
+  }
+  const int64_t width = int64_t{hiX} - loX + 1, cells = width * (int64_t{hiY} - loY + 1);
+  auto key = [&](const Body& b) -> uint64_t {
+    if (!b.boxed) return static_cast<uint64_t>(cells);
+    return static_cast<uint64_t>((int64_t{cellOf(b.minY, perCell_)} - loY) * width + (cellOf(b.minX, perCell_) - loX));
+  };
+  orig_.resize(n);
+  if (cells <= 4 * int64_t{n} + 64) {
+    // Few enough cells for one counting pass (stable: ties stay in scene order).
+    bucketStarts_.assign(static_cast<size_t>(cells) + 2, 0);
+    for (const Body& b : bodies_) ++bucketStarts_[key(b) + 1];
+    for (size_t k = 0; k + 1 < bucketStarts_.size(); ++k) bucketStarts_[k + 1] += bucketStarts_[k];
+    for (uint32_t i = 0; i < n; ++i) orig_[bucketStarts_[key(bodies_[i])]++] = i;
+  } else {
+    sortKeys_.resize(n);
+    for (uint32_t i = 0; i < n; ++i) sortKeys_[i] = {key(bodies_[i]), i};
+    std::sort(sortKeys_.begin(), sortKeys_.end());
+    for (uint32_t k = 0; k < n; ++k) orig_[k] = sortKeys_[k].second;
+  }
+  sortedBodies_.resize(n);
+  sortedPoints_.clear();
+  for (uint32_t k = 0; k < n; ++k) {
+    Body b = bodies_[orig_[k]];
+    const uint32_t first = static_cast<uint32_t>(sortedPoints_.size());
+    sortedPoints_.insert(sortedPoints_.end(), outlinePoints_.begin() + b.first, outlinePoints_.begin() + b.first + b.count);
+    b.first = first;
+    sortedBodies_[k] = b;
+  }
+  std::swap(bodies_, sortedBodies_);
+  std::swap(outlinePoints_, sortedPoints_);
+}
+
+// Boxed pairs whose boxes, widened by the margin, meet: those a sweep along x with a check
+// on y would find. Each body goes into the grid cells its widened box covers; a pair is taken
+// in one cell only, the one holding the low corner of where their boxes meet.
+void ContactDetector::findBoxedPairs(float margin) {
+  const double perCell = perCell_;
 
   // A body covering many cells (a backdrop, a floor) is tried against every other instead.
   constexpr int64_t kMaxCells = 16;
@@ -59,11 +107,20 @@ void ContactDetector::findBoxedPairs(float margin) {
   };
   auto pair = [&](uint32_t i, uint32_t j) { candidates_.emplace_back(std::min(i, j), std::max(i, j)); };
 
-  // The cell entries bucketed by a hash of their cell, in one counting pass; each entry holds
-  // its box, so a bucket is read in one run.
+  // The cell entries bucketed in one counting pass, each entry holding its box, so a bucket is
+  // read in one run. A bucket is a cell, row by row, when the field has few enough cells for
+  // that (then the buckets are met in the bodies' order); else a hash of the cell.
+  int32_t loX = INT32_MAX, hiX = INT32_MIN, loY = INT32_MAX, hiY = INT32_MIN;
+  for (const CellEntry& e : cells_)
+    loX = std::min(loX, e.x), hiX = std::max(hiX, e.x), loY = std::min(loY, e.y), hiY = std::max(hiY, e.y);
+  const int64_t width = int64_t{hiX} - loX + 1, field = cells_.empty() ? 0 : width * (int64_t{hiY} - loY + 1);
+  const bool rows = field <= 4 * static_cast<int64_t>(cells_.size()) + 64;
   size_t buckets = 16;
-  while (buckets < 2 * cells_.size()) buckets *= 2;
+  if (rows) buckets = static_cast<size_t>(std::max<int64_t>(field, 1));
+  else
+    while (buckets < 2 * cells_.size()) buckets *= 2;
   auto bucketOf = [&](int32_t x, int32_t y) {
+    if (rows) return static_cast<size_t>((int64_t{y} - loY) * width + (int64_t{x} - loX));
     uint64_t h = (static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32 | static_cast<uint32_t>(y)) * 0x9E3779B97F4A7C15ull;
     return static_cast<size_t>((h ^ (h >> 31)) & (buckets - 1));
   };
@@ -102,34 +159,21 @@ void ContactDetector::findBoxedPairs(float margin) {
   }
 }
 
-// In body order: grouped by the first body in one counting pass, then each small group by the
-// second.
-void ContactDetector::sortCandidates() {
-  const size_t n = bodies_.size();
-  bucketStarts_.assign(n + 1, 0);
-  for (const auto& c : candidates_) ++bucketStarts_[c.first + 1];
-  for (size_t k = 0; k < n; ++k) bucketStarts_[k + 1] += bucketStarts_[k];
-  bucketFill_.assign(bucketStarts_.begin(), bucketStarts_.end() - 1);
-  sorted_.resize(candidates_.size());
-  for (const auto& c : candidates_) sorted_[bucketFill_[c.first]++] = c;
-  for (size_t k = 0; k < n; ++k)
-    std::sort(sorted_.begin() + bucketStarts_[k], sorted_.begin() + bucketStarts_[k + 1]);
-  std::swap(candidates_, sorted_);
-}
-
 void ContactDetector::detect(World& w) {
   bodies_.clear();
   outlinePoints_.clear();
-  forEachActiveWithMatrix(w, [&](ObjectId id, const GameObject& g, const WalkMatrix& m) {
-    if (!g.shape || !g.shape->enabled || g.destroyPending) return;
+  // The objects with shapes, in scene order: the bodies a walk over every active object finds.
+  for (ObjectId id : w.holding(World::Holding::Shape)) {
+    const GameObject* g = w.get(id);
+    if (!g || !g->shape || !g->shape->enabled || g->destroyPending || !w.activeInHierarchy(id)) continue;
     Body b{};
     b.id = id;
-    b.epoch = g.shape->epoch;
+    b.epoch = g->shape->epoch;
     b.first = static_cast<uint32_t>(outlinePoints_.size());
-    appendShapeOutline(*g.shape, m.get(), outlinePoints_);
+    appendShapeOutline(*g->shape, w.worldMatrix(id), outlinePoints_);
     b.count = static_cast<uint32_t>(outlinePoints_.size()) - b.first;
     bodies_.push_back(b);
-  });
+  }
   auto outline = [&](const Body& b) { return std::span<const Vec2>(outlinePoints_.data() + b.first, b.count); };
 
   // Broad phase: a pair of proper convex outlines whose bounding boxes lie apart by more than
@@ -153,22 +197,31 @@ void ContactDetector::detect(World& w) {
       }
       extent = std::max({extent, -b.minX, b.maxX, -b.minY, b.maxY});
     }
-    findBoxedPairs(1e-3f * (1 + extent));
+    const float margin = 1e-3f * (1 + extent);
+    if (cellSize(margin)) {
+      spatialOrder();
+      findBoxedPairs(margin);
+    } else {
+      orig_.resize(bodies_.size());
+      for (uint32_t i = 0; i < bodies_.size(); ++i) orig_[i] = i;
+    }
     // Any other outline meets every body.
     for (uint32_t i = 0; i < bodies_.size(); ++i) {
       if (bodies_[i].boxed) continue;
       for (uint32_t j = 0; j < bodies_.size(); ++j)
         if (j != i && (bodies_[j].boxed || j > i)) candidates_.emplace_back(std::min(i, j), std::max(i, j));
     }
-    sortCandidates();
   }
 
   // Detect every overlap first, then tell: handlers that move or remove shapes cannot change
   // what this frame found.
+  // The pairs are tried in the grid's order; each is taken with the body first in scene order
+  // first, and the new contacts are told in scene order of their pairs, as if every pair
+  // were tried in that order.
   nowTouching_.clear();
-  std::vector<std::pair<ObjectId, ObjectId>>& fresh = fresh_;
-  fresh.clear();
-  for (const auto& [i, j] : candidates_) {
+  fresh_.clear();
+  for (auto [i, j] : candidates_) {
+    if (orig_[i] > orig_[j]) std::swap(i, j);
     const Body& bi = bodies_[i];
     const Body& bj = bodies_[j];
     if (!outlinesOverlap(outline(bi), outline(bj))) continue;
@@ -178,13 +231,13 @@ void ContactDetector::detect(World& w) {
       std::swap(k.ea, k.eb);
     }
     nowTouching_.push_back(k);
-    if (!std::binary_search(touching_.begin(), touching_.end(), k)) fresh.emplace_back(bi.id, bj.id);
+    if (!std::binary_search(touching_.begin(), touching_.end(), k)) fresh_.push_back({orig_[i], orig_[j], bi.id, bj.id});
   }
   std::sort(nowTouching_.begin(), nowTouching_.end());
   std::swap(touching_, nowTouching_);
-  for (const auto& pair : fresh) {
-    // Plain copies: clang before 16 cannot capture structured bindings in a lambda.
-    const ObjectId a = pair.first, b = pair.second;
+  std::sort(fresh_.begin(), fresh_.end(), [](const Fresh& x, const Fresh& y) { return x.i != y.i ? x.i < y.i : x.j < y.j; });
+  for (const Fresh& f : fresh_) {
+    const ObjectId a = f.a, b = f.b;
     if (w.get(a)) tellComponents(w, a, [&](Component& c) { c.onContact(w.handle(b)); });
     if (w.get(b)) tellComponents(w, b, [&](Component& c) { c.onContact(w.handle(a)); });
   }

@@ -45,13 +45,25 @@ class ContactDetector {
     float loX, hiX, loY, hiY;  // the body's box, widened by the margin at the top
     uint32_t bucket = 0;
   };
+  bool cellSize(float margin);
+  void spatialOrder();
   void findBoxedPairs(float margin);
-  void sortCandidates();
+  double perCell_ = 1;  // cells per unit
   std::vector<CellEntry> cells_, byBucket_;
   std::vector<uint32_t> large_, bucketStarts_, bucketFill_;
-  std::vector<std::pair<uint32_t, uint32_t>> candidates_, sorted_;
+  // Bodies are renumbered so that those near each other lie near each other in memory; orig_
+  // gives each one's place in scene order.
+  std::vector<Body> sortedBodies_;
+  std::vector<Vec2> sortedPoints_;
+  std::vector<uint32_t> orig_;
+  std::vector<std::pair<uint64_t, uint32_t>> sortKeys_;
+  std::vector<std::pair<uint32_t, uint32_t>> candidates_;
   std::vector<PairKey> nowTouching_;
-  std::vector<std::pair<ObjectId, ObjectId>> fresh_;
+  struct Fresh {
+    uint32_t i, j;  // scene order, i < j
+    ObjectId a, b;
+  };
+  std::vector<Fresh> fresh_;
 };
 
 }  // namespace rt

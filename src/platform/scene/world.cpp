@@ -52,6 +52,36 @@ const std::vector<ObjectId>& World::sceneOrder() const {
   return order_;
 }
 
+const std::vector<ObjectId>& World::holding(Holding what) const {
+  HoldingList& list = holding_[static_cast<size_t>(what)];
+  uint64_t made = 0;
+  switch (what) {
+    case Holding::Components: made = componentsVersion_; break;
+    case Holding::Shape: made = Part<Shape>::madeCount(); break;
+    case Holding::Animator: made = Part<Animator>::madeCount(); break;
+    case Holding::Particles: made = Part<ParticleEffect>::madeCount(); break;
+    case Holding::Audio: made = Part<AudioSource>::madeCount(); break;
+  }
+  if (list.structure != structureVersion_ || list.made != made) {
+    list.ids.clear();
+    for (ObjectId id : sceneOrder()) {
+      const GameObject& g = *objects_[id.index].value;
+      bool has = false;
+      switch (what) {
+        case Holding::Components: has = !g.components.empty(); break;
+        case Holding::Shape: has = g.shape.has_value(); break;
+        case Holding::Animator: has = g.animator.has_value(); break;
+        case Holding::Particles: has = g.particles.has_value(); break;
+        case Holding::Audio: has = g.audio.has_value(); break;
+      }
+      if (has) list.ids.push_back(id);
+    }
+    list.structure = structureVersion_;
+    list.made = made;
+  }
+  return list.ids;
+}
+
 std::vector<Obj> World::all() const {
   const std::vector<ObjectId>& order = sceneOrder();
   std::vector<Obj> out;
@@ -188,9 +218,11 @@ Affine World::worldMatrix(ObjectId id) const {
 }
 
 bool World::activeInHierarchy(ObjectId id) const {
-  for (const GameObject* g = get(id); g; g = get(g->parent))
+  const GameObject* g = get(id);
+  if (!g) return false;
+  for (; g; g = get(g->parent))
     if (!g->activeSelf) return false;
-  return get(id) != nullptr;
+  return true;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -211,6 +243,7 @@ Component* World::addComponent(Obj o, std::unique_ptr<Component> c, const TypeIn
   slot.removed = false;
   slot.started = false;
   g->components.push_back(id);
+  ++componentsVersion_;
   unstarted_.push_back(id);
   return slot.c.get();
 }
@@ -276,6 +309,7 @@ void World::removeComponent(Component* c) {
   s.removed = true;
   timeline_.cancelOwner(packId(c->id()));
   if (GameObject* g = get(s.owner)) std::erase(g->components, c->id());
+  ++componentsVersion_;
   pendingRemove_.push_back(c->id());
 }
 

@@ -1,6 +1,7 @@
 // World: the objects and components of the loaded scene (plus the ones kept across loads),
 // in flat slot arrays addressed by generation-checked ids.
 #pragma once
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -33,10 +34,12 @@ class Part {
  public:
   Part() = default;
   Part(std::nullopt_t) {}
-  Part(const T& v) : p_(std::make_unique<T>(v)) {}
-  Part(T&& v) : p_(std::make_unique<T>(std::move(v))) {}
-  Part(const Part& o) : p_(o.p_ ? std::make_unique<T>(*o.p_) : nullptr) {}
-  Part(Part&&) noexcept = default;
+  Part(const T& v) : p_(std::make_unique<T>(v)) { noteMade(); }
+  Part(T&& v) : p_(std::make_unique<T>(std::move(v))) { noteMade(); }
+  Part(const Part& o) : p_(o.p_ ? std::make_unique<T>(*o.p_) : nullptr) {
+    if (p_) noteMade();
+  }
+  Part(Part&& o) noexcept : p_(std::move(o.p_)) {}  // the part only changes hands
   Part& operator=(const Part& o) {
     if (this != &o) {
       if (!o.p_) p_.reset();
@@ -44,24 +47,29 @@ class Part {
     }
     return *this;
   }
-  Part& operator=(Part&&) noexcept = default;
+  Part& operator=(Part&& o) noexcept {
+    if (!p_ && o.p_) noteMade();
+    p_ = std::move(o.p_);
+    return *this;
+  }
   Part& operator=(std::nullopt_t) {
     p_.reset();
     return *this;
   }
   Part& operator=(const T& v) {
     if (p_) *p_ = v;
-    else p_ = std::make_unique<T>(v);
+    else p_ = std::make_unique<T>(v), noteMade();
     return *this;
   }
   Part& operator=(T&& v) {
     if (p_) *p_ = std::move(v);
-    else p_ = std::make_unique<T>(std::move(v));
+    else p_ = std::make_unique<T>(std::move(v)), noteMade();
     return *this;
   }
   template <class... A>
   T& emplace(A&&... args) {
     p_ = std::make_unique<T>(std::forward<A>(args)...);
+    noteMade();
     return *p_;
   }
   void reset() { p_.reset(); }
@@ -72,7 +80,14 @@ class Part {
   T& operator*() { return *p_; }
   const T& operator*() const { return *p_; }
 
+  // Bumps whenever any object anywhere gains a part of this kind, however it was given: the
+  // world's lists of the objects holding one are rebuilt when it moves. Losing a part needs no
+  // bump (the lists' users test the part anyway).
+  static uint64_t madeCount() { return made_.load(std::memory_order_relaxed); }
+
  private:
+  static void noteMade() { made_.fetch_add(1, std::memory_order_relaxed); }
+  static inline std::atomic<uint64_t> made_{0};
   std::unique_ptr<T> p_;
 };
 
@@ -197,6 +212,14 @@ class World {
   Affine worldMatrix(ObjectId id) const;
   bool activeInHierarchy(ObjectId id) const;
 
+  // The objects that hold components, or a part of one kind, in scene order, active or not,
+  // and still listed for a while after losing it: the per-frame passes that only care about
+  // those walk these lists instead of every object, testing each entry as the whole walk would.
+  // Rebuilt on first use after the tree changes or an object gains what the list is of; valid
+  // as sceneOrder() is.
+  enum class Holding : uint8_t { Components, Shape, Animator, Particles, Audio };
+  const std::vector<ObjectId>& holding(Holding what) const;
+
   size_t objectCount() const;
   // A shape epoch never handed out before, for a shape made or switched on.
   uint32_t nextShapeEpoch() { return ++shapeEpochs_; }
@@ -227,7 +250,15 @@ class World {
   uint32_t shapeEpochs_ = 0;  // source of shape epochs, so a re-added shape never repeats one
   uint64_t destroyMarks_ = 0;  // bumps when objects are marked for destruction
 
+  uint64_t componentsVersion_ = 0;  // bumps when an object gains or loses a component
+
   // Caches of derived lookups, keyed by the versions they were computed at.
+  struct HoldingList {
+    std::vector<ObjectId> ids;
+    uint64_t structure = ~uint64_t{0};
+    uint64_t made = ~uint64_t{0};
+  };
+  mutable HoldingList holding_[5];
   mutable std::vector<ObjectId> order_;
   mutable uint64_t orderVersion_ = ~uint64_t{0};
   mutable ObjectId camera_;

@@ -75,9 +75,9 @@ void sampleAnimator(GameObject& go, double now) {
 
 void stepAnimators(World& world) {
   const double now = world.timeline().now();
-  forEachActive(world, [now](ObjectId, GameObject& go) {
-    if (go.animator && go.animator->enabled) sampleAnimator(go, now);
-  });
+  for (ObjectId id : world.holding(World::Holding::Animator))
+    if (GameObject* go = world.get(id); go && go->animator && go->animator->enabled && world.activeInHierarchy(id))
+      sampleAnimator(*go, now);
 }
 
 }  // namespace rt

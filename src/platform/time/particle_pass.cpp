@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "platform/base/scene_rules.h"
-#include "platform/scene/active_walk.h"
 #include "platform/scene/world.h"
 #include "platform/time/animation_passes.h"
 
@@ -45,20 +44,6 @@ void emit(World& world, ObjectId id, ParticleEffect& fx, double from, double to,
 
 namespace {
 
-// Visit every object, active or not, with whether it is active in the hierarchy.
-template <class F>
-void walkAll(World& world, ObjectId id, bool active, F& visit) {
-  GameObject* go = world.get(id);
-  if (!go) return;
-  const bool on = active && go->activeSelf;
-  visit(id, *go, on);
-  const std::vector<ObjectId>& children = go->children;
-  for (size_t i = 0; i < children.size(); ++i) {
-    fetchAhead(world, children, i);
-    walkAll(world, children[i], on, visit);
-  }
-}
-
 void age(ParticleEffect& fx, float dt) {
   const float gravity = fx.cfg.gravity;
   for (Particle& p : fx.live) {
@@ -75,10 +60,10 @@ struct Found {
   GameObject* go;
 };
 
-// One walk: the animators of active objects sampled, every active effect aged and every
-// particle in the scene counted (the scene's cap counts hidden ones too), then emission in
-// scene order once room freed anywhere counts. The lists are kept between frames, so a steady
-// frame allocates nothing.
+// The animators of active objects sampled, every active effect aged and every particle in
+// the scene counted (the scene's cap counts hidden ones too), then emission in scene order once
+// room freed anywhere counts. Only the objects holding an animator or an effect are read; the
+// lists are kept between frames, so a steady frame allocates nothing.
 void step(World& world, double gameDt, bool animators, bool particles) {
   thread_local std::vector<Found> animated, emitting;
   animated.clear();
@@ -86,20 +71,21 @@ void step(World& world, double gameDt, bool animators, bool particles) {
   const bool aging = particles && gameDt > 0;
   const float dt = static_cast<float>(gameDt);
   size_t total = 0;
-  auto visit = [&](ObjectId id, GameObject& go, bool active) {
-    if (animators && active && go.animator && go.animator->enabled) animated.push_back({id, &go});
-    if (!aging || !go.particles) return;
-    if (active) {
-      age(*go.particles, dt);
-      if (go.particles->playing) emitting.push_back({id, &go});
+  if (animators)
+    for (ObjectId id : world.holding(World::Holding::Animator)) {
+      GameObject* go = world.get(id);
+      if (go && go->animator && go->animator->enabled && world.activeInHierarchy(id)) animated.push_back({id, go});
     }
-    total += go.particles->live.size();
-  };
-  const std::vector<ObjectId>& roots = world.rootIds();
-  for (size_t i = 0; i < roots.size(); ++i) {
-    fetchAhead(world, roots, i);
-    walkAll(world, roots[i], true, visit);
-  }
+  if (aging)
+    for (ObjectId id : world.holding(World::Holding::Particles)) {
+      GameObject* go = world.get(id);
+      if (!go || !go->particles) continue;
+      if (world.activeInHierarchy(id)) {
+        age(*go->particles, dt);
+        if (go->particles->playing) emitting.push_back({id, go});
+      }
+      total += go->particles->live.size();
+    }
   const double now = world.timeline().now();
   for (const Found& f : animated) sampleAnimator(*f.go, now);
   for (const Found& f : emitting)

@@ -97,6 +97,7 @@ TweenHandle TweenService::start(Obj o, Prop p, const float* to, double seconds) 
   s.owner = {};
   s.callback = nullptr;
   s.run = static_cast<uint32_t>(runs_.size());
+  s.serial = ++serials_;
   ++live_;
 
   Run r;
@@ -191,6 +192,7 @@ void TweenService::complete(uint32_t index, uint32_t generation) {
 void TweenService::kill(Obj o) {
   const Target* t = target(o.id());
   if (!t) return;
+  catchUp(o.id());
   const std::vector<uint32_t> ids = t->tweens;  // release edits the list
   for (uint32_t index : ids) release(index);
 }
@@ -200,6 +202,8 @@ void TweenService::killAll() {
     if (runs_[i].slot != kNoRun) release(runs_[i].slot);
   runs_.clear();
   ended_ = 0;
+  sorted_ = 0;
+  byObject_ = false;
   delayed_.clear();
 }
 
@@ -218,12 +222,58 @@ void TweenService::step(Run& r, GameObject& go, double t) {
     write(r, go, k);
 }
 
+// Tweens restart in the order they complete, so in start order the pass would meet objects
+// all over memory. Runs are kept sorted by object instead: each object's values depend only
+// on its own runs, taken in their start order. The exception is a world-space tween under a
+// parent, which reads the parent as it is when written: while there are any, the pass goes in
+// start order as a whole. Runs started since the last sort wait at the end, in start order,
+// until they are a quarter of the array; then they are sorted and merged in.
+void TweenService::reorder() {
+  if (world_.structureVersion() != structureSeen_) recountCoupled();
+  if (coupled_ > 0) {
+    if (byObject_) squeezeAndSort(false);
+    return;
+  }
+  const size_t tail = runs_.size() - (byObject_ ? sorted_ : 0);
+  if (tail > 64 && tail * 4 > runs_.size()) squeezeAndSort(true);
+}
+
+void TweenService::squeezeAndSort(bool byObject) {
+  const size_t head = byObject_ ? sorted_ : 0;
+  size_t w = 0, keptHead = 0;
+  for (size_t i = 0; i < runs_.size(); ++i) {
+    if (runs_[i].slot == kNoRun) continue;
+    if (i < head) ++keptHead;
+    runs_[w++] = runs_[i];
+  }
+  runs_.resize(w);
+  if (byObject) {
+    // Stable throughout: the tail is in start order, and every run in it started after every
+    // run in the head, so each object's runs stay in start order.
+    auto less = [](const Run& a, const Run& b) { return a.target.index < b.target.index; };
+    const auto mid = runs_.begin() + static_cast<std::ptrdiff_t>(keptHead);
+    std::stable_sort(mid, runs_.end(), less);
+    runsScratch_.resize(w);
+    std::merge(runs_.begin(), mid, mid, runs_.end(), runsScratch_.begin(), less);
+    std::swap(runs_, runsScratch_);
+  } else {
+    std::sort(runs_.begin(), runs_.end(),
+              [this](const Run& a, const Run& b) { return slots_[a.slot].value.serial < slots_[b.slot].value.serial; });
+  }
+  for (size_t i = 0; i < runs_.size(); ++i) slots_[runs_[i].slot].value.run = static_cast<uint32_t>(i);
+  ended_ = 0;
+  byObject_ = byObject;
+  sorted_ = byObject ? runs_.size() : 0;
+}
+
 void TweenService::applyAt(double t) {
   endLag();
-  // One pass brings every running tween to t. Ended runs are squeezed out (keeping start order)
+  reorder();
+  // One pass brings every running tween to t. Ended runs are squeezed out (keeping the order)
   // once they are half the array: a squeeze moves every later run and rewrites its slot, which
   // with completions every frame would be a scattered write per tween per frame.
   const bool squeeze = ended_ * 2 > runs_.size();
+  size_t keptSorted = 0;
   Run* runs = runs_.data();
   const size_t n = runs_.size();
   // Tweens started in any order reach their objects all over memory: ask for each object's
@@ -242,6 +292,7 @@ void TweenService::applyAt(double t) {
     }
     step(r, *go, t);
     if (!squeeze) continue;
+    if (i < sorted_) ++keptSorted;
     if (w != i) {
       runs[w] = r;
       slots_[r.slot].value.run = static_cast<uint32_t>(w);
@@ -251,6 +302,7 @@ void TweenService::applyAt(double t) {
   if (squeeze) {
     runs_.resize(w);
     ended_ = 0;
+    sorted_ = keptSorted;
   }
   // Every delayed tween due by now has its from-value.
   std::erase_if(delayed_, [&](const TweenId& d) {

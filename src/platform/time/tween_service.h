@@ -80,9 +80,11 @@ class TweenService final : private World::Lag {
   friend class TweenHandle;
   enum class Prop : uint8_t { Move, MoveX, MoveY, MoveLocal, Rotate, Scale, Color };
   static constexpr uint32_t kNoRun = 0xffffffffu;
-  // What applyAt touches, in start order so a frame is one linear pass (and a later
-  // tween on the same value writes last).
-  struct Run {
+  // What applyAt touches. A later tween on the same value must write last, so each object's
+  // runs keep their start order; across objects the array is kept sorted by object (see
+  // reorder) so a frame's pass meets the objects in the order they lie in memory.
+  // One cache line each.
+  struct alignas(64) Run {
     ObjectId target;
     uint32_t slot = kNoRun;  // kNoRun = ended, dropped at the next squeeze
     Prop prop = Prop::Move;
@@ -93,10 +95,12 @@ class TweenService final : private World::Lag {
     float from[4] = {0, 0, 0, 0};
     float to[4] = {0, 0, 0, 0};
   };
+  static_assert(sizeof(Run) == 64);
   // The rest of a tween, addressed by TweenId.
   struct Slot {
     uint32_t run = kNoRun;   // index into runs_ while live
     bool hasOwner = false;
+    uint64_t serial = 0;     // start order
     double created = 0, duration = 0;
     EventId done;
     ComponentId owner;
@@ -122,17 +126,24 @@ class TweenService final : private World::Lag {
   Target* target(ObjectId id);
   void catchUp(ObjectId id) override;  // the object's own tweens to the lag instant, in start order
   bool isCoupled(const Run& r);
+  void squeezeAndSort(bool byObject);
+  void reorder();
   void recountCoupled();
   void endLag();
 
   World& world_;
   Timeline& timeline_;
-  std::vector<Run> runs_;
+  std::vector<Run> runs_, runsScratch_;
   SlotPool<Slot> slots_;
   std::vector<Target> targets_;  // by object slot index
   std::vector<TweenId> delayed_;  // delayed tweens that have not taken their from-value yet
   size_t live_ = 0;
   size_t ended_ = 0;  // runs_ entries waiting to be dropped
+  uint64_t serials_ = 0;
+  // runs_[0, sorted_) are sorted by object (then start order) when byObject_; the runs after
+  // them, and all of them when not byObject_, are in start order.
+  size_t sorted_ = 0;
+  bool byObject_ = false;
   // World-space tweens of objects under a parent: their values depend on the parent's at the
   // moment they are written, so while there are any, every instant brings every tween along.
   size_t coupled_ = 0;

@@ -175,7 +175,8 @@ class ContactRecorder : public Component {
 // edge to edge on a quarter grid, turned ones, triangles, and backdrops that span much of the
 // field. Every frame, the calls must be those that testing every pair in scene order gives,
 // in that order.
-TEST(ContactField, CallsAreThoseOfEveryPairInSceneOrder) {
+// With `far`, a few lie in a second crowd far off, so the grid's field is mostly empty cells.
+static void contactField(bool far) {
   Engine engine;
   engine.setRenderEnabled(false);
   engine.registry().add<ContactRecorder>("ContactRecorder");
@@ -185,10 +186,11 @@ TEST(ContactField, CallsAreThoseOfEveryPairInSceneOrder) {
   auto unit = [&] { return static_cast<float>(next() % 10000) / 10000.0f; };
   constexpr float kSide = 12;
   std::vector<Obj> objs;
-  auto place = [&](Obj o) {
+  auto place = [&](Obj o, size_t i) {
     // Half on a quarter grid, where half-unit boxes meet exactly edge to edge.
-    if (next() % 2) o.setPosition({std::floor(unit() * kSide * 4) / 4, std::floor(unit() * kSide * 4) / 4, 0});
-    else o.setPosition({unit() * kSide, unit() * kSide, 0});
+    const float off = far && i % 40 == 3 ? 5000.0f : 0.0f;
+    if (next() % 2) o.setPosition({off + std::floor(unit() * kSide * 4) / 4, off + std::floor(unit() * kSide * 4) / 4, 0});
+    else o.setPosition({off + unit() * kSide, off + unit() * kSide, 0});
   };
   for (int i = 0; i < 400; ++i) {
     Obj o = w.create("s" + std::to_string(i));
@@ -199,7 +201,7 @@ TEST(ContactField, CallsAreThoseOfEveryPairInSceneOrder) {
     else o.addBoxShape({0.1f + unit() * 0.8f, 0.1f + unit() * 0.8f});
     if (kind == 6) o.setLocalRotation(unit() * 90);
     if (i % 150 == 7) o.addBoxShape({kSide * 0.7f, kSide * 0.4f});  // a backdrop
-    place(o);
+    place(o, objs.size());
     w.addComponent(o, std::make_unique<ContactRecorder>(), engine.registry().find("ContactRecorder"));
     objs.push_back(o);
   }
@@ -224,7 +226,12 @@ TEST(ContactField, CallsAreThoseOfEveryPairInSceneOrder) {
     ASSERT_EQ(contactLog(), expected) << "frame " << frame;
     told += expected.size();
     before = now;
-    for (size_t i = 0; i < objs.size(); i += 1 + next() % 3) place(objs[i]);
+    for (size_t i = 0; i < objs.size(); i += 1 + next() % 3) place(objs[i], i);
   }
   EXPECT_GT(told, 1000u);  // crowded enough that every path is taken
+}
+
+TEST(ContactField, CallsAreThoseOfEveryPairInSceneOrder) {
+  contactField(false);
+  contactField(true);
 }

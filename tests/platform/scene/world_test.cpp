@@ -310,3 +310,125 @@ TEST(WorldCamera, TheMainCameraFollowsCreationReparentingAndDestruction) {
   EXPECT_EQ(w.mainCamera(), plain);
   EXPECT_EQ(w.all().size(), 1u);
 }
+
+// The lists of the objects holding components or parts, which the per-frame passes walk in
+// place of every object.
+namespace {
+std::vector<std::string> namesHolding(World& w, World::Holding what) {
+  std::vector<std::string> out;
+  for (ObjectId id : w.holding(what))
+    if (w.get(id)) out.push_back(w.handle(id).name());
+  return out;
+}
+
+// Logs its object's name at its update, then runs what the test gave it for that frame.
+struct Turn : Component {
+  static void describe(TypeBuilder<Turn>&) {}
+  void onUpdate() override {
+    hookLog().push_back(object().name());
+    if (action) action();
+  }
+  std::function<void()> action;
+};
+}  // namespace
+
+TEST(WorldHolding, ListsFollowTheTreeAndPartsHoweverTheyAreGiven) {
+  TestEngine t;
+  World& w = t.world();
+  using H = World::Holding;
+  const Obj a = w.create("a"), b = w.create("b"), c = w.create("c", a);
+  for (H h : {H::Components, H::Shape, H::Animator, H::Particles, H::Audio}) EXPECT_TRUE(w.holding(h).empty());
+  // Given straight into the object after the lists were made, with the tree unchanged.
+  w.get(b.id())->shape = Shape{};
+  c.addBoxShape({1, 1});
+  w.get(a.id())->animator = Animator{};
+  w.get(c.id())->particles.emplace();
+  Part<AudioSource> audio{AudioSource{}};
+  w.get(b.id())->audio = std::move(audio);
+  addProbe(w, b, "b");
+  EXPECT_EQ(namesHolding(w, H::Shape), (std::vector<std::string>{"c", "b"}));  // scene order: a, c, b
+  EXPECT_EQ(namesHolding(w, H::Animator), std::vector<std::string>{"a"});
+  EXPECT_EQ(namesHolding(w, H::Particles), std::vector<std::string>{"c"});
+  EXPECT_EQ(namesHolding(w, H::Audio), std::vector<std::string>{"b"});
+  EXPECT_EQ(namesHolding(w, H::Components), std::vector<std::string>{"b"});
+  // Reparenting reorders them; a copy is listed with its original.
+  w.setParent(c, {});
+  EXPECT_EQ(namesHolding(w, H::Shape), (std::vector<std::string>{"b", "c"}));
+  w.instantiate(c);
+  EXPECT_EQ(namesHolding(w, H::Particles), (std::vector<std::string>{"c", "c"}));
+  // A removed component and a destroyed object leave them.
+  w.removeComponent(b.get<Probe>());
+  EXPECT_TRUE(w.holding(H::Components).empty());
+  w.destroy(c);
+  w.flushDestroyed();
+  EXPECT_EQ(namesHolding(w, H::Shape), (std::vector<std::string>{"b", "c"}));  // the copy stays
+}
+
+// The update walk reads only the objects holding components, but must give exactly what a walk
+// over every active object at the start of the updates gives: scene order, an object switched
+// off before its turn skipped, and what gains components or appears during the updates left
+// to the next frame.
+TEST(WorldHolding, UpdatesGoInSceneOrderToWhatIsActiveWhenTheUpdatesBegin) {
+  TestEngine t;
+  t->registry().add<Turn>("Turn");
+  World& w = t.world();
+  auto give = [&](Obj o) {
+    return static_cast<Turn*>(w.addComponent(o, std::make_unique<Turn>(), t->registry().find("Turn")));
+  };
+  const Obj a = w.create("a"), kid = w.create("kid", a), b = w.create("b"), c = w.create("c");
+  Turn* first = give(a);
+  give(kid);
+  give(c);
+  auto frame = [&](std::function<void()> action) {
+    first->action = std::move(action);
+    hookLog().clear();
+    t.step();
+    return hookLog();
+  };
+  using V = std::vector<std::string>;
+  EXPECT_EQ(frame(nullptr), (V{"a", "kid", "c"}));
+  // Switched off before its turn; a component given and an object made during the updates.
+  EXPECT_EQ(frame([&] {
+              kid.setActive(false);
+              give(b);
+              give(w.create("d"));
+            }),
+            (V{"a", "c"}));
+  // Switched on again during the updates: it was off when they began.
+  EXPECT_EQ(frame([&] { kid.setActive(true); }), (V{"a", "b", "c", "d"}));
+  EXPECT_EQ(frame(nullptr), (V{"a", "kid", "b", "c", "d"}));
+  // A parent off takes its child along; moving the child out brings it back, in its new place.
+  a.setActive(false);
+  EXPECT_EQ(frame(nullptr), (V{"b", "c", "d"}));
+  w.setParent(kid, {});
+  EXPECT_EQ(frame(nullptr), (V{"b", "c", "d", "kid"}));
+  // Destroyed during the updates, before its turn.
+  first->action = nullptr;
+  a.setActive(true);
+  EXPECT_EQ(frame([&] { w.destroy(c); }), (V{"a", "b", "d", "kid"}));
+}
+
+// A shape given straight into an object after the first frame collides and takes the pointer
+// from the next one, and a shape under a switched-off parent does neither.
+TEST(WorldHolding, AShapeGivenAfterTheFirstFrameCollidesAndAnswersThePointer) {
+  TestEngine t;
+  World& w = t.world();
+  const Obj camera = w.create("Main Camera");
+  w.get(camera.id())->tag = "MainCamera";
+  w.get(camera.id())->camera = Camera{};
+  const Obj rig = w.create("rig");
+  const Obj a = w.create("a", rig), b = w.create("b");
+  addProbe(w, a, "a");
+  w.addComponent(b, std::make_unique<testsupport::PointerProbe>(), t->registry().find("PointerProbe"));
+  w.get(a.id())->shape = Shape{};
+  rig.setActive(false);
+  t.step();
+  hookLog().clear();
+  w.get(b.id())->shape = Shape{};
+  t.moveTo({960, 540});  // the world's origin, under the default camera
+  EXPECT_EQ(hookLog(), std::vector<std::string>{"b:enter"});
+  rig.setActive(true);
+  hookLog().clear();
+  t.step();
+  EXPECT_EQ(hookLog(), (std::vector<std::string>{"a:start", "a:contact b", "b:contact a"}));
+}

@@ -148,6 +148,16 @@ TEST_F(TweenTest, KillStopsAnObjectsTweensWithoutCallbacks) {
   EXPECT_EQ(b.position().x, 10);
 }
 
+// Killed from a callback between frames, by a caller that never looked at the object: it stays
+// where it was at that instant, not where the last frame left it.
+TEST_F(TweenTest, KillInsideAFrameStopsTheObjectAtTheKillInstant) {
+  Obj a = make("a"), b = make("b");
+  tweens().moveX(a, 10, 1);
+  tweens().timer(b, 0.3).onComplete(nullptr, [this, a] { tweens().kill(a); });
+  runFor(1, 8);  // frames end at 0.25 and 0.375
+  EXPECT_NEAR(a.position().x, 10 * rt::easeOut(0.3f), 1e-5f);
+}
+
 TEST_F(TweenTest, KillAllStopsEverythingAndTheServiceStaysUsable) {
   Obj a = make("a"), b = make("b");
   tweens().moveX(a, 10, 1).onComplete(nullptr, stamp("a"));
@@ -318,7 +328,12 @@ TEST_F(TweenTest, LaterTweenOnTheSameValueWins) {
 // some under a tweened parent, gets every kind of tween, delays, kills and chains; each
 // callback and delayed call looks at a few objects and starts more. Both runs must see
 // exactly the same values at every step and end exactly alike.
-TEST(TweenLag, CallbacksSeeWhatAWholePassAtEachInstantWouldShow) {
+namespace {
+// `count` objects, every `underEvery`th under the parent; with `busy`, each also runs a long
+// scale tween from the start, so there are enough tweens for the service to keep them by
+// object rather than by start (a whole pass takes them in start order while a world-space tween
+// runs under a parent).
+void twinRuns(int count, int underEvery, bool busy) {
   struct Run {
     rt::Engine engine;
     std::vector<Obj> objs;
@@ -363,16 +378,17 @@ TEST(TweenLag, CallbacksSeeWhatAWholePassAtEachInstantWouldShow) {
       if (kind <= 6 && next() % 4 == 0) h.delay(unit() * 0.2);
       if (kind <= 6 && depth < 40) h.onComplete(nullptr, [this, depth] { act(depth + 1); });
     }
-    explicit Run(bool wholePasses) {
+    Run(bool wholePasses, int count, int underEvery, bool busy) {
       engine.setRenderEnabled(false);
       rt::World& w = engine.world();
       const Obj parent = w.create("parent");
-      for (int i = 0; i < 9; ++i) {
-        // A third under the parent: local tweens there need nothing of it, world ones do.
-        Obj o = w.create("o" + std::to_string(i), i % 3 == 0 ? parent : Obj{});
+      for (int i = 0; i < count; ++i) {
+        // Some under the parent: local tweens there need nothing of it, world ones do.
+        Obj o = w.create("o" + std::to_string(i), i % underEvery == 0 ? parent : Obj{});
         o.setLocalPosition({static_cast<float>(i % 5), static_cast<float>(i / 5), 0});
         w.get(o.id())->sprite = rt::Sprite{};
         objs.push_back(o);
+        if (busy) engine.tweens().scale(o, 0.5f + unit(), 0.3 + unit() * 3);
       }
       engine.tweens().move(parent, {3, -2, 0}, 2.5).onComplete(nullptr, [this] { look(); });
       if (wholePasses) {
@@ -392,8 +408,13 @@ TEST(TweenLag, CallbacksSeeWhatAWholePassAtEachInstantWouldShow) {
       }
     }
   };
-  const Run lazy(false), whole(true);
-  ASSERT_GT(lazy.seen.size(), 1500u);  // some hundred looks beside the frames
+  const Run lazy(false, count, underEvery, busy), whole(true, count, underEvery, busy);
+  ASSERT_GT(lazy.seen.size(), 150u * count + 150);  // some hundred looks beside the frames
   ASSERT_EQ(lazy.seen.size(), whole.seen.size());
   for (size_t i = 0; i < lazy.seen.size(); ++i) ASSERT_EQ(lazy.seen[i], whole.seen[i]) << "at line " << i;
 }
+}  // namespace
+
+TEST(TweenLag, CallbacksSeeWhatAWholePassAtEachInstantWouldShow) { twinRuns(9, 3, false); }
+
+TEST(TweenLag, ManyTweensKeptByObjectEndAsAWholePassInStartOrderWould) { twinRuns(400, 50, true); }

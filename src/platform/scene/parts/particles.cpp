@@ -27,7 +27,7 @@ float random01(uint32_t& state) {  // xorshift32
 
 size_t liveParticles(World& world) {
   size_t n = 0;
-  for (ObjectId id : world.sceneOrder())
+  for (ObjectId id : world.holding(World::Holding::Particles))
     if (const GameObject* g = world.get(id); g && g->particles) n += g->particles->live.size();
   return n;
 }
