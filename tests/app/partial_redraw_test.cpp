@@ -37,7 +37,8 @@ TEST(PartialRedraw, GivesTheWholeRedrawsPixelsOnRecordedEmpanadasFrames) {
   rt::raster::Framebuffer partial, whole;
   partial.resize(kW, kH);
   whole.resize(kW, kH);
-  rt::raster::ImageCache images(engine.assets());
+  // The whole redraw keeps no samples from one drawing to the next.
+  rt::raster::ImageCache images(engine.assets()), wholeImages(engine.assets());
   rt::raster::RowWorkers workers(rt::raster::RowWorkers::defaultThreads());
   rt::DamageTracker tracker;
 
@@ -55,7 +56,8 @@ TEST(PartialRedraw, GivesTheWholeRedrawsPixelsOnRecordedEmpanadasFrames) {
     const rt::Damage& d = tracker.update(list, box, kW, kH);
     if (d.full) rt::raster::drawRenderList(partial, list, images, box, &workers);
     else rt::raster::drawRenderList(partial, list, images, box, d.rects, &workers);
-    rt::raster::drawRenderList(whole, list, images, box, &workers);
+    wholeImages.samples().clear();
+    rt::raster::drawRenderList(whole, list, wholeImages, box, &workers);
     ++compared;
     partials += d.full ? 0 : 1;
     if (std::memcmp(partial.pixels.data(), whole.pixels.data(), whole.pixels.size() * 4) != 0) {

@@ -7,6 +7,7 @@
 #include "platform/render/raster/image_cache.h"
 #include "platform/render/raster/quad.h"
 #include "platform/render/raster/row_workers.h"
+#include "platform/render/raster/sample_cache.h"
 #include "platform/render/render_list.h"
 #include "platform/render/render_view.h"
 
@@ -37,6 +38,7 @@ struct Quad {
   Affine toPixels;
   Color color;
   PixelRect bounds;
+  const SampledQuad* sampled = nullptr;  // kept samples to copy, when it has them
 };
 
 void collect(std::vector<Quad>& out, const std::vector<DrawItem>& items, const Affine& toPixels,
@@ -50,7 +52,7 @@ void collect(std::vector<Quad>& out, const std::vector<DrawItem>& items, const A
     }
     const Affine m = toPixels * item.xf;
     const PixelRect bounds = pixelBounds(m, view);
-    if (!bounds.empty()) out.push_back({img, m, item.color, bounds});
+    if (!bounds.empty()) out.push_back({img, m, item.color, bounds, nullptr});
   }
 }
 
@@ -96,6 +98,17 @@ void drawRenderList(Framebuffer& fb, const RenderList& list, ImageCache& images,
     pixels += int64_t{r.x1 - r.x0} * (r.y1 - r.y0);
     for (int y = r.y0; y < r.y1; y += kBandRows) bands.push_back({r.x0, y, r.x1, std::min(r.y1, y + kBandRows)});
   }
+  // Sampled art that stays put is sampled once and copied after (here, before the bands
+  // share the drawing out, so they only read the cache).
+  SampleCache& samples = images.samples();
+  samples.begin(view);
+  for (Quad& q : quads) {
+    if (!q.image || !samplesArt(q.image, q.toPixels)) continue;
+    const bool drawn = std::any_of(regions.begin(), regions.end(), [&](const PixelRect& r) {
+      return overlap(intersect(r, view), q.bounds);
+    });
+    if (drawn) q.sampled = samples.find(*q.image, q.toPixels, q.bounds);
+  }
   auto band = [&](int i) {
     const PixelRect& rows = bands[static_cast<size_t>(i)];
     const PixelRect clip = intersect(view, rows);
@@ -119,7 +132,9 @@ void drawRenderList(Framebuffer& fb, const RenderList& list, ImageCache& images,
     else --first;
     for (size_t k = first; k < quads.size(); ++k) {
       const Quad& q = quads[k];
-      if (overlap(q.bounds, clip)) drawQuad(fb, clip, q.image, q.toPixels, q.color);
+      if (!overlap(q.bounds, clip)) continue;
+      if (q.sampled) drawSampled(fb, clip, *q.sampled, q.color);
+      else drawQuad(fb, clip, q.image, q.toPixels, q.color);
     }
   };
   const int count = static_cast<int>(bands.size());
