@@ -113,6 +113,53 @@ TEST(DrawList, ArtSampledAgainWhereItWasDrawsFromWhatWasKeptAsSamplingDoes) {
   EXPECT_EQ(kept.samples().size(), 0u);
 }
 
+// A list whose first items hold still draws them into the backdrop once and copies it after:
+// every frame comes out as drawing it whole. A change under the top items stops the backdrop
+// from being used at once, until the items hold still again.
+TEST(DrawList, ABackdropOfTheItemsThatHoldStillGivesTheWholeDrawingsPixels) {
+  AssetCatalog assets;
+  std::string error;
+  ASSERT_TRUE(assets.scan(std::string(COOKGAME_TEST_DIR) + "/fixtures/platform/assets", error)) << error;
+  const int wide = assets.image("wide")->index, box = assets.image("box")->index;
+  constexpr int kW = 400, kH = 240;
+  const Letterbox view(kW, kH, kW, kH);
+  ImageCache images(assets), fresh(assets);
+  DamageTracker damage;
+  Backdrop backdrop;
+  Framebuffer partial;
+  partial.resize(kW, kH);
+  std::vector<size_t> held;
+  for (int frame = 0; frame < 100; ++frame) {
+    const float f = static_cast<float>(frame);
+    RenderList list;
+    list.clear = {0.8f, 0.7f, 0.6f, 1};
+    // The backdrop's world: still art, then (from frame 50 on) one that changes colour once.
+    list.world = {{-1, Affine::trs({0.2f, 0.1f}, 0, {5, 3}), {0.3f, 0.6f, 0.9f, 1}},
+                  {-1, Affine::trs({-1.3f, -0.4f}, 30, {2, 1}), {0.9f, 0.2f, 0.1f, frame < 50 ? 0.6f : 0.7f}}};
+    list.ui = {
+        {wide, Affine::trs({-40.3f, 20.2f}, 0, {313.7f, 78.9f}), {1, 1, 1, 0.8f}},
+        {box, Affine::trs({-300 + 11.3f * f, 10.6f}, 0, {200.1f, 200.1f}), {1, 1, 1, 1}},
+        {box, Affine::trs({200.2f, -200.7f}, 0, {60.3f + 3.1f * f, 60.3f}), {1, 0.5f, 1, 0.9f}},
+    };
+    const Damage& d = damage.update(list, view, kW, kH);
+    drawRenderList(partial, list, images, view, d.full ? std::vector<PixelRect>{{0, 0, kW, kH}} : d.rects, nullptr,
+                   &backdrop);
+    held.push_back(backdrop.items());
+    Framebuffer whole;
+    whole.resize(kW, kH);
+    drawRenderList(whole, list, fresh, view);
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x)
+        ASSERT_EQ(partial.row(y)[x], whole.row(y)[x]) << "frame " << frame << " at " << x << "," << y;
+  }
+  // The two world items and the still UI art, after they held still long enough.
+  EXPECT_EQ(held[Backdrop::kSteadyFrames - 2], 0u);
+  EXPECT_EQ(held[Backdrop::kSteadyFrames], 3u);
+  EXPECT_EQ(held[49], 3u);
+  EXPECT_EQ(held[50], 0u);  // the second world item changed
+  EXPECT_EQ(held[99], 3u);
+}
+
 // The cache holds at most its pixels: a quad that does not fit beside those in use is sampled
 // as drawn, and takes the room of the one used longest ago once that is not in use.
 TEST(SampleCache, KeepsAtMostItsPixelsLettingTheOldestGo) {
