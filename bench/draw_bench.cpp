@@ -84,7 +84,10 @@ void drawList(benchmark::State& state, const rt::AssetCatalog& assets, const rt:
     return;
   }
   target.draw(list);  // textures load here, not in the timing
-  for (auto _ : state) target.draw(list);
+  for (auto _ : state) {
+    target.textures().samples().clear();  // each frame drawn from nothing
+    target.draw(list);
+  }
   state.counters["items"] = static_cast<double>(list.world.size() + list.ui.size());
 }
 
@@ -237,12 +240,15 @@ void BM_BusiestOneCore(benchmark::State& state) {
   for (auto _ : state) {
     for (size_t i = 0; i < targets.size(); ++i) {
       OneCoreTarget& t = targets[i];
+      // A frame drawn from nothing: no samples kept from the drawing before.
+      t.images->samples().clear();
       const double start = threadMs();
       rt::raster::drawRenderList(t.frame, list, *t.images, rt::Letterbox(t.width, t.height, t.width, t.height));
       benchmark::DoNotOptimize(t.frame.pixels.data());
       ms[i].push_back(threadMs() - start);
     }
     OneCoreTarget& big = targets.back();
+    big.images->samples().clear();
     const auto start = std::chrono::steady_clock::now();
     rt::raster::drawRenderList(big.frame, list, *big.images, rt::Letterbox(big.width, big.height, big.width, big.height),
                                &workers);

@@ -37,13 +37,16 @@ TEST(PartialRedraw, GivesTheWholeRedrawsPixelsOnRecordedEmpanadasFrames) {
   rt::raster::Framebuffer partial, whole;
   partial.resize(kW, kH);
   whole.resize(kW, kH);
-  rt::raster::ImageCache images(engine.assets());
+  // The whole redraw keeps no samples from one drawing to the next.
+  rt::raster::ImageCache images(engine.assets()), wholeImages(engine.assets());
   rt::raster::RowWorkers workers(rt::raster::RowWorkers::defaultThreads());
   rt::DamageTracker tracker;
+  rt::raster::Backdrop backdrop;
 
-  // A few frames in a row (what a window sees), every few seconds of the whole recipe.
-  constexpr int kEvery = 240, kRun = 6;
-  int compared = 0, partials = 0;
+  // Spells of frames in a row (what a window sees, long enough for the first items that hold
+  // still to go into the backdrop), every few seconds of the whole recipe.
+  constexpr int kEvery = 240, kRun = 40;
+  int compared = 0, partials = 0, backdropUsed = 0;
   for (int k = 0; !bot.done() && k < 60 * 600; ++k) {
     rt::InputFrame in;
     bot.step(in);
@@ -53,9 +56,11 @@ TEST(PartialRedraw, GivesTheWholeRedrawsPixelsOnRecordedEmpanadasFrames) {
 
     const rt::RenderList& list = engine.renderList();
     const rt::Damage& d = tracker.update(list, box, kW, kH);
-    if (d.full) rt::raster::drawRenderList(partial, list, images, box, &workers);
-    else rt::raster::drawRenderList(partial, list, images, box, d.rects, &workers);
-    rt::raster::drawRenderList(whole, list, images, box, &workers);
+    if (d.full) rt::raster::drawRenderList(partial, list, images, box, {{0, 0, kW, kH}}, &workers, &backdrop);
+    else rt::raster::drawRenderList(partial, list, images, box, d.rects, &workers, &backdrop);
+    backdropUsed += backdrop.items() > 0 ? 1 : 0;
+    wholeImages.samples().clear();
+    rt::raster::drawRenderList(whole, list, wholeImages, box, &workers);
     ++compared;
     partials += d.full ? 0 : 1;
     if (std::memcmp(partial.pixels.data(), whole.pixels.data(), whole.pixels.size() * 4) != 0) {
@@ -70,6 +75,8 @@ TEST(PartialRedraw, GivesTheWholeRedrawsPixelsOnRecordedEmpanadasFrames) {
   // Most frames changed a little, not everything: otherwise this compared whole with whole.
   EXPECT_GT(compared, 150);
   EXPECT_GT(partials, compared / 2);
+  // And most of them drew over the backdrop.
+  EXPECT_GT(backdropUsed, compared / 3);
   fs::remove_all(data);
 }
 

@@ -31,11 +31,18 @@ PixelRect unite(const PixelRect& a, const PixelRect& b) {
   return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
 }
 
-// Area a merge of the two would redraw that neither needs.
-int64_t waste(const PixelRect& a, const PixelRect& b) { return area(unite(a, b)) - area(a) - area(b); }
-
 bool overlap(const PixelRect& a, const PixelRect& b) {
   return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+}
+
+bool contains(const PixelRect& outer, const PixelRect& inner) {
+  return inner.x0 >= outer.x0 && inner.y0 >= outer.y0 && inner.x1 <= outer.x1 && inner.y1 <= outer.y1;
+}
+
+// Area a merge of the two would redraw that neither needs.
+int64_t waste(const PixelRect& a, const PixelRect& b) {
+  const PixelRect both{std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
+  return area(unite(a, b)) - area(a) - area(b) + area(both);
 }
 
 // Mismatched items within this many steps of each other are tried as a resync point; runs of
@@ -45,6 +52,8 @@ constexpr size_t kRunLookahead = 64;
 // Rectangles this close (in pixels a merge would add) are drawn as one: each costs a pass
 // over the items and a present call of its own.
 constexpr int64_t kCheapMerge = 1024;
+// Pieces one new rectangle is cut into at most.
+constexpr int kMaxPieces = 1024;
 // Up to this many changed items, each one's bounds are merged into the others one by one;
 // beyond it (a particle burst, a crowd on the move) that would take their number squared, so
 // they are first gathered into the bounds of a few screen tiles (kTiles by kTiles).
@@ -158,9 +167,67 @@ void DamageTracker::gather() {
   for (const PixelRect& t : tiles) add(t);
 }
 
-// Keep the rectangles disjoint: a new one swallows every one it overlaps or lies close to,
-// and then whatever the grown one overlaps.
+// Keep the rectangles disjoint and no larger than they need be: a new one swallows those it
+// holds or lies close to, and leaves out what one it partly overlaps already has; the rest of
+// it goes on in pieces. A piece swallows a close one only where the two together overlap no
+// other (grown round a neighbour it could overlap the very one it was cut from). A small
+// sprite over a large one is not their bounding box.
 void DamageTracker::add(PixelRect r) {
+  if (r.empty()) return;
+  std::vector<PixelRect>& rects = damage_.rects;
+  std::vector<PixelRect>& pieces = pending_;
+  pieces.clear();
+  auto alone = [&](const PixelRect& u, size_t except) {
+    for (size_t k = 0; k < rects.size(); ++k)
+      if (k != except && overlap(u, rects[k])) return false;
+    return true;
+  };
+  bool whole = true;  // r itself, not yet cut
+  for (int rounds = 0; whole || !pieces.empty(); ++rounds) {
+    PixelRect p = r;
+    if (!whole) {
+      p = pieces.back();
+      pieces.pop_back();
+    }
+    // A guard: past it, what is left is swallowed whole as before.
+    if (rounds > kMaxPieces) {
+      absorb(p);
+      continue;
+    }
+    bool placed = true;
+    for (size_t k = 0; k < rects.size();) {
+      const PixelRect q = rects[k];
+      if (contains(q, p)) {
+        placed = false;
+        break;
+      }
+      if (contains(p, q) || (waste(p, q) <= kCheapMerge && (whole || alone(unite(p, q), k)))) {
+        p = unite(p, q);
+        rects[k] = rects.back();
+        rects.pop_back();
+        k = 0;
+        continue;
+      }
+      if (overlap(p, q)) {
+        // p without q: whole rows above and below, the ends of the rows beside.
+        const int y0 = std::max(p.y0, q.y0), y1 = std::min(p.y1, q.y1);
+        if (p.y0 < q.y0) pieces.push_back({p.x0, p.y0, p.x1, q.y0});
+        if (q.y1 < p.y1) pieces.push_back({p.x0, q.y1, p.x1, p.y1});
+        if (p.x0 < q.x0) pieces.push_back({p.x0, y0, q.x0, y1});
+        if (q.x1 < p.x1) pieces.push_back({q.x1, y0, p.x1, y1});
+        placed = false;
+        break;
+      }
+      ++k;
+    }
+    whole = false;
+    if (placed) rects.push_back(p);
+  }
+}
+
+// The same as one rectangle: it swallows every one it overlaps or lies close to, and then
+// whatever the grown one overlaps.
+void DamageTracker::absorb(PixelRect r) {
   if (r.empty()) return;
   std::vector<PixelRect>& rects = damage_.rects;
   for (size_t k = 0; k < rects.size();) {
@@ -188,7 +255,7 @@ void DamageTracker::mergeDown() {
     const PixelRect merged = unite(rects[bi], rects[bj]);
     rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(bj));
     rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(bi));
-    add(merged);
+    absorb(merged);
   }
 }
 

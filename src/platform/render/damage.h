@@ -43,6 +43,7 @@ class DamageTracker {
             const Affine& toPixels);
   void gather();
   void add(raster::PixelRect r);
+  void absorb(raster::PixelRect r);
   void mergeDown();
 
   bool valid_ = false;
@@ -54,6 +55,7 @@ class DamageTracker {
   raster::PixelRect clip_;
   Damage damage_;
   std::vector<raster::PixelRect> marks_;  // bounds of the items that changed, this update
+  std::vector<raster::PixelRect> pending_;  // pieces of a rectangle being added
 };
 
 }  // namespace rt

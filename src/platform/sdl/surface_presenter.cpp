@@ -46,7 +46,7 @@ int64_t SurfacePresenter::present(const RenderList& list) {
   regions_.clear();
   if (d.full) regions_.push_back({0, 0, s->w, s->h});
   else regions_.assign(d.rects.begin(), d.rects.end());
-  raster::drawRenderList(frame_, list, *images_, box, regions_, &workers_);
+  raster::drawRenderList(frame_, list, *images_, box, regions_, &workers_, &backdrop_);
   if (!direct) copyToSurface(s, regions_);
   if (d.full) {
     SDL_UpdateWindowSurface(window_);

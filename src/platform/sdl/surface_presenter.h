@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/render/damage.h"
+#include "platform/render/raster/draw_list.h"
 #include "platform/render/raster/framebuffer.h"
 #include "platform/render/raster/image_cache.h"
 #include "platform/render/raster/row_workers.h"
@@ -40,6 +41,8 @@ class SurfacePresenter final : public Presenter {
   raster::Framebuffer frame_;
   std::unique_ptr<raster::ImageCache> images_;
   raster::RowWorkers workers_{raster::RowWorkers::defaultThreads()};
+  // What lies under the changes, drawn once while it holds still.
+  raster::Backdrop backdrop_;
   DamageTracker damage_;
   SDL_Surface* surface_ = nullptr;
   std::vector<raster::PixelRect> regions_;

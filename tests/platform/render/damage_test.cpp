@@ -40,8 +40,13 @@ PixelRect unite(const PixelRect& a, const PixelRect& b) {
   return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
 }
 
-bool inside(const PixelRect& inner, const PixelRect& outer) {
-  return inner.x0 >= outer.x0 && inner.y0 >= outer.y0 && inner.x1 <= outer.x1 && inner.y1 <= outer.y1;
+// Every pixel of `r` lies in one of the (disjoint) rectangles.
+bool covered(const PixelRect& r, const std::vector<PixelRect>& rects) {
+  long long area = 0;
+  for (const PixelRect& q : rects)
+    area += static_cast<long long>(std::max(0, std::min(r.x1, q.x1) - std::max(r.x0, q.x0))) *
+            std::max(0, std::min(r.y1, q.y1) - std::max(r.y0, q.y0));
+  return area == static_cast<long long>(r.x1 - r.x0) * (r.y1 - r.y0);
 }
 
 class Damaged : public ::testing::Test {
@@ -125,6 +130,32 @@ TEST_F(Damaged, AMovingSpriteDamagesExactlyItsOldAndNewBounds) {
   EXPECT_TRUE(update().none());
 }
 
+// Changes that partly overlap are not redrawn as the box round them all: the rectangles hold
+// every changed pixel and no more than the changes' own bounds.
+TEST_F(Damaged, OverlappingChangesDamageTheirBoundsNotTheBoxRoundThem) {
+  Obj big = sprite("big", {0, 0}, {3, 2});
+  Obj small = sprite("small", {1.6f, 1.1f}, {0.5f, 0.5f});
+  Obj other = sprite("other", {-1.7f, -0.9f}, {0.6f, 0.4f});
+  update();
+  std::vector<PixelRect> changed{boundsOf(small), boundsOf(other)};
+  spriteOf(big).color = {1, 0, 0, 1};
+  small.setPosition({1.7f, -1.2f, 0});
+  other.setPosition({-1.2f, -1.1f, 0});
+  const Damage& d = update();
+  for (Obj o : {big, small, other}) changed.push_back(boundsOf(o));
+  ASSERT_FALSE(d.full);
+  expectDisjoint(d);
+  std::vector<char> in(static_cast<size_t>(kW) * kH, 0);
+  long long exact = 0;
+  for (const PixelRect& r : changed) {
+    EXPECT_TRUE(covered(r, d.rects)) << r << " not damaged";
+    for (int y = r.y0; y < r.y1; ++y)
+      for (int x = r.x0; x < r.x1; ++x) exact += !in[static_cast<size_t>(y) * kW + x]++;
+  }
+  // Rectangles close enough are still drawn as one, at a little cost.
+  EXPECT_LE(d.area(kW, kH), exact + 2048);
+}
+
 TEST_F(Damaged, EachKindOfChangeDamagesOnlyWhereItChanged) {
   Obj a = sprite("a", {-4, 1.5f}, {1, 1});
   Obj shown = sprite("shown", {4, -1.5f}, {1, 1});
@@ -177,8 +208,7 @@ TEST_F(Damaged, CameraAndBackgroundChangesAreWholeAndScatteredChangesStayFew) {
   expectDisjoint(scattered);
   for (Obj d : dots) {
     const PixelRect want = boundsOf(d);
-    EXPECT_TRUE(std::any_of(scattered.rects.begin(), scattered.rects.end(), [&](const PixelRect& r) { return inside(want, r); }))
-        << want << " not damaged";
+    EXPECT_TRUE(covered(want, scattered.rects)) << want << " not damaged";
   }
 
   Obj cam = engine.world().mainCamera();
@@ -192,7 +222,8 @@ TEST_F(Damaged, CameraAndBackgroundChangesAreWholeAndScatteredChangesStayFew) {
 }
 
 // Past a few dozen changed items their bounds are gathered per screen tile before merging:
-// still every old and new bound lies inside one rectangle, and they stay few and disjoint.
+// still every pixel of every old and new bound is damaged, and the rectangles stay few and
+// disjoint.
 TEST_F(Damaged, ManyMovingItemsAreAllCoveredByFewRectangles) {
   struct Case { int count; float spread, step; };
   const Case cases[] = {{65, 5, 0.05f}, {300, 3, 0.02f}, {2000, 5, 0.5f}};
@@ -215,9 +246,7 @@ TEST_F(Damaged, ManyMovingItemsAreAllCoveredByFewRectangles) {
     EXPECT_LE(d.rects.size(), DamageTracker::kMaxRects);
     expectDisjoint(d);
     if (!d.full) {
-      for (const PixelRect& r : want)
-        EXPECT_TRUE(std::any_of(d.rects.begin(), d.rects.end(), [&](const PixelRect& q) { return inside(r, q); }))
-            << r << " not damaged";
+      for (const PixelRect& r : want) EXPECT_TRUE(covered(r, d.rects)) << r << " not damaged";
     }
     for (Obj o : dots) engine.world().destroy(o);
     engine.world().flushDestroyed();

@@ -45,6 +45,7 @@ void ImageCache::setScale(float scale) {
   const float s = std::min(scale, kMaxEnlarge);
   if (!(s > 0) || std::abs(s - scale_) < 1e-4f) return;
   scale_ = s;
+  samples_.clear();
   for (Entry& e : entries_)
     if (e.state == State::Loaded) e = Entry{};
 }
@@ -90,7 +91,10 @@ void ImageCache::release(const RenderList& list) {
   const std::vector<bool> keep = imagesInUse(list, entries_.size());
   // A failed image stays failed: it was reported once and is not read again.
   for (size_t i = 0; i < entries_.size(); ++i)
-    if (entries_[i].state == State::Loaded && !keep[i]) entries_[i] = Entry{};
+    if (entries_[i].state == State::Loaded && !keep[i]) {
+      entries_[i] = Entry{};
+      samples_.clear();
+    }
 }
 
 void ImageCache::prepare(const RenderList& list) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/render/raster/image.h"
+#include "platform/render/raster/sample_cache.h"
 
 namespace rt {
 class AssetCatalog;
@@ -37,6 +38,8 @@ class ImageCache {
   bool holds(int index) const {
     return index >= 0 && static_cast<size_t>(index) < entries_.size() && entries_[index].state == State::Loaded;
   }
+  // Quads of these images sampled and kept between drawings; emptied whenever an image goes.
+  SampleCache& samples() { return samples_; }
   // Messages of the images that failed, in the order they failed (one per image).
   const std::vector<std::string>& errors() const { return errors_; }
 
@@ -56,6 +59,7 @@ class ImageCache {
   float scale_ = 1;
   uint64_t scene_ = 0;  // the scene of the last list prepared
   std::vector<Entry> entries_;
+  SampleCache samples_;
   std::vector<int> badIndices_;
   std::vector<std::string> errors_;
 };

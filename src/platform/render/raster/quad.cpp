@@ -217,6 +217,9 @@ __attribute__((target("avx2"))) int copySpanAvx2(uint32_t* d, const uint32_t* sr
 }
 #endif
 
+template <bool Opaque, Tint::Kind K>
+void blendSpan(uint32_t* d, const uint32_t* src, int count, int step, const Tint& tint);
+
 // Texel for texel: `step` is +1 or -1 along the row.
 template <bool Opaque, Tint::Kind K>
 void copyRow(Framebuffer& fb, const Row& r, const Image& img, int step, const Tint& tint) {
@@ -233,9 +236,12 @@ void copyRow(Framebuffer& fb, const Row& r, const Image& img, int step, const Ti
     x1 = std::min(x1, r.xa + ta + 2);
   }
   if (x0 >= x1) return;
-  const int count = x1 - x0;
-  const uint32_t* src = img.at(ta + step * (x0 - r.xa), ty);
-  uint32_t* d = fb.row(r.y) + x0;
+  blendSpan<Opaque, K>(fb.row(r.y) + x0, img.at(ta + step * (x0 - r.xa), ty), x1 - x0, step, tint);
+}
+
+// `count` pixels of src (premultiplied, walked by `step`) tinted and put over d.
+template <bool Opaque, Tint::Kind K>
+void blendSpan(uint32_t* d, const uint32_t* src, int count, int step, const Tint& tint) {
   if constexpr (Opaque && K == Tint::Kind::None) {
     if (step == 1) {
       std::memcpy(d, src, static_cast<size_t>(count) * 4);
@@ -370,8 +376,14 @@ __attribute__((target("avx2"))) int sampleSpanAvx2(uint32_t* d, int x, int x1, i
 }
 #endif
 
-template <bool Opaque, Tint::Kind K>
-void sampleRow(Framebuffer& fb, const Row& r, const Image& img, const Setup& g, const Tint& tint) {
+// Where a sampled row starts: pixels [x0, x1), the first at texel position s, t (16.16,
+// shifted to texel centres), each next one ds, dt on.
+struct SampledSpan {
+  int x0, x1;
+  int32_t s, t, ds, dt;
+};
+
+bool sampledSpan(const Row& r, const Image& img, const Setup& g, SampledSpan& out) {
   constexpr double kOne = 65536;
   // Sample positions are texel centres: shift by half a texel, then 16.16 fixed point.
   const int32_t ds = static_cast<int32_t>(std::lround(g.ga * kOne));
@@ -387,9 +399,28 @@ void sampleRow(Framebuffer& fb, const Row& r, const Image& img, const Setup& g, 
   };
   while (x0 < x1 && !inside(x0)) ++x0;
   while (x1 > x0 && !inside(x1 - 1)) --x1;
-  if (x0 >= x1) return;
-  int32_t s = static_cast<int32_t>(sa + int64_t{ds} * (x0 - r.xa));
-  int32_t t = static_cast<int32_t>(ta + int64_t{dt} * (x0 - r.xa));
+  if (x0 >= x1) return false;
+  out = {x0, x1, static_cast<int32_t>(sa + int64_t{ds} * (x0 - r.xa)),
+         static_cast<int32_t>(ta + int64_t{dt} * (x0 - r.xa)), ds, dt};
+  return true;
+}
+
+// Texel position (16.16, at texel centres) -> the bilinear mix of the four texels round it.
+inline uint32_t bilinear(const uint32_t* base, int stride, int32_t s, int32_t t) {
+  const int ix = s >> 16, iy = t >> 16;  // arithmetic shift: floor, also for -1
+  const uint32_t fx = (static_cast<uint32_t>(s) >> 8) & 255, fy = (static_cast<uint32_t>(t) >> 8) & 255;
+  const uint32_t* p = base + iy * stride + ix;
+  const uint32_t top = lerpPixel(p[0], p[1], fx), bottom = lerpPixel(p[stride], p[stride + 1], fx);
+  return lerpPixel(top, bottom, fy);
+}
+
+template <bool Opaque, Tint::Kind K>
+void sampleRow(Framebuffer& fb, const Row& r, const Image& img, const Setup& g, const Tint& tint) {
+  SampledSpan span;
+  if (!sampledSpan(r, img, g, span)) return;
+  const int x0 = span.x0, x1 = span.x1;
+  const int32_t ds = span.ds, dt = span.dt;
+  int32_t s = span.s, t = span.t;
   uint32_t* d = fb.row(r.y);
   const int stride = img.stride();
   const uint32_t* base = img.at(0, 0);
@@ -431,13 +462,7 @@ void sampleRow(Framebuffer& fb, const Row& r, const Image& img, const Setup& g, 
     }
   }
 #endif
-  for (; x < x1; ++x, s += ds, t += dt) {
-    const int ix = s >> 16, iy = t >> 16;  // arithmetic shift: floor, also for -1
-    const uint32_t fx = (static_cast<uint32_t>(s) >> 8) & 255, fy = (static_cast<uint32_t>(t) >> 8) & 255;
-    const uint32_t* p = base + iy * stride + ix;
-    const uint32_t top = lerpPixel(p[0], p[1], fx), bottom = lerpPixel(p[stride], p[stride + 1], fx);
-    put<Opaque>(d[x], applyTint<K>(lerpPixel(top, bottom, fy), tint));
-  }
+  for (; x < x1; ++x, s += ds, t += dt) put<Opaque>(d[x], applyTint<K>(bilinear(base, stride, s, t), tint));
 }
 
 // Unturned at the art's own size (to half a texel over its whole width): texels are copied.
@@ -509,6 +534,63 @@ bool coversRect(const PixelRect& rect, const Image* img, const Affine& m, Color 
       if (!(s >= kRoom && s <= g.w - kRoom && t >= kRoom && t <= g.h - kRoom)) return false;
     }
   return true;
+}
+
+bool samplesArt(const Image* img, const Affine& m) {
+  Setup g;
+  return img && makeSetup(img, m, g) && !straight(g);
+}
+
+void sampleQuad(const Image& img, const Affine& m, const PixelRect& clip, SampledQuad& out) {
+  out.clip = clip;
+  out.opaqueArt = img.opaque;
+  out.spans.clear();
+  out.pixels.clear();
+  out.y0 = clip.y0;
+  Setup g;
+  if (clip.empty() || !makeSetup(&img, m, g)) return;
+  const int stride = img.stride();
+  const uint32_t* base = img.at(0, 0);
+  forEachRow(g, m, clip, [&](const Row& r) {
+    SampledSpan span;
+    if (!sampledSpan(r, img, g, span)) return;
+    if (out.spans.empty()) out.y0 = r.y;
+    out.spans.resize(static_cast<size_t>(r.y - out.y0), SampledQuad::Span{0, 0, out.pixels.size()});
+    out.spans.push_back({span.x0, span.x1, out.pixels.size()});
+    int32_t s = span.s, t = span.t;
+    for (int x = span.x0; x < span.x1; ++x, s += span.ds, t += span.dt) out.pixels.push_back(bilinear(base, stride, s, t));
+  });
+}
+
+namespace {
+
+template <Tint::Kind K>
+void drawSampledRows(Framebuffer& fb, const PixelRect& c, const SampledQuad& q, const Tint& tint) {
+  const bool covers = tint.a == 256 && q.opaqueArt;
+  const int y1 = std::min(c.y1, q.y0 + static_cast<int>(q.spans.size()));
+  for (int y = std::max(c.y0, q.y0); y < y1; ++y) {
+    const SampledQuad::Span& span = q.spans[static_cast<size_t>(y - q.y0)];
+    const int x0 = std::max(span.x0, c.x0), x1 = std::min(span.x1, c.x1);
+    if (x0 >= x1) continue;
+    uint32_t* d = fb.row(y) + x0;
+    const uint32_t* src = q.pixels.data() + span.at + (x0 - span.x0);
+    covers ? blendSpan<true, K>(d, src, x1 - x0, 1, tint) : blendSpan<false, K>(d, src, x1 - x0, 1, tint);
+  }
+}
+
+}  // namespace
+
+void drawSampled(Framebuffer& fb, const PixelRect& clip, const SampledQuad& q, Color color) {
+  const PixelRect c{std::max(clip.x0, 0), std::max(clip.y0, 0), std::min(clip.x1, fb.width),
+                    std::min(clip.y1, fb.height)};
+  if (c.empty()) return;
+  const Tint tint = makeTint(color);
+  if (tint.a == 0) return;
+  switch (tint.kind) {
+    case Tint::Kind::None: drawSampledRows<Tint::Kind::None>(fb, c, q, tint); break;
+    case Tint::Kind::Alpha: drawSampledRows<Tint::Kind::Alpha>(fb, c, q, tint); break;
+    case Tint::Kind::Full: drawSampledRows<Tint::Kind::Full>(fb, c, q, tint); break;
+  }
 }
 
 void drawQuad(Framebuffer& fb, const PixelRect& clip, const Image* img, const Affine& m, Color color) {

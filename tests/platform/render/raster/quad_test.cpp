@@ -1,6 +1,7 @@
 // The software rasterizer on its own: which pixels a quad covers, texel-exact copies, bilinear
-// sampling of turned art, premultiplied edges, art enlarged at load, opaque cover, and bands on
-// threads drawing the same picture; spans drawn with vector instructions as pixel by pixel.
+// sampling of turned art, premultiplied edges, art enlarged at load, opaque cover, samples kept
+// and copied, and bands on threads drawing the same picture; spans drawn with vector
+// instructions as pixel by pixel.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -273,6 +274,60 @@ TEST(Quad, VectorSpansDrawThePixelsThatPixelByPixelDrawingDoes) {
                 << c.what << (img ? img == &soft ? ", soft art" : ", opaque art" : ", solid") << ", tint a "
                 << tint.a << " g " << tint.g << " at " << x << "," << y;
       }
+}
+
+// Samples kept and copied later put down exactly what sampling again would, whatever the tint
+// and whichever part of the quad a later clip asks for; only sampled quads are kept.
+TEST(Quad, KeptSamplesDrawThePixelsSamplingDoes) {
+  const Image opaque = image(37, 23, [](int x, int y, unsigned char* p) {
+    p[0] = static_cast<unsigned char>(x * 7), p[1] = static_cast<unsigned char>(y * 11),
+    p[2] = static_cast<unsigned char>((x * y * 5) & 255), p[3] = 255;
+  });
+  const Image soft = image(29, 19, [](int x, int y, unsigned char* p) {
+    p[0] = static_cast<unsigned char>(255 - x * 8), p[1] = static_cast<unsigned char>(y * 13), p[2] = 200;
+    p[3] = static_cast<unsigned char>(x < 6 ? 0 : x < 12 ? 255 : (x * 37 + y * 101) & 255);
+  });
+  struct Case { const char* what; Affine m; };
+  const Case placements[] = {
+      {"nearly its size", rect(3.3f, 2.7f, 37.8f, 23.5f)},
+      {"shrunk to 0.6", rect(4.6f, 3.2f, 22.3f, 13.9f)},
+      {"enlarged, reaching past the target", rect(-6.4f, -3.1f, 71.3f, 43.8f)},
+      {"turned", Affine::trs({26.1f, 17.3f}, 20, {40.7f, 25.2f})},
+      {"turned and mirrored", Affine{-30.1f, 12.2f, 9.7f, 21.4f, 24.2f, 16.9f}},
+  };
+  const Color tints[] = {{1, 1, 1, 1}, {1, 1, 1, 0.55f}, {0.9f, 0.4f, 0.7f, 1}, {0.3f, 1, 0.6f, 0.8f}, {1, 1, 1, 0}};
+  const PixelRect clips[] = {{0, 0, 53, 35}, {3, 1, 50, 34}, {11, 7, 12, 30}, {20, 9, 41, 14}};
+  for (bool vector : {true, false}) {
+    useVectorSpans(vector);
+    for (const Case& c : placements)
+      for (const Image* img : {&opaque, &soft}) {
+        ASSERT_TRUE(samplesArt(img, c.m)) << c.what;
+        SampledQuad kept;
+        sampleQuad(*img, c.m, {0, 0, 53, 35}, kept);
+        for (const Color& tint : tints)
+          for (const PixelRect& clip : clips) {
+            Framebuffer copied, sampled;
+            for (Framebuffer* fb : {&copied, &sampled}) {
+              fb->resize(53, 35);
+              for (size_t i = 0; i < fb->pixels.size(); ++i)
+                fb->pixels[i] = 0xFF000000u | static_cast<uint32_t>(i * 2654435761u >> 8);
+            }
+            drawSampled(copied, clip, kept, tint);
+            drawQuad(sampled, clip, img, c.m, tint);
+            for (int y = 0; y < 35; ++y)
+              for (int x = 0; x < 53; ++x)
+                ASSERT_EQ(copied.row(y)[x], sampled.row(y)[x])
+                    << c.what << (img == &soft ? ", soft art" : ", opaque art") << ", tint a " << tint.a << " g "
+                    << tint.g << ", clip " << clip.x0 << "," << clip.y0 << " at " << x << "," << y
+                    << (vector ? "" : ", pixel by pixel");
+          }
+      }
+  }
+  useVectorSpans(true);
+  EXPECT_FALSE(samplesArt(&opaque, rect(5, 4, 37, 23)));            // copied
+  EXPECT_FALSE(samplesArt(&opaque, Affine{-37, 0, 0, -23, 24.5f, 15.5f}));  // copied, mirrored
+  EXPECT_FALSE(samplesArt(nullptr, rect(5, 4, 20, 20)));             // solid
+  EXPECT_FALSE(samplesArt(&opaque, Affine{0, 0, 0, 0, 5, 5}));        // draws nothing
 }
 
 TEST(RowWorkers, EveryBandRunsOnceOnWhicheverThread) {
