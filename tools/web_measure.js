@@ -11,7 +11,7 @@
 // the menu shows and while the bot cooks.
 //
 // node tools/web_measure.js --site build/web --chromium /usr/bin/chromium [--runs 3] [--out DIR]
-//   [--only PREFIX,...] [--plain no] [--memory yes [--anchors no]]
+//   [--only PREFIX,...] [--plain no] [--memory yes [--anchors no] [--before OTHER_SITE]]
 'use strict';
 const fs = require('fs');
 const os = require('os');
@@ -275,8 +275,8 @@ async function anchorMemory(which) {
 // While the bot cooks the empanadas at a pixel ratio of 2: the atlas pages' bytes and the
 // resident memory of the page's renderer process (the largest one), sampled once a second, and
 // the renderer's mappings at each peak.
-async function memory() {
-  const server = await listen(site, 0, '127.0.0.1');
+async function memory(folder = site) {
+  const server = await listen(folder, 0, '127.0.0.1');
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'cookgame-memory-'));
   const context = await launchMemory(profile);
   try {
@@ -341,7 +341,9 @@ function mapsRow(name, list) {
 
 async function main() {
   if (args.memory) {
-    const rows = [];
+    // --before DIR: another build of the site (the one before a change), a run of it beside each.
+    const builds = args.before ? { before: path.resolve(args.before), now: site } : { now: site };
+    const rows = Object.fromEntries(Object.keys(builds).map((b) => [b, []]));
     // --anchors no: the game alone, for a quick look.
     const anchors = args.anchors === 'no' ? {} : { blank: [], webgl: [] };
     for (let i = 0; i < runs; ++i) {
@@ -351,13 +353,16 @@ async function main() {
         process.stderr.write(`memory, anchor ${a}, run ${i + 1}: ${(s.rss / 1e6).toFixed(2)} MB resident, ${(s.pss / 1e6).toFixed(2)} MB share\n`);
         anchors[a].push(s);
       }
-      const s = await memory();
-      const top = (k) => (Math.max(...s.cooking.map((x) => x[k])) / 1e6).toFixed(2);
-      process.stderr.write(`memory, run ${i + 1}: ${s.menu.length} menu and ${s.cooking.length} cooking samples; cooking peaks ` +
-                           `${top('rss')} MB resident, ${top('pss')} MB share, GPU ${top('gpu')} MB\n`);
-      rows.push(s);
+      for (const [b, folder] of Object.entries(builds)) {
+        const s = await memory(folder);
+        const top = (k) => (Math.max(...s.cooking.map((x) => x[k])) / 1e6).toFixed(2);
+        process.stderr.write(`memory, ${b}, run ${i + 1}: ${s.menu.length} menu and ${s.cooking.length} cooking samples; cooking peaks ` +
+                             `${top('rss')} MB resident, ${top('pss')} MB share, GPU ${top('gpu')} MB\n`);
+        rows[b].push(s);
+      }
     }
-    const peak = (which, k) => rows.map((r) => Math.max(...r[which].map((x) => x[k])));
+    const peak = (b, which, k) => rows[b].map((r) => Math.max(...r[which].map((x) => x[k])));
+    const label = (b, which) => (args.before ? `${b}: ` : '') + which;
     const lines = ['| While | Texture pages (DPR 2) | Renderer process, resident | Renderer, its share | GPU process, resident |' +
                    ' Wasm heap | Files in memory | JS heap, used |',
                    '|---|---|---|---|---|---|---|---|'];
@@ -365,15 +370,19 @@ async function main() {
       lines.push(`| anchor page (${a}), peak per run | — | ${spread(list.map((x) => x.rss), 'b')} | ` +
                  `${spread(list.map((x) => x.pss), 'b')} | ${spread(list.map((x) => x.gpu), 'b')} | — | — | — |`);
     }
-    for (const which of ['menu', 'cooking']) {
-      lines.push(`| ${which}, peak per run | ${spread(peak(which, 'texture'), 'b')} | ${spread(peak(which, 'rss'), 'b')} | ` +
-                 `${spread(peak(which, 'pss'), 'b')} | ${spread(peak(which, 'gpu'), 'b')} | ${spread(peak(which, 'wasm'), 'b')} | ` +
-                 `${spread(peak(which, 'files'), 'b')} | ${spread(peak(which, 'js'), 'b')} |`);
+    for (const b of Object.keys(builds)) {
+      for (const which of ['menu', 'cooking']) {
+        const col = (k) => spread(peak(b, which, k), 'b');
+        lines.push(`| ${label(b, which)}, peak per run | ${col('texture')} | ${col('rss')} | ${col('pss')} | ${col('gpu')} | ` +
+                   `${col('wasm')} | ${col('files')} | ${col('js')} |`);
+      }
     }
     lines.push('', '| Renderer at its peak, median MB resident (share) | Chromium\'s program | Other files | Shared memory | Private, by region |',
                '|---|---|---|---|---|');
     for (const [a, list] of Object.entries(anchors)) lines.push(mapsRow(`anchor page (${a})`, list.map((x) => x.maps)));
-    for (const which of ['menu', 'cooking']) lines.push(mapsRow(which, rows.map((r) => r.maps[which].maps)));
+    for (const b of Object.keys(builds)) {
+      for (const which of ['menu', 'cooking']) lines.push(mapsRow(label(b, which), rows[b].map((r) => r.maps[which].maps)));
+    }
     console.log(lines.join('\n'));
     fs.mkdirSync(out, { recursive: true });
     fs.writeFileSync(path.join(out, 'memory.json'), JSON.stringify({ anchors, rows }, null, 2));
