@@ -23,24 +23,28 @@ constexpr int kWhiteSide = 4;
 
 // The browser decodes straight into premultiplied alpha, which the drawing blends with; the
 // bitmap goes onto its page at once and is freed. The packages keep the art as blobs; a file
-// is read where one is not there. A few decodes run at once: each one in flight holds its
-// decoded pixels in the page's process until its upload. On WebGL 2 a bitmap goes up in
-// strips, each sent on at once: the buffer the browser copies uploads through grows while
-// uploads queue up in it, and stays at its size.
+// is read where one is not there. Once the game is on screen, a few decodes run at once (each
+// one in flight holds its decoded pixels in the page's process until its upload), and on
+// WebGL 2 a bitmap goes up in strips, each sent on at once: the buffer the browser copies
+// uploads through grows while uploads queue up in it, and is slow to shrink again. Before
+// that the first scene's pictures go up whole and all at once, which a slow phone draws sooner.
 EM_JS(void, cook_decode_image, (int generation, int index, const char* path, unsigned texture, int x, int y, int w, int h), {
   var D = Module.cookDecode;
   if (!D) {
     D = Module.cookDecode = {waiting: [], running: 0, MAX: 4, STRIP_BYTES: 1 << 20};
     D.next = function() {
-      while (D.running < D.MAX && D.waiting.length) {
+      // Until the first frame of the game is up its pictures go as fast as they can.
+      var starting = !(Module.cookgameMarks && 'gameFrame' in Module.cookgameMarks);
+      while ((starting || D.running < D.MAX) && D.waiting.length) {
         var job = D.waiting.shift();
         // One whose pages went meanwhile is not decoded at all.
         if (!Module._cookgame_image_wanted(job.generation, job.index)) continue;
         D.running++;
-        job.run().then(function() {
+        var done = function() {
           D.running--;
           D.next();
-        });
+        };
+        job.run().then(done, done);
       }
     };
   }
@@ -65,7 +69,8 @@ EM_JS(void, cook_decode_image, (int generation, int index, const char* path, uns
             return;
           }
           gl.bindTexture(gl.TEXTURE_2D, GL.textures[texture]);
-          if (typeof WebGL2RenderingContext !== 'undefined' && gl instanceof WebGL2RenderingContext) {
+          var starting = !(Module.cookgameMarks && 'gameFrame' in Module.cookgameMarks);
+          if (!starting && typeof WebGL2RenderingContext !== 'undefined' && gl instanceof WebGL2RenderingContext) {
             var rows = Math.max(1, Math.floor(D.STRIP_BYTES / (4 * w)));
             for (var top = 0; top < h; top += rows) {
               gl.pixelStorei(gl.UNPACK_SKIP_ROWS, top);
