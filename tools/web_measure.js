@@ -11,7 +11,7 @@
 // the menu shows and while the bot cooks.
 //
 // node tools/web_measure.js --site build/web --chromium /usr/bin/chromium [--runs 3] [--out DIR]
-//   [--only PREFIX,...] [--plain no] [--memory yes]
+//   [--only PREFIX,...] [--plain no] [--memory yes [--anchors no] [--before OTHER_SITE]]
 'use strict';
 const fs = require('fs');
 const os = require('os');
@@ -184,14 +184,101 @@ function resident(pid, field = 'Rss') {
   }
 }
 
-// While the bot cooks the empanadas at a pixel ratio of 2: the atlas pages' bytes and the
-// resident memory of the page's renderer process (the largest one), sampled once a second.
-async function memory() {
-  const server = await listen(site, 0, '127.0.0.1');
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'cookgame-memory-'));
-  const context = await chromium.launchPersistentContext(profile, {
+// Where a process's resident memory is, by mapping (/proc/PID/smaps), in bytes of Rss and of
+// Pss: Chromium's own program files, other files (libraries, fonts), shared memory (the
+// renderer's regions with the browser and GPU processes; the largest ones are listed), and
+// its private anonymous memory (by the name Chromium gives a region, if any).
+function mappings(pid) {
+  const out = { code: 0, files: 0, shmem: 0, anon: 0, pss: { code: 0, files: 0, shmem: 0, anon: 0 }, shmemTop: [], anonBy: {} };
+  let text;
+  try {
+    text = fs.readFileSync(`/proc/${pid}/smaps`, 'utf8');
+  } catch (e) {
+    return out;
+  }
+  let kind = null, name = '';
+  let rss = 0;
+  for (const line of text.split('\n')) {
+    const head = /^[0-9a-f]+-[0-9a-f]+ (\S+) \S+ \S+ \d+\s*(.*)$/.exec(line);
+    if (head) {
+      name = head[2];
+      const shared = /^\/(memfd:|dev\/shm|dev\/zero|SYSV)/.test(name) || name.startsWith('[anon_shmem') ||
+                     (name === '' && head[1][3] === 's');
+      kind = shared ? 'shmem' : name.startsWith('/') ? (/chromium/.test(name) ? 'code' : 'files') : 'anon';
+      continue;
+    }
+    const field = /^(Rss|Pss):\s+(\d+) kB/.exec(line);
+    if (!field || !kind) continue;
+    const bytes = Number(field[2]) * 1024;
+    if (field[1] === 'Rss') {
+      rss = bytes;
+      out[kind] += bytes;
+      if (kind === 'shmem' && bytes > 0) out.shmemTop.push(bytes);
+      if (kind === 'anon') {
+        const k = name.replace(/^\[anon:([^\]]*)\].*/, '$1').replace(/\s.*/, '') || 'unnamed';
+        out.anonBy[k] = (out.anonBy[k] || 0) + bytes;
+      }
+    } else {
+      out.pss[kind] += bytes;
+    }
+  }
+  out.shmemTop.sort((a, b) => b - a).splice(3);
+  return out;
+}
+
+// The floors the page is measured against, in the same sitting: a page of text, and the
+// game's canvas and context drawing one full-size texture (tools/web_anchor.html).
+const ANCHORS = {
+  blank: '<!doctype html><html><head><meta name="viewport" content="width=device-width"></head><body>anchor</body></html>',
+  webgl: fs.readFileSync(path.join(__dirname, 'web_anchor.html'), 'utf8'),
+};
+
+function launchMemory(profile) {
+  return chromium.launchPersistentContext(profile, {
     executablePath: browserPath, headless: true, viewport: PHONE, deviceScaleFactor: 2, isMobile: true, hasTouch: true,
     args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader'] });
+}
+
+// One sample of the page's renderer (the largest one) and GPU processes.
+function sample(profile) {
+  const renderers = processesOf(profile, 'renderer');
+  let pid = 0, rss = 0;
+  for (const p of renderers) {
+    const r = resident(p);
+    if (r > rss) [pid, rss] = [p, r];
+  }
+  const gpu = Math.max(0, ...processesOf(profile, 'gpu-process').map((p) => resident(p)));
+  return { pid, rss, pss: pid ? resident(pid, 'Pss') : 0, gpu };
+}
+
+// An anchor page for 20 s: its peak, and its mappings there.
+async function anchorMemory(which) {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'cookgame-anchor-'));
+  const context = await launchMemory(profile);
+  try {
+    const page = context.pages()[0] || (await context.newPage());
+    await page.route('http://anchor.invalid/', (r) => r.fulfill({ contentType: 'text/html', body: ANCHORS[which] }));
+    await page.goto('http://anchor.invalid/');
+    let peak = null;
+    for (let i = 0; i < 20; ++i) {
+      await sleep(1000);
+      const s = sample(profile);
+      if (!peak || s.rss > peak.rss) peak = Object.assign(s, { maps: mappings(s.pid) });
+    }
+    return peak;
+  } finally {
+    await context.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+}
+
+// While the bot cooks the empanadas at a pixel ratio of 2: the atlas pages' bytes and the
+// resident memory of the page's renderer process (the largest one), sampled once a second, and
+// the renderer's mappings at each peak.
+async function memory(folder = site) {
+  const server = await listen(folder, 0, '127.0.0.1');
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'cookgame-memory-'));
+  const context = await launchMemory(profile);
   try {
     const page = context.pages()[0] || (await context.newPage());
     let scene = -1;
@@ -202,6 +289,7 @@ async function memory() {
     const cdp = await context.newCDPSession(page);
     await page.goto(`http://127.0.0.1:${server.address().port}/?trace&autoplay`);
     const samples = { menu: [], cooking: [] };
+    const maps = { menu: null, cooking: null };
     const end = Date.now() + 150000;
     while (Date.now() < end) {
       await sleep(1000);
@@ -219,14 +307,15 @@ async function memory() {
         return { wasm: HEAP8.buffer.byteLength, files };
       }).catch(() => ({ wasm: 0, files: 0 }));
       const js = await cdp.send('Runtime.getHeapUsage').catch(() => ({ usedSize: 0 }));
-      const renderers = processesOf(profile, 'renderer');
-      const rss = Math.max(0, ...renderers.map((p) => resident(p)));
-      const pss = Math.max(0, ...renderers.map((p) => resident(p, 'Pss')));
-      const gpu = Math.max(0, ...processesOf(profile, 'gpu-process').map((p) => resident(p)));
-      const into = scene === 0 || scene === 1 ? samples.menu : scene >= 2 && scene <= 5 ? samples.cooking : null;
-      if (into) into.push({ texture: info.textureBytes, rss, pss, gpu, wasm: held.wasm, files: held.files, js: js.usedSize });
+      const s = sample(profile);
+      const which = scene === 0 || scene === 1 ? 'menu' : scene >= 2 && scene <= 5 ? 'cooking' : null;
+      if (which) {
+        samples[which].push({ texture: info.textureBytes, rss: s.rss, pss: s.pss, gpu: s.gpu, wasm: held.wasm, files: held.files, js: js.usedSize });
+        if (!maps[which] || s.rss >= maps[which].rss) maps[which] = { rss: s.rss, maps: mappings(s.pid) };
+      }
       if (samples.cooking.length >= 40) break;
     }
+    samples.maps = maps;
     return samples;
   } finally {
     await context.close();
@@ -235,26 +324,68 @@ async function memory() {
   }
 }
 
+// The median over the runs of each part of the mappings, in MB.
+function mapsRow(name, list) {
+  const med = (f) => {
+    const v = list.map(f).sort((a, b) => a - b);
+    return (v[Math.floor(v.length / 2)] / 1e6).toFixed(1);
+  };
+  const anon = {};
+  for (const m of list) for (const k of Object.keys(m.anonBy)) anon[k] = true;
+  const anonCells = Object.keys(anon).map((k) => [k, Number(med((m) => m.anonBy[k] || 0))])
+    .filter(([, v]) => v >= 0.5).sort((a, b) => b[1] - a[1]).map(([k, v]) => `${k} ${v.toFixed(1)}`);
+  return `| ${name} | ${med((m) => m.code)} (${med((m) => m.pss.code)}) | ${med((m) => m.files)} (${med((m) => m.pss.files)}) | ` +
+         `${med((m) => m.shmem)} (${med((m) => m.pss.shmem)}); largest ${med((m) => m.shmemTop[0] || 0)}, ${med((m) => m.shmemTop[1] || 0)} | ` +
+         `${med((m) => m.anon)} (${med((m) => m.pss.anon)}): ${anonCells.join(', ')} |`;
+}
+
 async function main() {
   if (args.memory) {
-    const rows = [];
+    // --before DIR: another build of the site (the one before a change), a run of it beside each.
+    const builds = args.before ? { before: path.resolve(args.before), now: site } : { now: site };
+    const rows = Object.fromEntries(Object.keys(builds).map((b) => [b, []]));
+    // --anchors no: the game alone, for a quick look.
+    const anchors = args.anchors === 'no' ? {} : { blank: [], webgl: [] };
     for (let i = 0; i < runs; ++i) {
-      const s = await memory();
-      const top = (k) => (Math.max(...s.cooking.map((x) => x[k])) / 1e6).toFixed(2);
-      process.stderr.write(`memory, run ${i + 1}: ${s.menu.length} menu and ${s.cooking.length} cooking samples; cooking peaks ` +
-                           `${top('rss')} MB resident, ${top('pss')} MB share, GPU ${top('gpu')} MB\n`);
-      rows.push(s);
+      // The anchors in the same sitting, one of each beside each run of the game.
+      for (const a of Object.keys(anchors)) {
+        const s = await anchorMemory(a);
+        process.stderr.write(`memory, anchor ${a}, run ${i + 1}: ${(s.rss / 1e6).toFixed(2)} MB resident, ${(s.pss / 1e6).toFixed(2)} MB share\n`);
+        anchors[a].push(s);
+      }
+      for (const [b, folder] of Object.entries(builds)) {
+        const s = await memory(folder);
+        const top = (k) => (Math.max(...s.cooking.map((x) => x[k])) / 1e6).toFixed(2);
+        process.stderr.write(`memory, ${b}, run ${i + 1}: ${s.menu.length} menu and ${s.cooking.length} cooking samples; cooking peaks ` +
+                             `${top('rss')} MB resident, ${top('pss')} MB share, GPU ${top('gpu')} MB\n`);
+        rows[b].push(s);
+      }
     }
-    const peak = (which, k) => rows.map((r) => Math.max(...r[which].map((x) => x[k])));
+    const peak = (b, which, k) => rows[b].map((r) => Math.max(...r[which].map((x) => x[k])));
+    const label = (b, which) => (args.before ? `${b}: ` : '') + which;
     const lines = ['| While | Texture pages (DPR 2) | Renderer process, resident | Renderer, its share | GPU process, resident |' +
                    ' Wasm heap | Files in memory | JS heap, used |',
                    '|---|---|---|---|---|---|---|---|'];
-    for (const which of ['menu', 'cooking']) {
-      lines.push(`| ${which}, peak per run | ${spread(peak(which, 'texture'), 'b')} | ${spread(peak(which, 'rss'), 'b')} | ` +
-                 `${spread(peak(which, 'pss'), 'b')} | ${spread(peak(which, 'gpu'), 'b')} | ${spread(peak(which, 'wasm'), 'b')} | ` +
-                 `${spread(peak(which, 'files'), 'b')} | ${spread(peak(which, 'js'), 'b')} |`);
+    for (const [a, list] of Object.entries(anchors)) {
+      lines.push(`| anchor page (${a}), peak per run | — | ${spread(list.map((x) => x.rss), 'b')} | ` +
+                 `${spread(list.map((x) => x.pss), 'b')} | ${spread(list.map((x) => x.gpu), 'b')} | — | — | — |`);
+    }
+    for (const b of Object.keys(builds)) {
+      for (const which of ['menu', 'cooking']) {
+        const col = (k) => spread(peak(b, which, k), 'b');
+        lines.push(`| ${label(b, which)}, peak per run | ${col('texture')} | ${col('rss')} | ${col('pss')} | ${col('gpu')} | ` +
+                   `${col('wasm')} | ${col('files')} | ${col('js')} |`);
+      }
+    }
+    lines.push('', '| Renderer at its peak, median MB resident (share) | Chromium\'s program | Other files | Shared memory | Private, by region |',
+               '|---|---|---|---|---|');
+    for (const [a, list] of Object.entries(anchors)) lines.push(mapsRow(`anchor page (${a})`, list.map((x) => x.maps)));
+    for (const b of Object.keys(builds)) {
+      for (const which of ['menu', 'cooking']) lines.push(mapsRow(label(b, which), rows[b].map((r) => r.maps[which].maps)));
     }
     console.log(lines.join('\n'));
+    fs.mkdirSync(out, { recursive: true });
+    fs.writeFileSync(path.join(out, 'memory.json'), JSON.stringify({ anchors, rows }, null, 2));
     return;
   }
   const only = args.only ? args.only.split(',') : null;

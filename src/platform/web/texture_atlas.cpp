@@ -23,36 +23,74 @@ constexpr int kWhiteSide = 4;
 
 // The browser decodes straight into premultiplied alpha, which the drawing blends with; the
 // bitmap goes onto its page at once and is freed. The packages keep the art as blobs; a file
-// is read where one is not there.
+// is read where one is not there. Once the game is on screen, a few decodes run at once (each
+// one in flight holds its decoded pixels in the page's process until its upload), and on
+// WebGL 2 a bitmap goes up in strips, each sent on at once: the buffer the browser copies
+// uploads through grows while uploads queue up in it, and is slow to shrink again. Before
+// that the first scene's pictures go up whole and all at once, which a slow phone draws sooner.
 EM_JS(void, cook_decode_image, (int generation, int index, const char* path, unsigned texture, int x, int y, int w, int h), {
-  var name = UTF8ToString(path);
-  var blob = Module.cookPackages && Module.cookPackages.images[name];
-  if (!blob) {
-    try {
-      blob = new Blob([FS.readFile(name)], {type : 'image/png'});
-    } catch (e) {
-      Module._cookgame_image_landed(generation, index, 0);
-      return;
-    }
+  var D = Module.cookDecode;
+  if (!D) {
+    D = Module.cookDecode = {waiting: [], running: 0, MAX: 4, STRIP_BYTES: 1 << 20};
+    D.next = function() {
+      // Until the first frame of the game is up its pictures go as fast as they can.
+      var starting = !(Module.cookgameMarks && 'gameFrame' in Module.cookgameMarks);
+      while ((starting || D.running < D.MAX) && D.waiting.length) {
+        var job = D.waiting.shift();
+        // One whose pages went meanwhile is not decoded at all.
+        if (!Module._cookgame_image_wanted(job.generation, job.index)) continue;
+        D.running++;
+        var done = function() {
+          D.running--;
+          D.next();
+        };
+        job.run().then(done, done);
+      }
+    };
   }
-  createImageBitmap(blob,
-                    {premultiplyAlpha : 'premultiply', colorSpaceConversion : 'none', resizeWidth : w, resizeHeight : h,
-                     resizeQuality : 'high'})
-      .then(function(bitmap) {
-        var gl = GLctx;
-        if (!Module._cookgame_image_wanted(generation, index) || !gl || gl.isContextLost()) {
-          bitmap.close();
-          return;
-        }
-        gl.bindTexture(gl.TEXTURE_2D, GL.textures[texture]);
-        gl.texSubImage2D(gl.TEXTURE_2D, 0, x, y, gl.RGBA, gl.UNSIGNED_BYTE, bitmap);
-        bitmap.close();
-        Module._cookgame_image_landed(generation, index, 1);
-      })
-      .catch(function(e) {
-        console.error('image ' + name + ': ' + e);
+  var name = UTF8ToString(path);
+  var run = function() {
+    var blob = Module.cookPackages && Module.cookPackages.images[name];
+    if (!blob) {
+      try {
+        blob = new Blob([FS.readFile(name)], {type : 'image/png'});
+      } catch (e) {
         Module._cookgame_image_landed(generation, index, 0);
-      });
+        return Promise.resolve();
+      }
+    }
+    return createImageBitmap(blob,
+                             {premultiplyAlpha : 'premultiply', colorSpaceConversion : 'none', resizeWidth : w,
+                              resizeHeight : h, resizeQuality : 'high'})
+        .then(function(bitmap) {
+          var gl = GLctx;
+          if (!Module._cookgame_image_wanted(generation, index) || !gl || gl.isContextLost()) {
+            bitmap.close();
+            return;
+          }
+          gl.bindTexture(gl.TEXTURE_2D, GL.textures[texture]);
+          var starting = !(Module.cookgameMarks && 'gameFrame' in Module.cookgameMarks);
+          if (!starting && typeof WebGL2RenderingContext !== 'undefined' && gl instanceof WebGL2RenderingContext) {
+            var rows = Math.max(1, Math.floor(D.STRIP_BYTES / (4 * w)));
+            for (var top = 0; top < h; top += rows) {
+              gl.pixelStorei(gl.UNPACK_SKIP_ROWS, top);
+              gl.texSubImage2D(gl.TEXTURE_2D, 0, x, y + top, w, Math.min(rows, h - top), gl.RGBA, gl.UNSIGNED_BYTE, bitmap);
+              gl.flush();
+            }
+            gl.pixelStorei(gl.UNPACK_SKIP_ROWS, 0);
+          } else {
+            gl.texSubImage2D(gl.TEXTURE_2D, 0, x, y, gl.RGBA, gl.UNSIGNED_BYTE, bitmap);
+          }
+          bitmap.close();
+          Module._cookgame_image_landed(generation, index, 1);
+        })
+        .catch(function(e) {
+          console.error('image ' + name + ': ' + e);
+          Module._cookgame_image_landed(generation, index, 0);
+        });
+  };
+  D.waiting.push({generation: generation, index: index, run: run});
+  D.next();
 });
 
 extern "C" EMSCRIPTEN_KEEPALIVE int cookgame_image_wanted(int generation, int index) {
