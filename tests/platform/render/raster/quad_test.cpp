@@ -228,19 +228,28 @@ TEST(Quad, OnlyOpaqueUnturnedQuadsThatReachPastTheRectangleCoverIt) {
   }
 }
 
+// Opaque art whose every texel differs from its neighbours.
+Image patternedOpaqueArt() {
+  return image(37, 23, [](int x, int y, unsigned char* p) {
+    p[0] = static_cast<unsigned char>(x * 7), p[1] = static_cast<unsigned char>(y * 11),
+    p[2] = static_cast<unsigned char>((x * y * 5) & 255), p[3] = 255;
+  });
+}
+
+// Clear, solid and everything between, in runs and single texels.
+Image patternedSoftArt() {
+  return image(29, 19, [](int x, int y, unsigned char* p) {
+    p[0] = static_cast<unsigned char>(255 - x * 8), p[1] = static_cast<unsigned char>(y * 13), p[2] = 200;
+    p[3] = static_cast<unsigned char>(x < 6 ? 0 : x < 12 ? 255 : (x * 37 + y * 101) & 255);
+  });
+}
+
 // Spans drawn with vector instructions must give the very pixels that drawing pixel by pixel
 // gives: every kind of span (sampled, copied, flipped, solid), every tint, art with and without
 // alpha, over a background with varied colours, with span lengths odd and even.
 TEST(Quad, VectorSpansDrawThePixelsThatPixelByPixelDrawingDoes) {
-  const Image opaque = image(37, 23, [](int x, int y, unsigned char* p) {
-    p[0] = static_cast<unsigned char>(x * 7), p[1] = static_cast<unsigned char>(y * 11),
-    p[2] = static_cast<unsigned char>((x * y * 5) & 255), p[3] = 255;
-  });
-  // Clear, solid and everything between, in runs and single texels.
-  const Image soft = image(29, 19, [](int x, int y, unsigned char* p) {
-    p[0] = static_cast<unsigned char>(255 - x * 8), p[1] = static_cast<unsigned char>(y * 13), p[2] = 200;
-    p[3] = static_cast<unsigned char>(x < 6 ? 0 : x < 12 ? 255 : (x * 37 + y * 101) & 255);
-  });
+  const Image opaque = patternedOpaqueArt();
+  const Image soft = patternedSoftArt();
   struct Case { const char* what; Affine m; };
   const Case placements[] = {
       {"copied", rect(5, 4, 37, 23)},
@@ -279,14 +288,8 @@ TEST(Quad, VectorSpansDrawThePixelsThatPixelByPixelDrawingDoes) {
 // Samples kept and copied later put down exactly what sampling again would, whatever the tint
 // and whichever part of the quad a later clip asks for; only sampled quads are kept.
 TEST(Quad, KeptSamplesDrawThePixelsSamplingDoes) {
-  const Image opaque = image(37, 23, [](int x, int y, unsigned char* p) {
-    p[0] = static_cast<unsigned char>(x * 7), p[1] = static_cast<unsigned char>(y * 11),
-    p[2] = static_cast<unsigned char>((x * y * 5) & 255), p[3] = 255;
-  });
-  const Image soft = image(29, 19, [](int x, int y, unsigned char* p) {
-    p[0] = static_cast<unsigned char>(255 - x * 8), p[1] = static_cast<unsigned char>(y * 13), p[2] = 200;
-    p[3] = static_cast<unsigned char>(x < 6 ? 0 : x < 12 ? 255 : (x * 37 + y * 101) & 255);
-  });
+  const Image opaque = patternedOpaqueArt();
+  const Image soft = patternedSoftArt();
   struct Case { const char* what; Affine m; };
   const Case placements[] = {
       {"nearly its size", rect(3.3f, 2.7f, 37.8f, 23.5f)},
