@@ -165,8 +165,9 @@ void buildRenderList(World& world, const AssetCatalog& assets, RenderList& out, 
     if (g.ui && !g.ui->image.empty()) addUi(world, assets, g, out);
   }, [](const GameObject& g) {
     if (g.sprite) {
+      // Every line it spans: its names and order are compared each frame.
       const char* p = reinterpret_cast<const char*>(&*g.sprite);
-      __builtin_prefetch(p);
+      for (size_t at = 0; at < sizeof(Sprite); at += 64) __builtin_prefetch(p + at);
       __builtin_prefetch(p + sizeof(Sprite) - 1);
     }
   });

@@ -88,7 +88,7 @@ void forEachActiveWithMatrix(World& world, F visit) {
 // nearer its turn, once its first line is in, `near` asks for what it points to.
 template <class N>
 void fetchAheadWhole(World& world, const std::vector<ObjectId>& ids, size_t i, N& near) {
-  constexpr size_t kAhead = 8, kNear = 4;
+  constexpr size_t kAhead = 16, kNear = 8;
   static_assert(sizeof(GameObject) >= 3 * 64, "the transform is on the third line");
   if (i + kAhead < ids.size())
     if (const GameObject* g = world.peek(ids[i + kAhead])) {
