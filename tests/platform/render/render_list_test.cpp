@@ -61,12 +61,11 @@ class RenderListFrames : public ::testing::Test {
 };
 
 TEST_F(RenderListFrames, OrderHoldsAsSpritesChangeOrderLayerAndActivity) {
-  Obj a = sprite(1, {0, 0});
+  sprite(1, {0, 0});
   Obj b = sprite(2, {1, 0});
   Obj shelf = sprite(3, {2, 1});
   Obj jar = sprite(4, {0.5f, 0}, shelf);
   Obj c = sprite(5, {-1, 0});
-  (void)a;
   // All in one layer and order: scene order, over several frames so the storage changes hands.
   for (int i = 0; i < 3; ++i) EXPECT_EQ(frame(), (std::vector<int>{1, 2, 3, 4, 5}));
   // The child sits where its parent puts it.
@@ -87,7 +86,7 @@ TEST_F(RenderListFrames, OrderHoldsAsSpritesChangeOrderLayerAndActivity) {
   engine.world().get(c.id())->sprite.reset();
   EXPECT_EQ(frame(), (std::vector<int>{1, 2, 3, 4}));
   // Many distinct keys: the sorted path, ties still in scene order.
-  for (int i = 0; i < 80; ++i) sprite(10 + i, {0, 0}).setActive(true);
+  for (int i = 0; i < 80; ++i) sprite(10 + i, {0, 0});
   for (int i = 0; i < 80; ++i) spriteOf(engine.world().find("s" + std::to_string(10 + i))).order = 79 - i;
   std::vector<int> want{1, 2, 3, 4};
   for (int i = 79; i >= 0; --i) want.push_back(10 + i);
