@@ -32,6 +32,12 @@ void push(RenderScratch& s, uint64_t key, const DrawItem& d) {
 void sortInto(RenderScratch& s, std::vector<DrawItem>& out) {
   constexpr size_t kMaxBuckets = 64;
   const size_t n = s.items.size();
+  // Often already in order (one layer and order for all): the items change hands, uncopied,
+  // and `out`'s old storage is the next frame's.
+  if (std::is_sorted(s.keys.begin(), s.keys.end())) {
+    out.swap(s.items);
+    return;
+  }
   s.buckets.clear();
   bool fits = true;
   for (size_t i = 0; i < n && fits; ++i) {
@@ -157,6 +163,13 @@ void buildRenderList(World& world, const AssetCatalog& assets, RenderList& out, 
     }
     if (g.particles) addParticles(*g.particles, assets, scratch);
     if (g.ui && !g.ui->image.empty()) addUi(world, assets, g, out);
+  }, [](const GameObject& g) {
+    if (g.sprite) {
+      // Every line it spans: its names and order are compared each frame.
+      const char* p = reinterpret_cast<const char*>(&*g.sprite);
+      for (size_t at = 0; at < sizeof(Sprite); at += 64) __builtin_prefetch(p + at);
+      __builtin_prefetch(p + sizeof(Sprite) - 1);
+    }
   });
   sortInto(scratch, out.world);
 }

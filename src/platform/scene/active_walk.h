@@ -83,4 +83,46 @@ void forEachActiveWithMatrix(World& world, F visit) {
   }
 }
 
+// For a pass that reads each object whole (its parts and transform, not only what the walk
+// tests): all the object's lines up to its transform are asked for a few siblings ahead, and
+// nearer its turn, once its first line is in, `near` asks for what it points to.
+template <class N>
+void fetchAheadWhole(World& world, const std::vector<ObjectId>& ids, size_t i, N& near) {
+  constexpr size_t kAhead = 16, kNear = 8;
+  static_assert(sizeof(GameObject) >= 3 * 64, "the transform is on the third line");
+  if (i + kAhead < ids.size())
+    if (const GameObject* g = world.peek(ids[i + kAhead])) {
+      const char* p = reinterpret_cast<const char*>(g);
+      __builtin_prefetch(p);
+      __builtin_prefetch(p + 64);
+      __builtin_prefetch(p + 128);
+    }
+  if (i + kNear < ids.size())
+    if (const GameObject* g = world.peek(ids[i + kNear])) near(*g);
+}
+
+template <class F, class N>
+void walkActiveMatricesWhole(World& world, ObjectId id, const WalkMatrix* parent, F& visit, N& near) {
+  GameObject* go = world.get(id);
+  if (!go || !go->activeSelf) return;
+  const WalkMatrix m(parent, *go);
+  visit(id, *go, m);
+  const std::vector<ObjectId>& children = go->children;
+  for (size_t i = 0; i < children.size(); ++i) {
+    fetchAheadWhole(world, children, i, near);
+    walkActiveMatricesWhole(world, children[i], &m, visit, near);
+  }
+}
+
+// forEachActiveWithMatrix for a visit that reads the whole object; `near(const GameObject&)`
+// may only prefetch what the object points to.
+template <class F, class N>
+void forEachActiveWithMatrix(World& world, F visit, N near) {
+  const std::vector<ObjectId>& roots = world.rootIds();
+  for (size_t i = 0; i < roots.size(); ++i) {
+    fetchAheadWhole(world, roots, i, near);
+    walkActiveMatricesWhole(world, roots[i], nullptr, visit, near);
+  }
+}
+
 }  // namespace rt
