@@ -159,7 +159,7 @@ void TweenService::release(uint32_t index) {
   timeline_.cancel(s.done);  // no-op when it is the event firing now
   Run& r = runs_[s.run];
   if (r.coupled) --coupled_;
-  if (Target* t = target(r.target)) std::erase(t->tweens, index);
+  if (Target* t = target(r.target)) t->tweens.erase(index);
   r.slot = kNoRun;
   ++ended_;
   s.run = kNoRun;
@@ -193,7 +193,7 @@ void TweenService::kill(Obj o) {
   const Target* t = target(o.id());
   if (!t) return;
   catchUp(o.id());
-  const std::vector<uint32_t> ids = t->tweens;  // release edits the list
+  const std::vector<uint32_t> ids(t->tweens.begin(), t->tweens.end());  // release edits the list
   for (uint32_t index : ids) release(index);
 }
 

@@ -3,6 +3,7 @@
 // ease-out. Tweens run on hidden objects; a destroyed object's tweens end silently; a killed
 // tween fires no callback.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -106,12 +107,54 @@ class TweenService final : private World::Lag {
     ComponentId owner;
     std::function<void()> callback;
   };
-  // Per object slot: its live tweens (slots_ indices) in start order, and the lag instant it was
-  // last brought to.
-  struct Target {
+  // An object's live tweens (slots_ indices) in start order. Nearly every object has one or
+  // two, so they sit in the target itself; a longer list moves whole to the heap.
+  class TweenList {
+   public:
+    const uint32_t* begin() const { return count_ <= kInline ? inline_ : spill_.data(); }
+    const uint32_t* end() const { return begin() + count_; }
+    bool empty() const { return count_ == 0; }
+    void clear() {
+      count_ = 0;
+      spill_.clear();
+    }
+    void push_back(uint32_t v) {
+      if (count_ < kInline) {
+        inline_[count_++] = v;
+        return;
+      }
+      if (count_ == kInline) spill_.assign(inline_, inline_ + kInline);
+      spill_.push_back(v);
+      ++count_;
+    }
+    void erase(uint32_t v) {  // keeps the order
+      if (count_ > kInline) {
+        std::erase(spill_, v);
+        count_ = static_cast<uint32_t>(spill_.size());
+        if (count_ <= kInline) {
+          std::copy(spill_.begin(), spill_.end(), inline_);
+          spill_.clear();
+        }
+        return;
+      }
+      uint32_t w = 0;
+      for (uint32_t i = 0; i < count_; ++i)
+        if (inline_[i] != v) inline_[w++] = inline_[i];
+      count_ = w;
+    }
+
+   private:
+    static constexpr uint32_t kInline = 6;
+    uint32_t count_ = 0;
+    uint32_t inline_[kInline] = {};
+    std::vector<uint32_t> spill_;  // the whole list while it is longer than kInline
+  };
+  // Per object slot: its live tweens, and the lag instant it was last brought to.
+  // One cache line each.
+  struct alignas(64) Target {
     uint32_t generation = 0;
     uint64_t synced = 0;
-    std::vector<uint32_t> tweens;
+    TweenList tweens;
   };
   TweenHandle start(Obj o, Prop p, const float* to, double seconds);
   TweenHandle startVec(Obj o, Prop p, Vec3 to, double seconds);

@@ -320,6 +320,24 @@ TEST_F(TweenTest, LaterTweenOnTheSameValueWins) {
   EXPECT_NEAR(o.position().x, -3, 1e-5f);
 }
 
+// More tweens on one object than its list keeps inline, then fewer again as they end: the
+// latest still writes last, completions come by instant, and a kill ends the rest silently.
+TEST_F(TweenTest, ManyTweensOnOneObjectKeepTheirStartOrder) {
+  Obj o = make("o");
+  for (int i = 0; i < 9; ++i) tweens().moveX(o, 10.0f + i, 1 + kEighth * i).onComplete(nullptr, stamp(std::to_string(i)));
+  runFor(0.5, 8);
+  EXPECT_NEAR(o.position().x, 18 * rt::easeOut(0.25f), 1e-4f);  // the last one, a quarter of its 2 s
+  runFor(1.0, 8);  // to 1.5 s
+  EXPECT_EQ(order(), (std::vector<std::string>{"0", "1", "2", "3", "4"}));
+  for (size_t i = 0; i < calls().size(); ++i) EXPECT_DOUBLE_EQ(calls()[i].at, 1 + kEighth * static_cast<double>(i));
+  EXPECT_NEAR(o.position().x, 18 * rt::easeOut(0.75f), 1e-4f);
+  EXPECT_EQ(tweens().activeCount(), 4u);
+  tweens().kill(o);
+  runFor(2, 8);
+  EXPECT_EQ(calls().size(), 5u);
+  EXPECT_EQ(tweens().activeCount(), 0u);
+}
+
 }  // namespace
 
 // What callbacks see between instants, against a run in which every instant brings every tween
