@@ -2,6 +2,9 @@
 // object's subtree is skipped whole, which is also what keeps the per-frame passes cheap.
 // `visit` must not create, destroy or reparent objects.
 #pragma once
+#include <algorithm>
+#include <cstddef>
+
 #include "platform/scene/world.h"
 
 namespace rt {
@@ -89,13 +92,12 @@ void forEachActiveWithMatrix(World& world, F visit) {
 template <class N>
 void fetchAheadWhole(World& world, const std::vector<ObjectId>& ids, size_t i, N& near) {
   constexpr size_t kAhead = 16, kNear = 8;
-  static_assert(sizeof(GameObject) >= 3 * 64, "the transform is on the third line");
+  // The transform is on the third line of a 64-bit build's object; a 32-bit one is smaller.
+  constexpr size_t kLines = std::min<size_t>(3, (sizeof(GameObject) + 63) / 64);
   if (i + kAhead < ids.size())
     if (const GameObject* g = world.peek(ids[i + kAhead])) {
       const char* p = reinterpret_cast<const char*>(g);
-      __builtin_prefetch(p);
-      __builtin_prefetch(p + 64);
-      __builtin_prefetch(p + 128);
+      for (size_t line = 0; line < kLines; ++line) __builtin_prefetch(p + 64 * line);
     }
   if (i + kNear < ids.size())
     if (const GameObject* g = world.peek(ids[i + kNear])) near(*g);
