@@ -63,27 +63,34 @@ class WalkMatrix {
   mutable bool done_ = false;
 };
 
-template <class F>
-void walkActiveMatrices(World& world, ObjectId id, const WalkMatrix* parent, F& visit) {
+// The walk with matrices; `fetch(ids, i)` runs before sibling i's turn, to ask for what is ahead.
+template <class F, class Fetch>
+void walkActiveMatrices(World& world, ObjectId id, const WalkMatrix* parent, F& visit, Fetch& fetch) {
   GameObject* go = world.get(id);
   if (!go || !go->activeSelf) return;
   const WalkMatrix m(parent, *go);
   visit(id, *go, m);
   const std::vector<ObjectId>& children = go->children;
   for (size_t i = 0; i < children.size(); ++i) {
-    fetchAhead(world, children, i);
-    walkActiveMatrices(world, children[i], &m, visit);
+    fetch(children, i);
+    walkActiveMatrices(world, children[i], &m, visit, fetch);
+  }
+}
+
+template <class F, class Fetch>
+void walkActiveMatricesFromRoots(World& world, F& visit, Fetch& fetch) {
+  const std::vector<ObjectId>& roots = world.rootIds();
+  for (size_t i = 0; i < roots.size(); ++i) {
+    fetch(roots, i);
+    walkActiveMatrices(world, roots[i], nullptr, visit, fetch);
   }
 }
 
 // The same walk, handing each object its world matrix on demand.
 template <class F>
 void forEachActiveWithMatrix(World& world, F visit) {
-  const std::vector<ObjectId>& roots = world.rootIds();
-  for (size_t i = 0; i < roots.size(); ++i) {
-    fetchAhead(world, roots, i);
-    walkActiveMatrices(world, roots[i], nullptr, visit);
-  }
+  auto fetch = [&world](const std::vector<ObjectId>& ids, size_t i) { fetchAhead(world, ids, i); };
+  walkActiveMatricesFromRoots(world, visit, fetch);
 }
 
 // For a pass that reads each object whole (its parts and transform, not only what the walk
@@ -103,28 +110,12 @@ void fetchAheadWhole(World& world, const std::vector<ObjectId>& ids, size_t i, N
     if (const GameObject* g = world.peek(ids[i + kNear])) near(*g);
 }
 
-template <class F, class N>
-void walkActiveMatricesWhole(World& world, ObjectId id, const WalkMatrix* parent, F& visit, N& near) {
-  GameObject* go = world.get(id);
-  if (!go || !go->activeSelf) return;
-  const WalkMatrix m(parent, *go);
-  visit(id, *go, m);
-  const std::vector<ObjectId>& children = go->children;
-  for (size_t i = 0; i < children.size(); ++i) {
-    fetchAheadWhole(world, children, i, near);
-    walkActiveMatricesWhole(world, children[i], &m, visit, near);
-  }
-}
-
 // forEachActiveWithMatrix for a visit that reads the whole object; `near(const GameObject&)`
 // may only prefetch what the object points to.
 template <class F, class N>
 void forEachActiveWithMatrix(World& world, F visit, N near) {
-  const std::vector<ObjectId>& roots = world.rootIds();
-  for (size_t i = 0; i < roots.size(); ++i) {
-    fetchAheadWhole(world, roots, i, near);
-    walkActiveMatricesWhole(world, roots[i], nullptr, visit, near);
-  }
+  auto fetch = [&](const std::vector<ObjectId>& ids, size_t i) { fetchAheadWhole(world, ids, i, near); };
+  walkActiveMatricesFromRoots(world, visit, fetch);
 }
 
 }  // namespace rt
