@@ -99,8 +99,8 @@ void forEachActiveWithMatrix(World& world, F visit) {
 template <class N>
 void fetchAheadWhole(World& world, const std::vector<ObjectId>& ids, size_t i, N& near) {
   constexpr size_t kAhead = 16, kNear = 8;
-  // The transform is on the third line of a 64-bit build's object; a 32-bit one is smaller.
-  constexpr size_t kLines = std::min<size_t>(3, (sizeof(GameObject) + 63) / 64);
+  // What draws and the transform are on the object's first two lines.
+  constexpr size_t kLines = 2;
   if (i + kAhead < ids.size())
     if (const GameObject* g = world.peek(ids[i + kAhead])) {
       const char* p = reinterpret_cast<const char*>(g);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <map>
+#include <new>
 
 #include "platform/scene/reflection.h"
 
@@ -13,6 +14,13 @@ World::World(Trace& trace, Timeline& timeline, Engine* host) : trace_(trace), ti
 World::~World() {
   // Components may hold handles into the world; drop them before the objects.
   for (auto& slot : components_) slot.value.c.reset();
+  for (auto& slot : objects_)
+    if (slot.value) slot.value->~GameObject();
+}
+
+GameObject* World::place(uint32_t index) {
+  while (index / kBlock >= blocks_.size()) blocks_.push_back(std::unique_ptr<Block>(new Block));  // left unset: objects are built in place
+  return reinterpret_cast<GameObject*>(blocks_[index / kBlock]->bytes) + index % kBlock;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -21,7 +29,7 @@ World::~World() {
 Obj World::create(const std::string& name, Obj parent) {
   const uint32_t index = objects_.acquire();
   auto& slot = objects_[index];
-  slot.value = std::make_unique<GameObject>();
+  slot.value = new (place(index)) GameObject();
   slot.value->name = name;
   slot.value->createdSerial = ++serial_;
   const ObjectId id{index, slot.generation};
@@ -471,7 +479,9 @@ void World::destroyNow(ObjectId id) {
   g->components.clear();
   if (GameObject* p = get(g->parent)) std::erase(p->children, id);
   else std::erase(rootOrder_, id);
-  objects_[id.index].value.reset();
+  // Gone from lookups before its parts go, as it always was.
+  objects_[id.index].value = nullptr;
+  g->~GameObject();
   objects_.release(id.index);
   ++structureVersion_;
 }

@@ -2,6 +2,7 @@
 // in flat slot arrays addressed by generation-checked ids.
 #pragma once
 #include <atomic>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -91,29 +92,30 @@ class Part {
   std::unique_ptr<T> p_;
 };
 
-// What the walks over every object test comes first, in the object's first two cache lines
-// (aligned, so they are the same two lines for every object); the parent and transform
-// follow, read only for what draws, collides or is tweened.
+// What the per-frame passes read comes first, in the object's first two cache lines (aligned,
+// so they are the same two lines for every object): the walk over the tree, what draws, and
+// the transform that tweens write. What only loads, lookups and the rebuilt lists read
+// follows.
 struct alignas(64) GameObject {
   bool activeSelf = true;
   bool destroyPending = false;
   bool keepAcrossLoads = false;
   std::vector<ObjectId> children;
   Part<Sprite> sprite;
-  Part<Shape> shape;
-  Part<Animator> animator;
   Part<ParticleEffect> particles;
-
   Part<UiElement> ui;
-  Part<AudioSource> audio;
   Part<Camera> camera;
-  std::vector<ComponentId> components;
-  uint64_t createdSerial = 0;  // scene order of creation (copies get later serials)
 
   alignas(64) ObjectId parent;
   Vec3 localPos;
   float localRot = 0;  // degrees about z
   Vec3 localScale{1, 1, 1};
+  Part<Shape> shape;
+  Part<Animator> animator;
+  Part<AudioSource> audio;
+
+  std::vector<ComponentId> components;
+  uint64_t createdSerial = 0;  // scene order of creation (copies get later serials)
   std::string name;
   std::string tag = "Untagged";
 };
@@ -158,7 +160,7 @@ class World {
   GameObject* peek(ObjectId id) {
     if (id.isNone() || id.index >= objects_.size()) return nullptr;
     auto& s = objects_[id.index];
-    return s.generation == id.generation ? s.value.get() : nullptr;
+    return s.generation == id.generation ? s.value : nullptr;
   }
   const GameObject* get(ObjectId id) const { return const_cast<World*>(this)->get(id); }
   Obj handle(ObjectId id) { return Obj(this, id); }
@@ -239,7 +241,17 @@ class World {
   Engine* host_;
   std::vector<std::function<void(ObjectId)>> destroyListeners_;
   Lag* lag_ = nullptr;
-  SlotPool<std::unique_ptr<GameObject>> objects_;
+  // Objects live in blocks of kBlock, the one at slot i at place i % kBlock of block i / kBlock:
+  // created in order, they lie in memory in order, so a walk over many streams through them
+  // instead of visiting one heap block per object. A block never moves, and a slot's place is
+  // reused with the slot. The slot holds the object's address while it lives, else null.
+  static constexpr uint32_t kBlock = 256;
+  struct Block {
+    alignas(GameObject) std::byte bytes[kBlock * sizeof(GameObject)];
+  };
+  GameObject* place(uint32_t index);
+  SlotPool<GameObject*> objects_;
+  std::vector<std::unique_ptr<Block>> blocks_;
   SlotPool<ComponentSlot> components_;
   std::vector<ObjectId> rootOrder_;
   std::vector<ComponentId> unstarted_;

@@ -80,6 +80,47 @@ TEST(WorldDestroy, StaleIdsStayStaleWhenTheSlotIsReused) {
   EXPECT_TRUE(b.valid());
 }
 
+// Objects are built in place in shared blocks: an object's address holds while others come
+// and go, and a reused place starts as a new object, with nothing left of its last tenant.
+TEST(WorldDestroy, ObjectsKeepTheirPlaceAndAReusedPlaceStartsFresh) {
+  TestEngine t;
+  World& w = t.world();
+  std::vector<Obj> objs;
+  for (int i = 0; i < 700; ++i) objs.push_back(w.create("o" + std::to_string(i)));  // several blocks
+  GameObject* first = w.get(objs[0].id());
+  GameObject* last = w.get(objs.back().id());
+  for (int i = 0; i < 700; i += 2) {
+    GameObject* g = w.get(objs[i].id());
+    g->tag = "Used";
+    g->sprite = Sprite{};
+    g->localPos = {1, 2, 3};
+    w.create("child", objs[i]);
+  }
+  for (int i = 0; i < 700; ++i) w.create("more");
+  EXPECT_EQ(w.get(objs[0].id()), first);
+  EXPECT_EQ(w.get(objs.back().id()), last);
+  EXPECT_EQ(w.objectCount(), 700u + 350u + 700u);
+
+  for (int i = 0; i < 700; i += 2) w.destroy(objs[i]);
+  w.flushDestroyed();
+  EXPECT_EQ(w.objectCount(), 350u + 700u);
+  EXPECT_EQ(w.get(objs.back().id()), last);
+  for (int i = 0; i < 700; ++i) {
+    Obj o = w.create("again");
+    const GameObject* g = w.get(o.id());
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->tag, "Untagged");
+    EXPECT_FALSE(g->sprite.has_value());
+    EXPECT_TRUE(g->children.empty());
+    EXPECT_EQ(g->localPos.x, 0.0f);
+    EXPECT_TRUE(g->parent.isNone());
+    EXPECT_EQ(o.path(), "again");
+  }
+  for (int i = 0; i < 700; i += 2) EXPECT_FALSE(objs[i].valid());
+  EXPECT_EQ(w.objectCount(), 350u + 700u + 700u);
+  EXPECT_EQ(w.sceneOrder().size(), w.objectCount());
+}
+
 TEST(WorldRemoveComponent, GoneFromLookupsAtOnceAndItsDelayedCallsCancelled) {
   TestEngine t;
   World& w = t.world();
