@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 
 namespace rt {
 
@@ -19,26 +20,82 @@ EventId Timeline::push(double at, uint64_t serial, uint64_t owner, std::function
   s.serial = serial;
   ++live_;
   const uint32_t generation = slots_[index].generation;
-  heapPush(Item{at, index});
+  insert(Item{at, index});
   return EventId{index, generation};
 }
 
-void Timeline::heapPush(Item item) {
-  size_t i = queue_.size();
-  queue_.push_back(item);
-  while (i > 0) {
-    const size_t parent = (i - 1) / 4;
-    if (!before(item, queue_[parent])) break;
-    queue_[i] = queue_[parent];
-    i = parent;
-  }
-  queue_[i] = item;
+int64_t Timeline::bucketOf(double at) {
+  // Instants beyond any game's length (and NaN) share the last bucket.
+  constexpr double kLast = 1e15;
+  return at < kLast ? static_cast<int64_t>(std::floor(at * kBucketsPerSecond))
+                    : static_cast<int64_t>(kLast * kBucketsPerSecond);
 }
 
-void Timeline::heapPop() {
-  const Item last = queue_.back();
-  queue_.pop_back();
-  const size_t n = queue_.size();
+void Timeline::insert(Item item) {
+  const int64_t bucket = bucketOf(item.at);
+  if (bucket <= current_) {
+    heapPush(near_, item);
+  } else if (bucket - current_ < kRing) {
+    ring_[static_cast<size_t>(bucket & (kRing - 1))].push_back(item);
+    ++inRing_;
+  } else {
+    heapPush(far_, item);
+  }
+}
+
+void Timeline::moveForward(int64_t bucket) {
+  // Only empty buckets lie between the current one and `bucket`, and near_ is empty.
+  const int64_t passed = bucket - current_;
+  current_ = bucket;
+  if (passed < kRing) {
+    std::vector<Item>& b = ring_[static_cast<size_t>(bucket & (kRing - 1))];
+    if (!b.empty()) {
+      inRing_ -= b.size();
+      near_.swap(b);  // b keeps near_'s empty storage for later
+      // In order, it is a heap already.
+      std::sort(near_.begin(), near_.end(), [this](const Item& x, const Item& y) { return before(x, y); });
+    }
+  }
+  while (!far_.empty() && bucketOf(far_.front().at) - current_ < kRing) {
+    const Item item = far_.front();
+    heapPop(far_);
+    insert(item);
+  }
+}
+
+bool Timeline::fill(int64_t limit) {
+  while (near_.empty()) {
+    if (current_ >= limit) return false;
+    // The next bucket that holds anything, or `limit` when none does before it.
+    int64_t next;
+    if (inRing_ > 0) {
+      const int64_t end = std::min(limit, current_ + kRing - 1);
+      next = current_ + 1;
+      while (next < end && ring_[static_cast<size_t>(next & (kRing - 1))].empty()) ++next;
+    } else {
+      next = far_.empty() ? limit : std::min(limit, bucketOf(far_.front().at));
+    }
+    moveForward(next);
+  }
+  return true;
+}
+
+void Timeline::heapPush(std::vector<Item>& heap, Item item) {
+  size_t i = heap.size();
+  heap.push_back(item);
+  while (i > 0) {
+    const size_t parent = (i - 1) / 4;
+    if (!before(item, heap[parent])) break;
+    heap[i] = heap[parent];
+    i = parent;
+  }
+  heap[i] = item;
+}
+
+void Timeline::heapPop(std::vector<Item>& heap) {
+  const Item last = heap.back();
+  heap.pop_back();
+  const size_t n = heap.size();
   if (n == 0) return;
   size_t i = 0;
   while (true) {
@@ -47,12 +104,12 @@ void Timeline::heapPop() {
     size_t best = first;
     const size_t end = std::min(first + 4, n);
     for (size_t c = first + 1; c < end; ++c)
-      if (before(queue_[c], queue_[best])) best = c;
-    if (!before(queue_[best], last)) break;
-    queue_[i] = queue_[best];
+      if (before(heap[c], heap[best])) best = c;
+    if (!before(heap[best], last)) break;
+    heap[i] = heap[best];
     i = best;
   }
-  queue_[i] = last;
+  heap[i] = last;
 }
 
 EventId Timeline::reschedule(EventId id, double at) {
@@ -87,11 +144,12 @@ size_t Timeline::pendingCount() const { return live_; }
 
 bool Timeline::advanceTo(double target, const std::function<void(double)>& beforeEach, size_t limit) {
   size_t ran = 0;
-  while (!queue_.empty() && queue_.front().at <= target) {
-    const Item item = queue_.front();
+  const int64_t last = bucketOf(target);
+  while (fill(last) && near_.front().at <= target) {
+    const Item item = near_.front();
     if (!slots_[item.index].live) {
       // Cancelled: its slot is free once its queue entry is gone.
-      heapPop();
+      heapPop(near_);
       slots_.recycle(item.index);
       continue;
     }
@@ -99,7 +157,7 @@ bool Timeline::advanceTo(double target, const std::function<void(double)>& befor
       lastRan_ = ran;
       return false;  // still due, left for later
     }
-    heapPop();
+    heapPop(near_);
     ++ran;
     if (item.at > now_) now_ = item.at;
     if (beforeEach) beforeEach(now_);

@@ -54,14 +54,30 @@ class Timeline {
   bool before(const Item& a, const Item& b) const {
     return a.at != b.at ? a.at < b.at : slots_[a.index].value.serial < slots_[b.index].value.serial;
   }
-  // A four-way heap of 16-byte entries: a node's children share one cache line, so each step
-  // down a large queue waits on memory once, and there are half as many steps as in a binary heap.
-  void heapPush(Item item);
-  void heapPop();
+  // A large queue kept as one heap waits on memory at every step down it. Items are sorted
+  // into buckets of game time instead: a frame's worth each, one ring of them for the next few
+  // seconds, a heap for what lies beyond. Only the bucket being run is ordered, in a small heap
+  // (`near_`) that stays in the caches; an item goes there when its bucket is the current one
+  // or earlier, else into its bucket, appended.
+  static constexpr double kBucketsPerSecond = 64;
+  static constexpr int64_t kRing = 512;  // buckets; a power of two
+  static int64_t bucketOf(double at);
+  void insert(Item item);
+  // Makes near_'s front the earliest item, moving buckets up to `limit` into it as needed;
+  // false when no item lies in a bucket up to `limit`.
+  bool fill(int64_t limit);
+  void moveForward(int64_t bucket);  // the current bucket moves to `bucket`; what comes near follows
+  // Four-way heaps of 16-byte entries: a node's children share one cache line.
+  void heapPush(std::vector<Item>& heap, Item item);
+  void heapPop(std::vector<Item>& heap);
 
   double now_ = 0;
   uint64_t serial_ = 0;
-  std::vector<Item> queue_;
+  std::vector<Item> near_;                // items of the current bucket or earlier, a heap
+  std::vector<std::vector<Item>> ring_ = std::vector<std::vector<Item>>(kRing);  // bucket b at b % kRing
+  std::vector<Item> far_;                 // items kRing buckets ahead or more, a heap
+  int64_t current_ = 0;                   // near_ holds buckets up to here, the ring the next kRing - 1
+  size_t inRing_ = 0;                     // entries in the ring
   // A cancelled event's slot is reused only once its queue entry has been popped.
   SlotPool<Slot> slots_;
   size_t live_ = 0;

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -125,6 +128,75 @@ TEST(Timeline, RescheduleKeepsTieOrder) {
   const rt::EventId owned = tl.reschedule(tl.scheduleAt(2, 9, log.note("owned")), 3);
   tl.cancelOwner(9);
   EXPECT_FALSE(tl.pending(owned));
+}
+
+// A long run against a plain sorted model: items far past the next seconds, items from
+// callbacks due at once, in the same frame and much later, ties on the instant, cancels and
+// reschedules, advanced a frame at a time and sometimes in long strides. Every item runs once,
+// in instant then schedule order, at its own instant.
+TEST(Timeline, LongRunsMatchASortedModel) {
+  rt::Timeline tl;
+  uint32_t seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return seed >> 8;
+  };
+  struct Due { double at; uint64_t order; int name; };
+  std::vector<Due> model;   // pending, by (at, order) once sorted
+  std::vector<std::pair<double, int>> ran, expected;
+  std::vector<std::pair<rt::EventId, int>> handles;
+  uint64_t order = 0;
+  int names = 0;
+  std::function<void(double)> add = [&](double at) {
+    const int name = names++;
+    model.push_back({at, ++order, name});
+    handles.emplace_back(tl.scheduleAt(at, 0, [&, name] {
+      ran.emplace_back(tl.now(), name);
+      // Some items schedule more: at once, within the frame, or seconds to minutes ahead.
+      switch (next() % 6) {
+        case 0: add(tl.now()); break;
+        case 1: add(tl.now() + 0.004); break;
+        case 2: add(tl.now() + (next() % 1000) / 100.0); break;
+        case 3: add(tl.now() + 20 + (next() % 100)); break;
+        default: break;
+      }
+    }), name);
+  };
+  // Ties: many items on the same few instants.
+  for (int i = 0; i < 400; ++i) add(i % 3 == 0 ? 1.0 : (next() % 30000) / 1000.0);
+  // What items schedule while the timeline runs is in the model by then, so the model runs
+  // everything due at once.
+  auto runModel = [&](double target) {
+    std::sort(model.begin(), model.end(),
+              [](const Due& a, const Due& b) { return std::tie(a.at, a.order) < std::tie(b.at, b.order); });
+    size_t k = 0;
+    for (; k < model.size() && model[k].at <= target; ++k) expected.emplace_back(model[k].at, model[k].name);
+    model.erase(model.begin(), model.begin() + static_cast<std::ptrdiff_t>(k));
+  };
+  double t = 0;
+  for (int frame = 0; frame < 4000; ++frame) {
+    t += frame % 500 == 499 ? 17.5 : 1.0 / 60;
+    // Cancel or move a few pending items.
+    for (int k = 0; k < 2 && !handles.empty(); ++k) {
+      auto& [id, name] = handles[next() % handles.size()];
+      if (!tl.pending(id)) continue;
+      auto m = std::find_if(model.begin(), model.end(), [n = name](const Due& d) { return d.name == n; });
+      ASSERT_NE(m, model.end());
+      if (next() % 2) {
+        tl.cancel(id);
+        model.erase(m);
+      } else {
+        m->at = std::max(m->at, tl.now()) + (next() % 5000) / 100.0;
+        id = tl.reschedule(id, m->at);  // keeps its order among ties
+      }
+    }
+    tl.advanceTo(t);
+    runModel(t);
+    ASSERT_EQ(ran.size(), expected.size()) << "frame " << frame;
+  }
+  EXPECT_EQ(ran, expected);
+  EXPECT_GT(ran.size(), 300u);
+  EXPECT_EQ(tl.pendingCount(), model.size());
 }
 
 }  // namespace
