@@ -19,7 +19,8 @@ World::~World() {
 }
 
 GameObject* World::place(uint32_t index) {
-  while (index / kBlock >= blocks_.size()) blocks_.push_back(std::unique_ptr<Block>(new Block));  // left unset: objects are built in place
+  // A new block is left unset: objects are built in place.
+  while (index / kBlock >= blocks_.size()) blocks_.push_back(std::unique_ptr<Block>(new Block));
   return reinterpret_cast<GameObject*>(blocks_[index / kBlock]->bytes) + index % kBlock;
 }
 
