@@ -345,16 +345,17 @@ __attribute__((target("avx2"))) int sampleSpanAvx2(uint32_t* d, int x, int x1, i
                                 advance(t, dt, 1), t, advance(s, ds, 1), s);
   const __m256i step4 = _mm256_set_epi32(advance(0, dt, 4), advance(0, dt, 4), advance(0, ds, 4), advance(0, ds, 4),
                                          advance(0, dt, 4), advance(0, dt, 4), advance(0, ds, 4), advance(0, ds, 4));
-  // An unturned span at most 2 texels a pixel reads four pixels' texels from eight in a
-  // row; near the row's end (the border included) it gathers them one by one.
-  const bool alongRow = dt == 0 && ds > 0 && ds <= 0x20000;
+  // An unturned span at most 2 texels a pixel, either way along the row, reads four pixels'
+  // texels from eight in a row, from the leftmost pixel's on; near the row's end (the border
+  // included) it gathers them one by one.
+  const bool alongRow = dt == 0 && ds >= -0x20000 && ds <= 0x20000;
   const int lastRun = width - 7;
   const uint32_t* rowTop = base + (t >> 16) * stride;
   const __m256i nextTexel = _mm256_set_epi32(1, 1, 0, 0, 1, 1, 0, 0);
   for (const int x0 = x; x + 4 <= x1; x += 4) {
     if (ahead && ((x - x0) & 4) == 0) prefetch(ahead + (s >> 16));
     __m256i tp, bp;
-    if (const int ix0 = s >> 16; alongRow && ix0 <= lastRun) {
+    if (const int ix0 = (ds > 0 ? s : advance(s, ds, 3)) >> 16; alongRow && ix0 <= lastRun) {
       // The four pixels' texels lie within eight of one art row: two loads and a shuffle.
       const __m256i rel = _mm256_sub_epi32(_mm256_srai_epi32(st, 16), _mm256_set1_epi32(ix0));
       const __m256i pick = _mm256_add_epi32(_mm256_shuffle_epi32(rel, _MM_SHUFFLE(1, 0, 1, 0)), nextTexel);

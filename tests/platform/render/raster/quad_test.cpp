@@ -263,6 +263,9 @@ TEST(Quad, VectorSpansDrawThePixelsThatPixelByPixelDrawingDoes) {
       {"enlarged", rect(-6.4f, -3.1f, 71.3f, 43.8f)},
       {"turned", Affine::trs({26.1f, 17.3f}, 20, {40.7f, 25.2f})},
       {"turned and mirrored", Affine{-30.1f, 12.2f, 9.7f, 21.4f, 24.2f, 16.9f}},
+      {"mirrored, a little shrunk", Affine{-35.9f, 0, 0, 22.4f, 22.1f, 15.3f}},
+      {"mirrored and halved", Affine{-18.5f, 0, 0, -11.5f, 20.2f, 14.8f}},
+      {"mirrored and enlarged", Affine{-71.3f, 0, 0, 43.8f, 29.2f, 18.7f}},
   };
   const Color tints[] = {{1, 1, 1, 1}, {1, 1, 1, 0.55f}, {0.9f, 0.4f, 0.7f, 1}, {0.3f, 1, 0.6f, 0.8f}};
   for (const Case& c : placements)
