@@ -89,6 +89,19 @@ void resampleInto(const uint32_t* src, int w, int h, Image& img) {
   }
 }
 
+// Worked out once here, so drawing can skip the clear margins of each row.
+void findInkedSpans(Image& img) {
+  const int stride = img.stride(), rows = img.height + 2;
+  img.inked.assign(static_cast<size_t>(rows), 0);
+  for (int y = 0; y < rows; ++y) {
+    const uint32_t* p = img.data.data() + static_cast<size_t>(y) * stride;
+    int x0 = 0, x1 = stride;
+    while (x0 < x1 && p[x0] >> 24 == 0) ++x0;
+    while (x1 > x0 && p[x1 - 1] >> 24 == 0) --x1;
+    img.inked[static_cast<size_t>(y)] = x0 == x1 ? 0 : static_cast<uint32_t>(x0) | static_cast<uint32_t>(x1) << 16;
+  }
+}
+
 // Copy the art's edge pixels into the border around it.
 void fillBorder(Image& img) {
   const int w = img.width, h = img.height, stride = img.stride();
@@ -99,6 +112,7 @@ void fillBorder(Image& img) {
   }
   std::copy(d + stride, d + 2 * stride, d);
   std::copy(d + h * stride, d + (h + 1) * stride, d + (h + 1) * stride);
+  findInkedSpans(img);
 }
 
 // A PNG whose every chunk lies inside the file. The decoder would otherwise trust a chunk's

@@ -12,6 +12,10 @@ struct Image {
   int width = 0, height = 0;   // the art's own pixels, without the border
   bool opaque = false;         // every pixel has alpha 255
   std::vector<uint32_t> data;  // (width + 2) x (height + 2), the border included
+  // Each row of `data` (the border included): the columns of `data` [x0, x1) that hold all
+  // its pixels with any alpha, packed x0 | x1 << 16 (x0 == x1 for a clear row). Drawing skips
+  // what lies outside: clear pixels change nothing. Empty when not worked out.
+  std::vector<uint32_t> inked;
 
   int stride() const { return width + 2; }
   // Pixel (x, y) of the art; -1 and width (or height) are the border.

@@ -157,6 +157,16 @@ void forEachRow(const Setup& g, const Affine& m, const PixelRect& clip, F&& f) {
   }
 }
 
+// The inked columns [c0, c1) of row `row` of the image's `data` (empty for a clear row);
+// false when the image does not know them.
+inline bool inkedColumns(const Image& img, int row, int& c0, int& c1) {
+  if (img.inked.size() != static_cast<size_t>(img.height) + 2) return false;
+  const uint32_t span = img.inked[static_cast<size_t>(row)];
+  c0 = static_cast<int>(span & 0xFFFFu);
+  c1 = static_cast<int>(span >> 16);
+  return true;
+}
+
 template <bool Opaque, Tint::Kind K>
 void fillSolid(Framebuffer& fb, const Row& r, uint32_t src) {
   uint32_t* d = fb.row(r.y);
@@ -174,6 +184,10 @@ const bool hasAvx2 = [] {
   return __builtin_cpu_supports("avx2") != 0;
 }();
 
+// Art rows are short and many, too short for the processor to see the next one coming: the
+// row the next row of pixels reads is fetched while this one is drawn.
+inline void prefetch(const uint32_t* p) { _mm_prefetch(reinterpret_cast<const char*>(p), _MM_HINT_T0); }
+
 // Four widened pixels (two to a 128-bit half) tinted and put over d[0..3], as put2 does.
 template <bool Opaque, Tint::Kind K>
 __attribute__((target("avx2"))) inline __m256i blend4(const uint32_t* d, __m256i v, __m256i factors) {
@@ -190,12 +204,13 @@ __attribute__((target("avx2"))) inline __m256i blend4(const uint32_t* d, __m256i
 // Eight texels at a time of a copied row; returns how many pixels it drew.
 template <bool Opaque, Tint::Kind K>
 __attribute__((target("avx2"))) int copySpanAvx2(uint32_t* d, const uint32_t* src, int count, int step,
-                                                const Tint& tint) {
+                                                const Tint& tint, const uint32_t* next) {
   const __m256i factors = _mm256_broadcastsi128_si256(tintFactors(tint));
   const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
   const __m256i reverse = _mm256_set_epi32(0, 1, 2, 3, 4, 5, 6, 7);
   int i = 0;
   for (; i + 8 <= count; i += 8) {
+    if (next && (i & 8) == 0) prefetch(next + step * i);
     const __m256i px =
         step == 1 ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i))
                   : _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(src - i - 7)), reverse);
@@ -218,7 +233,8 @@ __attribute__((target("avx2"))) int copySpanAvx2(uint32_t* d, const uint32_t* sr
 #endif
 
 template <bool Opaque, Tint::Kind K>
-void blendSpan(uint32_t* d, const uint32_t* src, int count, int step, const Tint& tint);
+void blendSpan(uint32_t* d, const uint32_t* src, int count, int step, const Tint& tint,
+               const uint32_t* next = nullptr);
 
 // Texel for texel: `step` is +1 or -1 along the row.
 template <bool Opaque, Tint::Kind K>
@@ -235,13 +251,28 @@ void copyRow(Framebuffer& fb, const Row& r, const Image& img, int step, const Ti
     x0 = std::max(x0, r.xa + ta - img.width);
     x1 = std::min(x1, r.xa + ta + 2);
   }
+  // Clear texels change nothing: only the row's inked columns [c0, c1) of `data` are put down
+  // (pixel x shows column ta + step * (x - xa) + 1).
+  if (int c0, c1; inkedColumns(img, ty + 1, c0, c1)) {
+    if (step == 1) {
+      x0 = std::max(x0, r.xa + c0 - 1 - ta);
+      x1 = std::min(x1, r.xa + c1 - 1 - ta);
+    } else {
+      x0 = std::max(x0, r.xa + ta + 2 - c1);
+      x1 = std::min(x1, r.xa + ta + 2 - c0);
+    }
+  }
   if (x0 >= x1) return;
-  blendSpan<Opaque, K>(fb.row(r.y) + x0, img.at(ta + step * (x0 - r.xa), ty), x1 - x0, step, tint);
+  const uint32_t* src = img.at(ta + step * (x0 - r.xa), ty);
+  // The next art row is read by the next row of pixels.
+  blendSpan<Opaque, K>(fb.row(r.y) + x0, src, x1 - x0, step, tint, ty < img.height ? src + img.stride() : nullptr);
 }
 
-// `count` pixels of src (premultiplied, walked by `step`) tinted and put over d.
+// `count` pixels of src (premultiplied, walked by `step`) tinted and put over d. `next`, when
+// given, is where the next row's copy will read: fetched ahead.
 template <bool Opaque, Tint::Kind K>
-void blendSpan(uint32_t* d, const uint32_t* src, int count, int step, const Tint& tint) {
+void blendSpan(uint32_t* d, const uint32_t* src, int count, int step, const Tint& tint,
+               [[maybe_unused]] const uint32_t* next) {
   if constexpr (Opaque && K == Tint::Kind::None) {
     if (step == 1) {
       std::memcpy(d, src, static_cast<size_t>(count) * 4);
@@ -252,7 +283,7 @@ void blendSpan(uint32_t* d, const uint32_t* src, int count, int step, const Tint
 #if RASTER_SSE2
   if (vectorSpans) {
 #if RASTER_AVX2
-    if (hasAvx2) i = copySpanAvx2<Opaque, K>(d, src, count, step, tint);
+    if (hasAvx2) i = copySpanAvx2<Opaque, K>(d, src, count, step, tint, next);
 #endif
     const __m128i factors = tintFactors(tint);
     const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
@@ -306,7 +337,7 @@ __attribute__((target("avx2"))) inline __m256i texelPairs(const uint32_t* const 
 template <bool Opaque, Tint::Kind K>
 __attribute__((target("avx2"))) int sampleSpanAvx2(uint32_t* d, int x, int x1, int32_t& s, int32_t& t, int32_t ds,
                                                   int32_t dt, const uint32_t* base, int stride, int width,
-                                                  const Tint& tint) {
+                                                  const Tint& tint, const uint32_t* ahead) {
   const __m256i factors = _mm256_broadcastsi128_si256(tintFactors(tint));
   const __m256i k256 = _mm256_set1_epi16(256), low = _mm256_set1_epi32(255), zero = _mm256_setzero_si256();
   const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
@@ -314,15 +345,17 @@ __attribute__((target("avx2"))) int sampleSpanAvx2(uint32_t* d, int x, int x1, i
                                 advance(t, dt, 1), t, advance(s, ds, 1), s);
   const __m256i step4 = _mm256_set_epi32(advance(0, dt, 4), advance(0, dt, 4), advance(0, ds, 4), advance(0, ds, 4),
                                          advance(0, dt, 4), advance(0, dt, 4), advance(0, ds, 4), advance(0, ds, 4));
-  // An unturned span at most 2 texels a pixel reads four pixels' texels from eight in a
-  // row; near the row's end (the border included) it gathers them one by one.
-  const bool alongRow = dt == 0 && ds > 0 && ds <= 0x20000;
+  // An unturned span at most 2 texels a pixel, either way along the row, reads four pixels'
+  // texels from eight in a row, from the leftmost pixel's on; near the row's end (the border
+  // included) it gathers them one by one.
+  const bool alongRow = dt == 0 && ds >= -0x20000 && ds <= 0x20000;
   const int lastRun = width - 7;
   const uint32_t* rowTop = base + (t >> 16) * stride;
   const __m256i nextTexel = _mm256_set_epi32(1, 1, 0, 0, 1, 1, 0, 0);
-  for (; x + 4 <= x1; x += 4) {
+  for (const int x0 = x; x + 4 <= x1; x += 4) {
+    if (ahead && ((x - x0) & 4) == 0) prefetch(ahead + (s >> 16));
     __m256i tp, bp;
-    if (const int ix0 = s >> 16; alongRow && ix0 <= lastRun) {
+    if (const int ix0 = (ds > 0 ? s : advance(s, ds, 3)) >> 16; alongRow && ix0 <= lastRun) {
       // The four pixels' texels lie within eight of one art row: two loads and a shuffle.
       const __m256i rel = _mm256_sub_epi32(_mm256_srai_epi32(st, 16), _mm256_set1_epi32(ix0));
       const __m256i pick = _mm256_add_epi32(_mm256_shuffle_epi32(rel, _MM_SHUFFLE(1, 0, 1, 0)), nextTexel);
@@ -376,6 +409,10 @@ __attribute__((target("avx2"))) int sampleSpanAvx2(uint32_t* d, int x, int x1, i
 }
 #endif
 
+// Floor and ceiling of a / b for b > 0.
+inline int64_t floorDiv(int64_t a, int64_t b) { return a / b - (a % b != 0 && a < 0 ? 1 : 0); }
+inline int64_t ceilDiv(int64_t a, int64_t b) { return -floorDiv(-a, b); }
+
 // Where a sampled row starts: pixels [x0, x1), the first at texel position s, t (16.16,
 // shifted to texel centres), each next one ds, dt on.
 struct SampledSpan {
@@ -400,6 +437,31 @@ bool sampledSpan(const Row& r, const Image& img, const Setup& g, SampledSpan& ou
   while (x0 < x1 && !inside(x0)) ++x0;
   while (x1 > x0 && !inside(x1 - 1)) --x1;
   if (x0 >= x1) return false;
+  // Along an art row (t the same all the way), a pixel mixes columns ix + 1 and ix + 2 of rows
+  // iy + 1 and iy + 2 of `data`; where all four are clear it mixes to nothing and changes
+  // nothing. Only pixels with ix in [c0 - 2, c1 - 2] of the two rows' inked columns are kept.
+  if (int c0a, c1a, c0b, c1b; dt == 0 && inkedColumns(img, static_cast<int>(ta >> 16) + 1, c0a, c1a) &&
+                              inkedColumns(img, static_cast<int>(ta >> 16) + 2, c0b, c1b)) {
+    const bool clearA = c0a == c1a, clearB = c0b == c1b;
+    if (clearA && clearB) return false;
+    const int c0 = clearA ? c0b : clearB ? c0a : std::min(c0a, c0b);
+    const int c1 = clearA ? c1b : clearB ? c1a : std::max(c1a, c1b);
+    const int64_t lo = int64_t{c0 - 2} * 65536, hi = int64_t{c1 - 2} * 65536 + 65535;
+    const int64_t s0 = sa + int64_t{ds} * (x0 - r.xa);
+    int64_t a = x0, b = x1;
+    if (ds > 0) {
+      a = std::max(a, x0 + ceilDiv(lo - s0, ds));
+      b = std::min(b, x0 + floorDiv(hi - s0, ds) + 1);
+    } else if (ds < 0) {
+      a = std::max(a, x0 + ceilDiv(s0 - hi, -int64_t{ds}));
+      b = std::min(b, x0 + floorDiv(s0 - lo, -int64_t{ds}) + 1);
+    } else if (s0 < lo || s0 > hi) {
+      return false;
+    }
+    if (a >= b) return false;
+    x0 = static_cast<int>(a);
+    x1 = static_cast<int>(b);
+  }
   out = {x0, x1, static_cast<int32_t>(sa + int64_t{ds} * (x0 - r.xa)),
          static_cast<int32_t>(ta + int64_t{dt} * (x0 - r.xa)), ds, dt};
   return true;
@@ -428,7 +490,11 @@ void sampleRow(Framebuffer& fb, const Row& r, const Image& img, const Setup& g, 
 #if RASTER_SSE2
   if (vectorSpans) {
 #if RASTER_AVX2
-    if (hasAvx2) x = sampleSpanAvx2<Opaque, K>(d, x, x1, s, t, ds, dt, base, stride, img.width, tint);
+    if (hasAvx2) {
+      // Along an art row, the next row of pixels reads the art row below the two read here.
+      const uint32_t* ahead = dt == 0 ? img.at(0, std::min((t >> 16) + 2, img.height)) : nullptr;
+      x = sampleSpanAvx2<Opaque, K>(d, x, x1, s, t, ds, dt, base, stride, img.width, tint, ahead);
+    }
 #endif
     const __m128i factors = tintFactors(tint);
     const __m128i k256 = _mm_set1_epi16(256), low = _mm_set1_epi32(255);

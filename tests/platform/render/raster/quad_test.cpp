@@ -1,7 +1,7 @@
 // The software rasterizer on its own: which pixels a quad covers, texel-exact copies, bilinear
 // sampling of turned art, premultiplied edges, art enlarged at load, opaque cover, samples kept
-// and copied, and bands on threads drawing the same picture; spans drawn with vector
-// instructions as pixel by pixel.
+// and copied, clear margins skipped, and bands on threads drawing the same picture; spans drawn
+// with vector instructions as pixel by pixel.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/render/raster/framebuffer.h"
@@ -262,6 +263,9 @@ TEST(Quad, VectorSpansDrawThePixelsThatPixelByPixelDrawingDoes) {
       {"enlarged", rect(-6.4f, -3.1f, 71.3f, 43.8f)},
       {"turned", Affine::trs({26.1f, 17.3f}, 20, {40.7f, 25.2f})},
       {"turned and mirrored", Affine{-30.1f, 12.2f, 9.7f, 21.4f, 24.2f, 16.9f}},
+      {"mirrored, a little shrunk", Affine{-35.9f, 0, 0, 22.4f, 22.1f, 15.3f}},
+      {"mirrored and halved", Affine{-18.5f, 0, 0, -11.5f, 20.2f, 14.8f}},
+      {"mirrored and enlarged", Affine{-71.3f, 0, 0, 43.8f, 29.2f, 18.7f}},
   };
   const Color tints[] = {{1, 1, 1, 1}, {1, 1, 1, 0.55f}, {0.9f, 0.4f, 0.7f, 1}, {0.3f, 1, 0.6f, 0.8f}};
   for (const Case& c : placements)
@@ -283,6 +287,81 @@ TEST(Quad, VectorSpansDrawThePixelsThatPixelByPixelDrawingDoes) {
                 << c.what << (img ? img == &soft ? ", soft art" : ", opaque art" : ", solid") << ", tint a "
                 << tint.a << " g " << tint.g << " at " << x << "," << y;
       }
+}
+
+// A blob whose clear margins differ row by row: a clear row, lone texels at either edge, soft
+// alpha at the blob's rim.
+Image marginedArt() {
+  return image(31, 21, [](int x, int y, unsigned char* p) {
+    p[0] = static_cast<unsigned char>(x * 8), p[1] = static_cast<unsigned char>(255 - y * 12), p[2] = 90;
+    const float d = std::hypot((x - 15.0f) / 13, (y - 10.0f) / 8);
+    int a = std::clamp(static_cast<int>((1.05f - d) * 600), 0, 255);
+    if (y == 4) a = 0;
+    if (y == 7 && (x == 0 || x == 30)) a = 255;
+    if (y == 13 && x == 2) a = 1;
+    p[3] = static_cast<unsigned char>(a);
+  });
+}
+
+// Skipping each row's clear margins draws what drawing every texel draws: art copied, mirrored,
+// shrunk, enlarged and turned, every tint, cut by clips, kept samples too, vector spans and
+// pixel by pixel.
+TEST(Quad, SkippingClearMarginsDrawsThePixelsDrawingEveryTexelDoes) {
+  const Image inked = marginedArt();
+  Image whole = inked;
+  whole.inked.clear();  // nothing known: every texel is drawn
+  // The spans found: columns of the bordered rows.
+  auto span = [&](int y) { return std::pair<int, int>(inked.inked[y + 1] & 0xFFFF, inked.inked[y + 1] >> 16); };
+  EXPECT_EQ(span(4), (std::pair<int, int>(0, 0)));
+  EXPECT_EQ(span(7), (std::pair<int, int>(0, 33)));  // the lone texels and the border beside them
+  EXPECT_LT(span(13).first, 4);
+  EXPECT_GT(span(10).first, 1);
+  EXPECT_LT(span(10).second, 32);
+  struct Case { const char* what; Affine m; };
+  const Case placements[] = {
+      {"copied", rect(5, 4, 31, 21)},
+      {"copied at a fraction", Affine{31.2f, 0, 0, 21.1f, 22.3f, 15.6f}},
+      {"copied, mirrored", Affine{-31, 0, 0, -21, 24.5f, 15.5f}},
+      {"a little shrunk", rect(3.3f, 2.7f, 30.1f, 20.4f)},
+      {"halved", rect(7, 5, 15.5f, 10.5f)},
+      {"enlarged, reaching past the target", rect(-6.4f, -3.1f, 71.3f, 43.8f)},
+      {"mirrored and shrunk", Affine{-27.7f, 0, 0, 19.2f, 26.6f, 17.2f}},
+      {"turned", Affine::trs({26.1f, 17.3f}, 20, {34.7f, 22.2f})},
+  };
+  const Color tints[] = {{1, 1, 1, 1}, {1, 1, 1, 0.55f}, {0.9f, 0.4f, 0.7f, 1}};
+  const PixelRect clips[] = {{0, 0, 53, 35}, {3, 1, 50, 34}, {20, 9, 41, 14}};
+  for (bool vector : {true, false}) {
+    useVectorSpans(vector);
+    for (const Case& c : placements) {
+      SampledQuad keptInked, keptWhole;
+      const bool sampled = samplesArt(&inked, c.m);
+      if (sampled) {
+        sampleQuad(inked, c.m, {0, 0, 53, 35}, keptInked);
+        sampleQuad(whole, c.m, {0, 0, 53, 35}, keptWhole);
+      }
+      for (const Color& tint : tints)
+        for (const PixelRect& clip : clips) {
+          Framebuffer fbs[4];
+          for (Framebuffer& fb : fbs) {
+            fb.resize(53, 35);
+            for (size_t i = 0; i < fb.pixels.size(); ++i) fb.pixels[i] = 0xFF000000u | static_cast<uint32_t>(i * 2654435761u >> 8);
+          }
+          drawQuad(fbs[0], clip, &inked, c.m, tint);
+          drawQuad(fbs[1], clip, &whole, c.m, tint);
+          if (sampled) {
+            drawSampled(fbs[2], clip, keptInked, tint);
+            drawSampled(fbs[3], clip, keptWhole, tint);
+          }
+          for (int k : {0, 2})
+            for (int y = 0; y < 35; ++y)
+              for (int x = 0; x < 53; ++x)
+                ASSERT_EQ(fbs[k].row(y)[x], fbs[k + 1].row(y)[x])
+                    << c.what << (k ? ", kept samples" : "") << ", tint a " << tint.a << " g " << tint.g << ", clip "
+                    << clip.x0 << "," << clip.y0 << " at " << x << "," << y << (vector ? "" : ", pixel by pixel");
+        }
+    }
+  }
+  useVectorSpans(true);
 }
 
 // Samples kept and copied later put down exactly what sampling again would, whatever the tint
