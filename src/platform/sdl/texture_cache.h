@@ -16,6 +16,20 @@ namespace rt {
 class AssetCatalog;
 struct RenderList;
 
+// A picture ready for upload: straight-alpha ARGB8888 words, rows `w` apart, the colour of
+// opaque edges spread one pixel into the transparent surround so linear filtering does not
+// pull in a dark fringe.
+struct TexturePixels {
+  std::vector<uint32_t> px;
+  int w = 0, h = 0;
+  bool opaque = false;  // every pixel has alpha 255
+};
+
+// Decode the PNG at `path` at `scale` (at most 1). Art that shrinks is decoded straight to its
+// drawn size, so no picture is ever held at its full size; art that keeps its size is as the
+// file has it. False with `error` naming the file.
+bool texturePixels(const std::string& path, float scale, TexturePixels& out, std::string& error);
+
 class TextureCache {
  public:
   TextureCache(SDL_Renderer* renderer, const AssetCatalog& assets);
