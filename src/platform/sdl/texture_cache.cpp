@@ -122,8 +122,8 @@ bool texturePixels(const std::string& path, float scale, TexturePixels& out, std
   return true;
 }
 
-TextureCache::TextureCache(SDL_Renderer* renderer, const AssetCatalog& assets)
-    : renderer_(renderer), assets_(assets) {}
+TextureCache::TextureCache(SDL_Renderer* renderer, const AssetCatalog& assets, int idleMaxPixels)
+    : renderer_(renderer), assets_(assets), idleMaxPixels_(idleMaxPixels) {}
 
 TextureCache::~TextureCache() {
   for (Entry& e : entries_)
@@ -143,13 +143,19 @@ void TextureCache::setScale(float scale) {
     if (e.state == State::Loaded) drop(e);
 }
 
-void TextureCache::prepare(const RenderList& list) {
+void TextureCache::prepare(const RenderList& list, double now) {
+  now_ = now;
   if (list.scene == scene_) return;
   scene_ = list.scene;
   const std::vector<bool> keep = imagesInUse(list, entries_.size());
   // A failed image stays failed: it was reported once and is not read again.
   for (size_t i = 0; i < entries_.size(); ++i)
     if (entries_[i].state == State::Loaded && !keep[i]) drop(entries_[i]);
+}
+
+void TextureCache::releaseIdle() {
+  for (Entry& e : entries_)
+    if (e.state == State::Loaded && !e.lasting && now_ - e.drawn >= kIdleSeconds) drop(e);
 }
 
 void TextureCache::fail(std::string message) {
@@ -170,9 +176,10 @@ SDL_Texture* TextureCache::texture(int index) {
   if (entries_.size() < assets_.imageCount()) entries_.resize(assets_.imageCount());
   Entry& e = entries_[index];
   if (e.state == State::Unloaded) {
-    e.tex = load(index, e.opaque);
+    e.tex = load(index, e);
     e.state = e.tex ? State::Loaded : State::Failed;
   }
+  e.drawn = now_;
   return e.tex;
 }
 
@@ -180,7 +187,7 @@ bool TextureCache::opaque(int index) const {
   return index >= 0 && static_cast<size_t>(index) < entries_.size() && entries_[index].opaque;
 }
 
-SDL_Texture* TextureCache::load(int index, bool& opaque) {
+SDL_Texture* TextureCache::load(int index, Entry& e) {
   const ImageInfo* info = assets_.imageByIndex(index);
   if (!info) {
     fail("draw: image index " + std::to_string(index) + " has no catalogue entry");
@@ -201,7 +208,8 @@ SDL_Texture* TextureCache::load(int index, bool& opaque) {
     return nullptr;
   }
   SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-  opaque = px.opaque;
+  e.opaque = px.opaque;
+  e.lasting = static_cast<int64_t>(px.w) * px.h > idleMaxPixels_;
   SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
   return tex;
 }

@@ -102,6 +102,57 @@ TEST_F(Textures, ANewScenesFirstFrameFreesWhatThatSceneCannotShow) {
   EXPECT_TRUE(cache.holds(updown));
 }
 
+// Within a scene, what no drawn frame has asked for in a few seconds goes; time without drawn
+// frames (a still screen) does not count, and what is asked for again is made again.
+TEST_F(Textures, TexturesNoFrameDrewForAWhileAreLetGo) {
+  TextureCache cache(renderer, assets);
+  const int white = image("white"), disc = image("disc"), updown = image("updown");
+  RenderList list;
+  list.scene = 1;
+  list.sceneImages = {white, disc, updown};
+  auto frame = [&](double now, std::initializer_list<int> drawn) {
+    cache.prepare(list, now);
+    for (int i : drawn) ASSERT_TRUE(cache.texture(i));
+    cache.releaseIdle();
+  };
+  const double idle = TextureCache::kIdleSeconds;
+  frame(10, {white, disc, updown});
+  frame(10 + idle / 2, {white, disc});
+  frame(10 + idle - 0.01, {white});
+  EXPECT_TRUE(cache.holds(updown) && cache.holds(disc));
+  frame(10 + idle, {white});
+  EXPECT_FALSE(cache.holds(updown));  // idle since 10
+  EXPECT_TRUE(cache.holds(disc));     // drawn at 10 + idle / 2
+  // A minute of a still screen, then a frame that draws disc and white: nothing more goes.
+  frame(70 + idle, {white, disc});
+  EXPECT_TRUE(cache.holds(white) && cache.holds(disc));
+  frame(71 + idle, {updown});
+  EXPECT_TRUE(cache.holds(updown));
+  EXPECT_TRUE(cache.holds(disc));
+  frame(70 + 2 * idle, {updown});
+  EXPECT_FALSE(cache.holds(disc) || cache.holds(white));
+  EXPECT_TRUE(cache.errors().empty());
+}
+
+// A texture too large to be made again within a frame stays until the scene changes.
+TEST_F(Textures, LargeTexturesStayForTheirScene) {
+  TextureCache cache(renderer, assets, 16 * 16);  // white and updown are 16 x 16, disc 32 x 32
+  const int white = image("white"), disc = image("disc");
+  RenderList list;
+  list.scene = 1;
+  list.sceneImages = {white, disc};
+  cache.prepare(list, 0);
+  ASSERT_TRUE(cache.texture(white) && cache.texture(disc));
+  cache.prepare(list, 100);
+  cache.releaseIdle();
+  EXPECT_FALSE(cache.holds(white));
+  EXPECT_TRUE(cache.holds(disc));
+  list.scene = 2;
+  list.sceneImages = {white};
+  cache.prepare(list, 101);
+  EXPECT_FALSE(cache.holds(disc));
+}
+
 // The words uploaded: the software path's own picture at the drawn size, in straight alpha and
 // closed-up rows; art that keeps its size exactly as the file has it. Palette and RGBA files.
 TEST(TexturePixels, AreThePictureAtItsDrawnSizeInStraightAlpha) {
