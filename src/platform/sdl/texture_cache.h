@@ -27,9 +27,10 @@ struct TexturePixels {
   bool opaque = false;  // every pixel has alpha 255
 };
 
-// Decode the PNG at `path` at `scale` (at most 1). Art that shrinks is decoded straight to its
-// drawn size, so no picture is ever held at its full size; art that keeps its size is as the
-// file has it. False with `error` naming the file.
+// Decode the PNG at `path` at `scale` (at most 1). Art that shrinks is decoded as the software
+// path decodes it, our palette art row by row straight to its drawn size (no full-size copy
+// unless it shrinks to half or less); art that keeps its size is as the file has it. False
+// with `error` naming the file.
 bool texturePixels(const std::string& path, float scale, TexturePixels& out, std::string& error);
 
 class TextureCache {
