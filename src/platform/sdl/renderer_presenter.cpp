@@ -18,9 +18,10 @@ int64_t RendererPresenter::present(const RenderList& list) {
   const Letterbox box = letterbox();
   if (damage_.update(list, box, w, h).none()) return 0;
   textures_.setScale(box.scale());
-  textures_.prepare(list);
+  textures_.prepare(list, static_cast<double>(SDL_GetPerformanceCounter()) / SDL_GetPerformanceFrequency());
   drawRenderList(renderer_, list, textures_, box);
   SDL_RenderPresent(renderer_);
+  textures_.releaseIdle();
   return int64_t{w} * h;
 }
 

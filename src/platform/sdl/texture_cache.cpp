@@ -5,7 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
+#include <cstring>
+#include <fstream>
 
 #include "platform/load/assets.h"
 #include "platform/render/raster/image.h"
@@ -17,70 +18,112 @@ namespace rt {
 namespace {
 
 // Give fully transparent pixels the average colour of their visible neighbours (alpha stays 0).
-void bleedEdges(std::vector<unsigned char>& px, int w, int h) {
+// In place: only clear pixels change, they stay clear, and only visible ones are read.
+void bleedEdges(std::vector<uint32_t>& px, int w, int h) {
   bool anyClear = false;
-  for (size_t i = 3; i < px.size() && !anyClear; i += 4) anyClear = px[i] == 0;
+  for (size_t i = 0; i < px.size() && !anyClear; ++i) anyClear = (px[i] >> 24) == 0;
   if (!anyClear) return;  // backgrounds: nothing to spread into
-  const std::vector<unsigned char> src = px;
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
-      unsigned char* p = &px[(static_cast<size_t>(y) * w + x) * 4];
-      if (p[3] != 0) continue;
-      int sum[3] = {0, 0, 0}, n = 0;
+      uint32_t& p = px[static_cast<size_t>(y) * w + x];
+      if ((p >> 24) != 0) continue;
+      uint32_t sum[3] = {0, 0, 0}, n = 0;
       for (int dy = -1; dy <= 1; ++dy) {
         for (int dx = -1; dx <= 1; ++dx) {
           const int nx = x + dx, ny = y + dy;
           if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
-          const unsigned char* q = &src[(static_cast<size_t>(ny) * w + nx) * 4];
-          if (q[3] == 0) continue;
-          sum[0] += q[0], sum[1] += q[1], sum[2] += q[2], ++n;
+          const uint32_t q = px[static_cast<size_t>(ny) * w + nx];
+          if ((q >> 24) == 0) continue;
+          for (int c = 0; c < 3; ++c) sum[c] += (q >> (8 * c)) & 0xff;
+          ++n;
         }
       }
       if (n == 0) continue;
-      for (int c = 0; c < 3; ++c) p[c] = static_cast<unsigned char>(sum[c] / n);
+      p = sum[2] / n << 16 | sum[1] / n << 8 | sum[0] / n;
     }
   }
 }
 
-// Straight-alpha RGBA8 `px` (w x h) shrunk by `scale`, through premultiplied alpha the way the
-// software path resizes art, so edges keep their colour.
-void shrink(std::vector<unsigned char>& px, int& w, int& h, float scale) {
-  const raster::Image img = raster::makeImage(px.data(), w, h, scale);
-  std::vector<unsigned char> out(static_cast<size_t>(img.width) * img.height * 4, 0);
-  for (int y = 0; y < img.height; ++y) {
-    for (int x = 0; x < img.width; ++x) {
-      const uint32_t v = *img.at(x, y);
+// A PNG's size from its header; false when the file does not start as a PNG does.
+bool pngSize(const std::string& path, int& w, int& h) {
+  unsigned char head[24];
+  std::ifstream in(path, std::ios::binary);
+  if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return false;
+  static const unsigned char kStart[16] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+  if (std::memcmp(head, kStart, sizeof kStart) != 0) return false;
+  auto be32 = [&head](int at) {
+    return uint32_t{head[at]} << 24 | uint32_t{head[at + 1]} << 16 | uint32_t{head[at + 2]} << 8 | head[at + 3];
+  };
+  const uint32_t w32 = be32(16), h32 = be32(20);
+  if (w32 == 0 || h32 == 0 || w32 > (1u << 20) || h32 > (1u << 20)) return false;
+  w = static_cast<int>(w32);
+  h = static_cast<int>(h32);
+  return true;
+}
+
+// Art shrunk by `scale` as the software path resizes it (through premultiplied alpha, so edges
+// keep their colour), decoded straight to its drawn size, back to straight alpha in the
+// image's own words with the rows closed up.
+bool shrunkPixels(const std::string& path, float scale, TexturePixels& out, std::string& error) {
+  raster::Image img;
+  if (!raster::decodePng(path, scale, img, error)) return false;
+  const int w = img.width, h = img.height;
+  uint32_t* d = img.data.data();
+  for (int y = 0; y < h; ++y) {
+    const uint32_t* row = img.at(0, y);
+    // Row y moves down to y * w, never past where it is read from.
+    uint32_t* o = d + static_cast<size_t>(y) * w;
+    for (int x = 0; x < w; ++x) {
+      const uint32_t v = row[x];
       const uint32_t a = v >> 24;
-      unsigned char* o = &out[(static_cast<size_t>(y) * img.width + x) * 4];
-      o[3] = static_cast<unsigned char>(a);
-      if (a == 0) continue;
-      for (int c = 0; c < 3; ++c) {
-        const uint32_t pm = (v >> (16 - 8 * c)) & 0xff;
-        o[c] = static_cast<unsigned char>(std::min<uint32_t>(255, (pm * 255 + a / 2) / a));
+      uint32_t s = 0;
+      if (a != 0) {
+        s = a << 24;
+        for (int c = 0; c < 3; ++c) {
+          const uint32_t pm = (v >> (16 - 8 * c)) & 0xff;
+          s |= std::min<uint32_t>(255, (pm * 255 + a / 2) / a) << (16 - 8 * c);
+        }
       }
+      o[x] = s;
     }
   }
-  w = img.width;
-  h = img.height;
-  px.swap(out);
+  img.data.resize(static_cast<size_t>(w) * h);
+  out.px = std::move(img.data);
+  out.w = w;
+  out.h = h;
+  return true;
 }
 
-// Decode a PNG into straight-alpha RGBA8 at `scale` (at most 1), with the colour of opaque
-// edges spread one pixel into the transparent surround so linear filtering does not pull in
-// a dark fringe.
-bool loadPngRgba(const std::string& path, float scale, std::vector<unsigned char>& pixels, int& w, int& h,
-                 std::string& error) {
-  if (!raster::decodePngRgba(path, pixels, w, h, error)) return false;
-  // Art that keeps its size is uploaded as decoded.
-  if (std::lround(w * scale) < w || std::lround(h * scale) < h) shrink(pixels, w, h, scale);
-  bleedEdges(pixels, w, h);
+// Art drawn at its own size, uploaded as decoded.
+bool naturalPixels(const std::string& path, TexturePixels& out, std::string& error) {
+  std::vector<unsigned char> rgba;
+  int w = 0, h = 0;
+  if (!raster::decodePngRgba(path, rgba, w, h, error)) return false;
+  out.px.resize(static_cast<size_t>(w) * h);
+  for (size_t i = 0; i < out.px.size(); ++i) {
+    const unsigned char* p = &rgba[i * 4];
+    out.px[i] = uint32_t{p[3]} << 24 | uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2];
+  }
+  out.w = w;
+  out.h = h;
   return true;
 }
 
 }  // namespace
 
-TextureCache::TextureCache(SDL_Renderer* renderer, const AssetCatalog& assets)
-    : renderer_(renderer), assets_(assets) {}
+bool texturePixels(const std::string& path, float scale, TexturePixels& out, std::string& error) {
+  out = TexturePixels{};
+  int w = 0, h = 0;
+  // Only art that shrinks goes through premultiplied alpha; the rest keeps its exact colours.
+  const bool shrinks = pngSize(path, w, h) && (std::lround(w * scale) < w || std::lround(h * scale) < h);
+  if (!(shrinks ? shrunkPixels(path, scale, out, error) : naturalPixels(path, out, error))) return false;
+  bleedEdges(out.px, out.w, out.h);
+  out.opaque = std::all_of(out.px.begin(), out.px.end(), [](uint32_t v) { return (v >> 24) == 255; });
+  return true;
+}
+
+TextureCache::TextureCache(SDL_Renderer* renderer, const AssetCatalog& assets, int idleMaxPixels)
+    : renderer_(renderer), assets_(assets), idleMaxPixels_(idleMaxPixels) {}
 
 TextureCache::~TextureCache() {
   for (Entry& e : entries_)
@@ -100,13 +143,19 @@ void TextureCache::setScale(float scale) {
     if (e.state == State::Loaded) drop(e);
 }
 
-void TextureCache::prepare(const RenderList& list) {
+void TextureCache::prepare(const RenderList& list, double now) {
+  now_ = now;
   if (list.scene == scene_) return;
   scene_ = list.scene;
   const std::vector<bool> keep = imagesInUse(list, entries_.size());
   // A failed image stays failed: it was reported once and is not read again.
   for (size_t i = 0; i < entries_.size(); ++i)
     if (entries_[i].state == State::Loaded && !keep[i]) drop(entries_[i]);
+}
+
+void TextureCache::releaseIdle() {
+  for (Entry& e : entries_)
+    if (e.state == State::Loaded && !e.lasting && now_ - e.drawn >= kIdleSeconds) drop(e);
 }
 
 void TextureCache::fail(std::string message) {
@@ -127,9 +176,10 @@ SDL_Texture* TextureCache::texture(int index) {
   if (entries_.size() < assets_.imageCount()) entries_.resize(assets_.imageCount());
   Entry& e = entries_[index];
   if (e.state == State::Unloaded) {
-    e.tex = load(index, e.opaque);
+    e.tex = load(index, e);
     e.state = e.tex ? State::Loaded : State::Failed;
   }
+  e.drawn = now_;
   return e.tex;
 }
 
@@ -137,31 +187,29 @@ bool TextureCache::opaque(int index) const {
   return index >= 0 && static_cast<size_t>(index) < entries_.size() && entries_[index].opaque;
 }
 
-SDL_Texture* TextureCache::load(int index, bool& opaque) {
+SDL_Texture* TextureCache::load(int index, Entry& e) {
   const ImageInfo* info = assets_.imageByIndex(index);
   if (!info) {
     fail("draw: image index " + std::to_string(index) + " has no catalogue entry");
     return nullptr;
   }
-  const std::filesystem::path path(info->path);
-  std::vector<unsigned char> px;
-  int w = 0, h = 0;
+  const std::string& path = info->path;
+  TexturePixels px;
   std::string err;
-  if (!loadPngRgba(path.string(), scale_, px, w, h, err)) {
+  if (!texturePixels(path, scale_, px, err)) {
     fail("draw: " + err + "; the sprite will not be drawn");
     return nullptr;
   }
-  SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, px.data(), w * 4, SDL_PIXELFORMAT_ARGB8888, px.data(), w * 4);
-  SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
-  if (!tex || SDL_UpdateTexture(tex, nullptr, px.data(), w * 4) != 0) {
-    fail("draw: cannot make a texture of '" + path.string() + "' (" + std::to_string(w) + "x" +
-         std::to_string(h) + "): " + SDL_GetError());
+  SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, px.w, px.h);
+  if (!tex || SDL_UpdateTexture(tex, nullptr, px.px.data(), px.w * 4) != 0) {
+    fail("draw: cannot make a texture of '" + path + "' (" + std::to_string(px.w) + "x" + std::to_string(px.h) +
+         "): " + SDL_GetError());
     if (tex) SDL_DestroyTexture(tex);
     return nullptr;
   }
   SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-  opaque = true;
-  for (size_t i = 3; i < px.size() && opaque; i += 4) opaque = px[i] == 255;
+  e.opaque = px.opaque;
+  e.lasting = static_cast<int64_t>(px.w) * px.h > idleMaxPixels_;
   SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
   return tex;
 }
