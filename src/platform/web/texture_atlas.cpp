@@ -27,7 +27,8 @@ constexpr int kWhiteSide = 4;
 // one in flight holds its decoded pixels in the page's process until its upload), and on
 // WebGL 2 a bitmap goes up in strips, each sent on at once: the buffer the browser copies
 // uploads through grows while uploads queue up in it, and is slow to shrink again. Before
-// that the first scene's pictures go up whole and all at once, which a slow phone draws sooner.
+// that the first scene's pictures go up whole and all at once, which a slow phone draws sooner;
+// most of them were decoded by the page while the game started (packages.js).
 EM_JS(void, cook_decode_image, (int generation, int index, const char* path, unsigned texture, int x, int y, int w, int h), {
   var D = Module.cookDecode;
   if (!D) {
@@ -49,7 +50,33 @@ EM_JS(void, cook_decode_image, (int generation, int index, const char* path, uns
     };
   }
   var name = UTF8ToString(path);
-  var run = function() {
+  var upload = function(bitmap) {
+    var gl = GLctx;
+    if (!Module._cookgame_image_wanted(generation, index) || !gl || gl.isContextLost()) {
+      bitmap.close();
+      return;
+    }
+    gl.bindTexture(gl.TEXTURE_2D, GL.textures[texture]);
+    var starting = !(Module.cookgameMarks && 'gameFrame' in Module.cookgameMarks);
+    if (!starting && typeof WebGL2RenderingContext !== 'undefined' && gl instanceof WebGL2RenderingContext) {
+      var rows = Math.max(1, Math.floor(D.STRIP_BYTES / (4 * w)));
+      for (var top = 0; top < h; top += rows) {
+        gl.pixelStorei(gl.UNPACK_SKIP_ROWS, top);
+        gl.texSubImage2D(gl.TEXTURE_2D, 0, x, y + top, w, Math.min(rows, h - top), gl.RGBA, gl.UNSIGNED_BYTE, bitmap);
+        gl.flush();
+      }
+      gl.pixelStorei(gl.UNPACK_SKIP_ROWS, 0);
+    } else {
+      gl.texSubImage2D(gl.TEXTURE_2D, 0, x, y, gl.RGBA, gl.UNSIGNED_BYTE, bitmap);
+    }
+    bitmap.close();
+    Module._cookgame_image_landed(generation, index, 1);
+  };
+  var failed = function(e) {
+    console.error('image ' + name + ': ' + e);
+    Module._cookgame_image_landed(generation, index, 0);
+  };
+  var decodeHere = function() {
     var blob = Module.cookPackages && Module.cookPackages.images[name];
     if (!blob) {
       try {
@@ -62,32 +89,25 @@ EM_JS(void, cook_decode_image, (int generation, int index, const char* path, uns
     return createImageBitmap(blob,
                              {premultiplyAlpha : 'premultiply', colorSpaceConversion : 'none', resizeWidth : w,
                               resizeHeight : h, resizeQuality : 'high'})
-        .then(function(bitmap) {
-          var gl = GLctx;
-          if (!Module._cookgame_image_wanted(generation, index) || !gl || gl.isContextLost()) {
-            bitmap.close();
-            return;
-          }
-          gl.bindTexture(gl.TEXTURE_2D, GL.textures[texture]);
-          var starting = !(Module.cookgameMarks && 'gameFrame' in Module.cookgameMarks);
-          if (!starting && typeof WebGL2RenderingContext !== 'undefined' && gl instanceof WebGL2RenderingContext) {
-            var rows = Math.max(1, Math.floor(D.STRIP_BYTES / (4 * w)));
-            for (var top = 0; top < h; top += rows) {
-              gl.pixelStorei(gl.UNPACK_SKIP_ROWS, top);
-              gl.texSubImage2D(gl.TEXTURE_2D, 0, x, y + top, w, Math.min(rows, h - top), gl.RGBA, gl.UNSIGNED_BYTE, bitmap);
-              gl.flush();
-            }
-            gl.pixelStorei(gl.UNPACK_SKIP_ROWS, 0);
-          } else {
-            gl.texSubImage2D(gl.TEXTURE_2D, 0, x, y, gl.RGBA, gl.UNSIGNED_BYTE, bitmap);
-          }
-          bitmap.close();
-          Module._cookgame_image_landed(generation, index, 1);
-        })
-        .catch(function(e) {
-          console.error('image ' + name + ': ' + e);
-          Module._cookgame_image_landed(generation, index, 0);
-        });
+        .then(upload)
+        .catch(failed);
+  };
+  // The page may have decoded it already (packages.js): one that is here goes up at once, so
+  // the frame that asked for it can draw it.
+  var run = function() {
+    var job = Module.cookPackages && Module.cookPackages.takeHeadStart && Module.cookPackages.takeHeadStart(name, w, h);
+    if (!job) return decodeHere();
+    var ready = function(job) {
+      if (!job.bitmap) return decodeHere();
+      try {
+        upload(job.bitmap);
+      } catch (e) {
+        failed(e);
+      }
+      return Promise.resolve();
+    };
+    if (job.answered) return ready(job);
+    return new Promise(function(resolve) { job.then(function(j) { resolve(ready(j)); }); });
   };
   D.waiting.push({generation: generation, index: index, run: run});
   D.next();

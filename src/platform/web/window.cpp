@@ -66,6 +66,7 @@ struct Page {
   double last = 0;
   bool atlasStarted = false;
   bool started = false;  // the first engine frame ran
+  bool soundsRead = false;  // the mixer was told to read the sounds not played yet
   bool hidden = false;      // paused: the page is hidden or held upright
   bool pageHidden = false;
   bool portrait = false;    // the hint to turn the phone covers the game
@@ -464,6 +465,7 @@ void frame(void* user) {
       startAtlas(p);
     } else if (p.mixer) {
       p.mixer->runPendingLoad();
+      p.soundsRead = true;
     }
     return;
   }
@@ -479,6 +481,11 @@ void frame(void* user) {
   if (!p.started) {
     p.started = true;
     cook_page_mark("gameFrame");
+  } else if (p.mixer && !p.soundsRead) {
+    // The pictures came without a frame of bars to read the sounds in: they are read now,
+    // behind the first frame (one played before was read when it played).
+    p.soundsRead = true;
+    p.mixer->runPendingLoad();
   }
   p.storage.update(engine.settings());
   if (engine.system().screenSleep() != p.screenSleep) {
