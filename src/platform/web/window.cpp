@@ -554,6 +554,7 @@ int runWindow(Engine& engine, Mixer* mixer, const WindowOptions& options) {
   p.mixer = mixer;
   p.options = options;
 
+  // The page has usually made this context already, with these attributes (early_context.js).
   EmscriptenWebGLContextAttributes attrs;
   emscripten_webgl_init_context_attributes(&attrs);
   attrs.alpha = EM_FALSE;  // the page behind never shows through
