@@ -69,7 +69,8 @@ set(COOKGAME_SELECTION_SCENE 1)
 
 function(cook_web_site target folder)
   set(web ${CMAKE_SOURCE_DIR}/src/platform/web)
-  set(scripts ${CMAKE_BINARY_DIR}/packages/manifest.js ${web}/packages.js ${web}/page_storage.js ${ARGN})
+  set(scripts ${CMAKE_BINARY_DIR}/packages/manifest.js ${web}/packages.js ${web}/page_storage.js
+              ${web}/early_context.js ${ARGN})
   set(pre_js)
   foreach(js ${scripts})
     list(APPEND pre_js "SHELL:--pre-js ${js}")

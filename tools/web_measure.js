@@ -11,7 +11,10 @@
 // the menu shows and while the bot cooks.
 //
 // node tools/web_measure.js --site build/web --chromium /usr/bin/chromium [--runs 3] [--out DIR]
-//   [--only PREFIX,...] [--plain no] [--memory yes [--anchors no] [--before OTHER_SITE]]
+//   [--only PREFIX,...] [--plain no] [--before OTHER_SITE] [--memory yes [--anchors no]]
+//   [--trace-out FILE.json]
+// --before: another build's site (the one before a change), a run of it beside each run, in the
+// same sitting. --trace-out: a Chromium performance trace of the first run of each condition.
 'use strict';
 const fs = require('fs');
 const os = require('os');
@@ -107,8 +110,8 @@ async function stored(page) {
   }
 }
 
-async function run(condition, plain) {
-  const server = await listen(site, 0, '127.0.0.1', { plain });
+async function run(condition, plain, folder = site, traceFile = null) {
+  const server = await listen(folder, 0, '127.0.0.1', { plain });
   const base = `http://127.0.0.1:${server.address().port}/?trace`;
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'cookgame-measure-'));
   const context = await chromium.launchPersistentContext(profile, {
@@ -135,10 +138,18 @@ async function run(condition, plain) {
       }
     }
     await slow();
+    if (traceFile) {
+      await cdp.send('Tracing.start', {
+        transferMode: 'ReturnAsStream',
+        traceConfig: { includedCategories: ['devtools.timeline', 'disabled-by-default-devtools.timeline', 'v8.execute',
+                                            'blink', 'gpu', 'disabled-by-default-devtools.timeline.frame', 'loading'] },
+      });
+    }
     const r = await visit(page, server, base).catch((e) => {
       if (plain && condition.net === 'cut') return { offlinePage: true };  // no worker: the browser's own page
       throw e;
     });
+    if (traceFile) await saveTrace(cdp, traceFile);
     if (!condition.reload && !plain) {
       await stored(page);
       await sleep(1000);
@@ -150,6 +161,22 @@ async function run(condition, plain) {
     server.close();
     fs.rmSync(profile, { recursive: true, force: true });
   }
+}
+
+// The trace recorded since Tracing.start, written to `file`.
+async function saveTrace(cdp, file) {
+  const done = new Promise((resolve) => cdp.once('Tracing.tracingComplete', resolve));
+  await cdp.send('Tracing.end');
+  const { stream } = await done;
+  const parts = [];
+  for (;;) {
+    const chunk = await cdp.send('IO.read', { handle: stream });
+    parts.push(chunk.base64Encoded ? Buffer.from(chunk.data, 'base64') : Buffer.from(chunk.data));
+    if (chunk.eof) break;
+  }
+  await cdp.send('IO.close', { handle: stream });
+  fs.mkdirSync(path.dirname(path.resolve(file)), { recursive: true });
+  fs.writeFileSync(file, Buffer.concat(parts));
 }
 
 function spread(values, unit) {
@@ -389,49 +416,59 @@ async function main() {
     return;
   }
   const only = args.only ? args.only.split(',') : null;
+  // With --before, each run of this build has a run of the other beside it, in turn.
+  const builds = args.before ? { before: path.resolve(args.before), now: site } : { now: site };
   const results = [];
   for (const c of CONDITIONS) {
     if (only && !only.some((o) => c.name.startsWith(o))) continue;
-    const rs = [], plain = [];
+    const per = Object.fromEntries(Object.keys(builds).map((b) => [b, { runs: [], plain: [] }]));
     for (let i = 0; i < runs; ++i) {
-      rs.push(await run(c, false));
-      process.stderr.write(`${c.name}, run ${i + 1}: ${JSON.stringify(rs[rs.length - 1])}\n`);
-      if (args.plain === 'no') continue;
-      plain.push(await run(c, true));
-      process.stderr.write(`${c.name}, plain run ${i + 1}: ${JSON.stringify(plain[plain.length - 1])}\n`);
+      for (const [b, folder] of Object.entries(builds)) {
+        const label = args.before ? `${b}: ${c.name}` : c.name;
+        const traceFile = args['trace-out'] && i === 0 && b === 'now' ? args['trace-out'] : null;
+        per[b].runs.push(await run(c, false, folder, traceFile));
+        process.stderr.write(`${label}, run ${i + 1}: ${JSON.stringify(per[b].runs[per[b].runs.length - 1])}\n`);
+        if (args.plain === 'no') continue;
+        per[b].plain.push(await run(c, true, folder));
+        process.stderr.write(`${label}, plain run ${i + 1}: ${JSON.stringify(per[b].plain[per[b].plain.length - 1])}\n`);
+      }
     }
-    results.push({ condition: c, runs: rs, plain });
+    for (const b of Object.keys(builds)) results.push({ condition: c, build: b, runs: per[b].runs, plain: per[b].plain });
   }
   fs.mkdirSync(out, { recursive: true });
   fs.writeFileSync(path.join(out, 'measure.json'), JSON.stringify(results, null, 2));
-  const version = fs.readFileSync(site + '.meta/version.txt', 'utf8').trim();
+  const versionOf = (folder) => fs.readFileSync(folder + '.meta/version.txt', 'utf8').trim();
+  const versions = Object.entries(builds).map(([b, folder]) => (args.before ? `${b} ${versionOf(folder)}` : versionOf(folder)));
   const lines = [
-    `Version ${version}, ${runs} runs each, min / median / max. "plain": the same build in the same sitting, ` +
+    `Version ${versions.join(', ')}, ${runs} runs each, min / median / max. "plain": the same build in the same sitting, ` +
     'uncompressed and without the worker; before: the old figures (idle machine, min–max).',
     '',
     '| Condition | First drawn frame | First game frame | Menu armed | Bytes before the menu | Total bytes | Before: drawn / game / menu |',
     '|---|---|---|---|---|---|---|',
   ];
-  for (const { condition: c, runs: rs, plain } of results) {
+  const nameOf = (r) => (args.before ? `${r.build}: ${r.condition.name}` : r.condition.name);
+  for (const r of results) {
+    const { condition: c, runs: rs, plain } = r;
     const row = (name, list, before) => {
-      const col = (k, u) => spread(list.map((r) => r[k]), u);
+      const col = (k, u) => spread(list.map((x) => x[k]), u);
       lines.push(`| ${name} | ${col('drawn', 's')} | ${col('game', 's')} | ${col('menu', 's')} | ` +
                  `${col('bytesBeforeMenu', 'b')} | ${col('total', 'b')} | ${before} |`);
     };
-    row(c.name, rs, c.before.join(' / '));
-    if (plain.length) row(c.name + ', plain', plain, '');
+    row(nameOf(r), rs, c.before.join(' / '));
+    if (plain.length) row(nameOf(r) + ', plain', plain, '');
   }
   // Each condition's waterfall, median per step over the runs (ms since the navigation).
   lines.push('', '| Condition | ' + 'Waterfall to the menu, median ms |', '|---|---|');
-  for (const { condition: c, runs: rs } of results) {
+  for (const r of results) {
+    const rs = r.runs;
     const keys = [];
-    for (const r of rs) for (const k of Object.keys(r.waterfall || {})) if (!keys.includes(k)) keys.push(k);
+    for (const x of rs) for (const k of Object.keys(x.waterfall || {})) if (!keys.includes(k)) keys.push(k);
     const median = (k) => {
-      const v = rs.map((r) => (r.waterfall || {})[k]).filter(Number.isFinite).sort((a, b) => a - b);
+      const v = rs.map((x) => (x.waterfall || {})[k]).filter(Number.isFinite).sort((a, b) => a - b);
       return v.length ? Math.round(v[Math.floor(v.length / 2)]) : null;
     };
     const cells = keys.map((k) => [k, median(k)]).filter(([, v]) => v !== null).sort((a, b) => a[1] - b[1]);
-    lines.push(`| ${c.name} | ${cells.map(([k, v]) => `${k} ${v}`).join(' → ')} |`);
+    lines.push(`| ${nameOf(r)} | ${cells.map(([k, v]) => `${k} ${v}`).join(' → ')} |`);
   }
   console.log(lines.join('\n'));
 }

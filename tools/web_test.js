@@ -217,6 +217,19 @@ async function main() {
   report.figures.firstVisit = await page.evaluate(() => Object.assign({}, window.cookgame.marks));
   report.figures.firstVisitWall = Date.now() - navStart;
   await shot('01_consent');
+  // The first scene's pictures were decoded while the game started, at the sizes the atlas
+  // then asked for: a size worked out differently on the two sides would take none of them.
+  const head = await page.evaluate(() => {
+    const L = Module.cookPackageList;
+    const groups = [L.shell].concat(L.scenes[0] ? L.scenes[0].groups : []);
+    let first = 0;
+    for (const pkg of L.packages) {
+      for (const f of pkg.files) if (/\.png$/.test(f[0]) && groups.includes(f.length > 3 ? f[3] : L.shell)) ++first;
+    }
+    return { first, taken: window.cookgame.info().headStart };
+  });
+  report.headStart = head;
+  if (!head.first || head.taken !== head.first) fail('the first scene\'s pictures were not taken from the head start: ' + JSON.stringify(head));
 
   let cookingFrom = null;
   for (let i = 0; i < native.actions.length; ++i) {

@@ -19,13 +19,16 @@ Module.cookPackages = (function() {
 
   // The art is only ever read by the browser's decoder, so it is kept as blobs, whose bytes the
   // browser holds outside the page's heap, rather than as files in the page's memory.
-  function install(pkg, bytes) {
+  function keepImages(pkg, bytes) {
     pkg.files.forEach(function(f) {
+      if (/\.png$/.test(f[0]) && !P.images[f[0]]) P.images[f[0]] = new Blob([bytes.subarray(f[1], f[1] + f[2])], {type: 'image/png'});
+    });
+  }
+  function install(pkg, bytes) {
+    keepImages(pkg, bytes);
+    pkg.files.forEach(function(f) {
+      if (/\.png$/.test(f[0])) return;
       var part = bytes.subarray(f[1], f[1] + f[2]);
-      if (/\.png$/.test(f[0])) {
-        P.images[f[0]] = new Blob([part], {type: 'image/png'});
-        return;
-      }
       var dir = f[0].slice(0, f[0].lastIndexOf('/'));
       FS.mkdirTree(dir);
       FS.writeFile(f[0], part);
@@ -69,6 +72,109 @@ Module.cookPackages = (function() {
     });
   }
 
+  // The first scene's pictures are decoded in a worker as soon as their package is here, while
+  // the code compiles and the game starts, at the size the atlas will ask for; the atlas then
+  // takes the bitmaps (cook_decode_image) instead of decoding them itself. On the page's own
+  // thread the browser scales a decoded picture in the answer's task, which a slow phone feels
+  // most. A picture asked for at another size is decoded as usual: a wrong guess costs only the
+  // head start. What the atlas has not taken by the game's first frame is let go.
+  var head = {worker: null, jobs: {}, open: true, taken: 0};
+  var OPTIONS = {premultiplyAlpha: 'premultiply', colorSpaceConversion: 'none', resizeQuality: 'high'};
+  function headKey(path, w, h) { return path + ' ' + w + ' ' + h; }
+  // The size startAtlas (window.cpp) gives an image: the screen's short side in drawn pixels
+  // over the design height (1080), the drawn pixels per CSS pixel between 0.5 and 2, the
+  // scale between 0.25 and 1, each side rounded up in single precision.
+  function headSize(width, height) {
+    var dpr = Math.min(Math.max(window.devicePixelRatio || 1, 0.5), 2);
+    var shortSide = (Math.min(screen.width, screen.height) || Math.min(innerWidth, innerHeight)) * dpr;
+    var scale = Math.fround(Math.min(Math.max(shortSide / 1080, 0.25), 1));
+    var side = function(n) { return Math.max(1, Math.ceil(Math.fround(n * scale))); };
+    return [side(width), side(height)];
+  }
+  // A job has its answer: the atlas's callbacks run; one nobody took after the first frame goes.
+  function answer(job, bitmap) {
+    job.answered = true;
+    job.bitmap = bitmap;
+    job.failed = !bitmap;
+    if (job.taken) {
+      delete head.jobs[job.key];
+      job.waiters.forEach(function(w) { w(job); });
+      job.waiters = [];
+    } else if (!head.open) {
+      delete head.jobs[job.key];
+      if (bitmap) bitmap.close();
+    }
+  }
+  function headWorker() {
+    if (head.worker || typeof Worker === 'undefined' || typeof createImageBitmap === 'undefined') return head.worker;
+    var code = 'onmessage = function(e) {' +
+               '  var d = e.data;' +
+               '  createImageBitmap(d.blob, d.options).then(function(b) { postMessage({key: d.key, bitmap: b}, [b]); },' +
+               '                                          function(err) { postMessage({key: d.key, error: String(err)}); });' +
+               '};';
+    try {
+      var url = URL.createObjectURL(new Blob([code], {type: 'text/javascript'}));
+      head.worker = new Worker(url);
+      URL.revokeObjectURL(url);
+    } catch (e) {
+      return null;
+    }
+    head.worker.onmessage = function(e) {
+      var job = head.jobs[e.data.key];
+      if (job && !job.answered) answer(job, e.data.bitmap || null);
+      else if (e.data.bitmap) e.data.bitmap.close();
+    };
+    // A worker that cannot run decodes nothing: whatever waits on it decodes by itself.
+    head.worker.onerror = function() {
+      Object.keys(head.jobs).forEach(function(k) { if (!head.jobs[k].answered) answer(head.jobs[k], null); });
+    };
+    return head.worker;
+  }
+  function headStart(pkg, bytes) {
+    var first = list.scenes[0];
+    var groups = [list.shell].concat(first ? first.groups : []);
+    if (!head.open || !headWorker()) return;
+    pkg.files.forEach(function(f) {
+      var group = f.length > 3 ? f[3] : list.shell;
+      if (!/\.png$/.test(f[0]) || groups.indexOf(group) < 0 || f[2] < 24) return;
+      // The picture's own size, from its header.
+      var top = bytes.subarray(f[1], f[1] + 24);
+      if (String.fromCharCode(top[12], top[13], top[14], top[15]) !== 'IHDR') return;
+      var view = new DataView(top.buffer, top.byteOffset, 24);
+      var size = headSize(view.getUint32(16), view.getUint32(20));
+      var key = headKey(f[0], size[0], size[1]);
+      if (head.jobs[key]) return;
+      head.jobs[key] = {key: key, bitmap: null, failed: false, answered: false, taken: false, waiters: []};
+      head.worker.postMessage({key: key, blob: P.images[f[0]],
+                               options: Object.assign({resizeWidth: size[0], resizeHeight: size[1]}, OPTIONS)});
+    });
+  }
+  // The atlas's call: the head start's job for this picture at this size, or null. The job has
+  // its bitmap, has failed (bitmap null), or calls back `then(job)` once it is one of the two.
+  P.takeHeadStart = function(path, w, h) {
+    var job = head.jobs[headKey(path, w, h)];
+    if (!job || job.taken) return null;
+    job.taken = true;
+    head.taken++;
+    if (job.answered) delete head.jobs[job.key];
+    job.then = function(w) {
+      if (job.answered) w(job);
+      else job.waiters.push(w);
+    };
+    return job;
+  };
+  // How many pictures the atlas took from the head start (the test page shows it).
+  P.headStartTaken = function() { return head.taken; };
+  function endHeadStart() {
+    head.open = false;
+    Object.keys(head.jobs).forEach(function(k) {
+      var job = head.jobs[k];
+      if (job.taken || !job.answered) return;
+      if (job.bitmap) job.bitmap.close();
+      delete head.jobs[k];
+    });
+  }
+
   var overlay = null;
   function showFailure(pkg) {
     if (!overlay) {
@@ -102,7 +208,11 @@ Module.cookPackages = (function() {
     };
     pkg.promise = attempt(0).then(function(bytes) {
       if (P.started) install(pkg, bytes);
-      else pkg.pending = bytes;
+      else {
+        pkg.pending = bytes;
+        keepImages(pkg, bytes);
+        headStart(pkg, bytes);
+      }
       return pkg;
     }, function(e) {
       pkg.state = 'failed';
@@ -171,6 +281,7 @@ Module.cookPackages = (function() {
         // What the first scene can start without (its music, the selection's pictures) comes
         // once its first frame is up, so that nothing shares the line with the shell's decoding.
         var early = function() {
+          endHeadStart();
           P.list.packages.forEach(function(pkg) { if (pkg.early) P.load(pkg.name).catch(function() {}); });
         };
         var mark = Module.cookgameMark;

@@ -28,6 +28,7 @@ window.cookgame = {
             textureBytes: Module._cookgame_atlas_bytes(),
             busyMs: Module._cookgame_busy_ms(), busyFrames: Module._cookgame_busy_frames(),
             saves: Module.cookStorage ? Module.cookStorage.saves : 0,
+            headStart: Module.cookPackages && Module.cookPackages.headStartTaken ? Module.cookPackages.headStartTaken() : 0,
             audio: Module.cookAudio && Module.cookAudio.ctx ? Module.cookAudio.ctx.state : 'none'};
   },
 };

@@ -27,7 +27,8 @@ constexpr int kWhiteSide = 4;
 // one in flight holds its decoded pixels in the page's process until its upload), and on
 // WebGL 2 a bitmap goes up in strips, each sent on at once: the buffer the browser copies
 // uploads through grows while uploads queue up in it, and is slow to shrink again. Before
-// that the first scene's pictures go up whole and all at once, which a slow phone draws sooner.
+// that the first scene's pictures go up whole and all at once, which a slow phone draws sooner;
+// most of them were decoded by the page while the game started (packages.js).
 EM_JS(void, cook_decode_image, (int generation, int index, const char* path, unsigned texture, int x, int y, int w, int h), {
   var D = Module.cookDecode;
   if (!D) {
@@ -49,7 +50,33 @@ EM_JS(void, cook_decode_image, (int generation, int index, const char* path, uns
     };
   }
   var name = UTF8ToString(path);
-  var run = function() {
+  var upload = function(bitmap) {
+    var gl = GLctx;
+    if (!Module._cookgame_image_wanted(generation, index) || !gl || gl.isContextLost()) {
+      bitmap.close();
+      return;
+    }
+    gl.bindTexture(gl.TEXTURE_2D, GL.textures[texture]);
+    var starting = !(Module.cookgameMarks && 'gameFrame' in Module.cookgameMarks);
+    if (!starting && typeof WebGL2RenderingContext !== 'undefined' && gl instanceof WebGL2RenderingContext) {
+      var rows = Math.max(1, Math.floor(D.STRIP_BYTES / (4 * w)));
+      for (var top = 0; top < h; top += rows) {
+        gl.pixelStorei(gl.UNPACK_SKIP_ROWS, top);
+        gl.texSubImage2D(gl.TEXTURE_2D, 0, x, y + top, w, Math.min(rows, h - top), gl.RGBA, gl.UNSIGNED_BYTE, bitmap);
+        gl.flush();
+      }
+      gl.pixelStorei(gl.UNPACK_SKIP_ROWS, 0);
+    } else {
+      gl.texSubImage2D(gl.TEXTURE_2D, 0, x, y, gl.RGBA, gl.UNSIGNED_BYTE, bitmap);
+    }
+    bitmap.close();
+    Module._cookgame_image_landed(generation, index, 1);
+  };
+  var failed = function(e) {
+    console.error('image ' + name + ': ' + e);
+    Module._cookgame_image_landed(generation, index, 0);
+  };
+  var decodeHere = function() {
     var blob = Module.cookPackages && Module.cookPackages.images[name];
     if (!blob) {
       try {
@@ -62,35 +89,73 @@ EM_JS(void, cook_decode_image, (int generation, int index, const char* path, uns
     return createImageBitmap(blob,
                              {premultiplyAlpha : 'premultiply', colorSpaceConversion : 'none', resizeWidth : w,
                               resizeHeight : h, resizeQuality : 'high'})
-        .then(function(bitmap) {
-          var gl = GLctx;
-          if (!Module._cookgame_image_wanted(generation, index) || !gl || gl.isContextLost()) {
-            bitmap.close();
-            return;
-          }
-          gl.bindTexture(gl.TEXTURE_2D, GL.textures[texture]);
-          var starting = !(Module.cookgameMarks && 'gameFrame' in Module.cookgameMarks);
-          if (!starting && typeof WebGL2RenderingContext !== 'undefined' && gl instanceof WebGL2RenderingContext) {
-            var rows = Math.max(1, Math.floor(D.STRIP_BYTES / (4 * w)));
-            for (var top = 0; top < h; top += rows) {
-              gl.pixelStorei(gl.UNPACK_SKIP_ROWS, top);
-              gl.texSubImage2D(gl.TEXTURE_2D, 0, x, y + top, w, Math.min(rows, h - top), gl.RGBA, gl.UNSIGNED_BYTE, bitmap);
-              gl.flush();
-            }
-            gl.pixelStorei(gl.UNPACK_SKIP_ROWS, 0);
-          } else {
-            gl.texSubImage2D(gl.TEXTURE_2D, 0, x, y, gl.RGBA, gl.UNSIGNED_BYTE, bitmap);
-          }
-          bitmap.close();
-          Module._cookgame_image_landed(generation, index, 1);
-        })
-        .catch(function(e) {
-          console.error('image ' + name + ': ' + e);
-          Module._cookgame_image_landed(generation, index, 0);
-        });
+        .then(upload)
+        .catch(failed);
+  };
+  // The page may have decoded it already (packages.js): one that is here goes up at once, so
+  // the frame that asked for it can draw it.
+  var run = function() {
+    var job = Module.cookPackages && Module.cookPackages.takeHeadStart && Module.cookPackages.takeHeadStart(name, w, h);
+    if (!job) return decodeHere();
+    var ready = function(job) {
+      if (!job.bitmap) return decodeHere();
+      var now = function() {
+        try {
+          upload(job.bitmap);
+        } catch (e) {
+          failed(e);
+        }
+      };
+      var S = Module.cookStaged;
+      if (!S || !S.holding) {
+        now();
+        return Promise.resolve();
+      }
+      // Held until the frame that draws it asks for it, or the first frame is up.
+      return new Promise(function(resolve) {
+        S.jobs[generation + ':' + index] = function() {
+          now();
+          resolve();
+        };
+      });
+    };
+    if (job.answered) return ready(job);
+    return new Promise(function(resolve) { job.then(function(j) { resolve(ready(j)); }); });
   };
   D.waiting.push({generation: generation, index: index, run: run});
   D.next();
+});
+
+// While the first frame is still to come, the pictures the page decoded ahead are held instead
+// of going up at once: the first frame sends up those it draws (cook_atlas_hurry), and the rest
+// follow once it is on screen (cook_atlas_release), one a task, between the next frames.
+EM_JS(void, cook_atlas_hold, (), {
+  // Those held for pages gone (a lost context) are let go: their pages no longer want them.
+  var old = Module.cookStaged;
+  Module.cookStaged = {holding: true, jobs: {}};
+  if (old) Object.keys(old.jobs).forEach(function(k) { old.jobs[k](); });
+});
+EM_JS(void, cook_atlas_hurry, (int generation, int index), {
+  var S = Module.cookStaged;
+  var key = generation + ':' + index;
+  var go = S && S.jobs[key];
+  if (!go) return;
+  delete S.jobs[key];
+  go();
+});
+EM_JS(void, cook_atlas_release, (), {
+  var S = Module.cookStaged;
+  if (!S || !S.holding) return;
+  S.holding = false;
+  var step = function() {
+    var keys = Object.keys(S.jobs);
+    if (!keys.length) return;
+    var go = S.jobs[keys[0]];
+    delete S.jobs[keys[0]];
+    go();
+    setTimeout(step, 0);
+  };
+  setTimeout(step, 0);
 });
 
 extern "C" EMSCRIPTEN_KEEPALIVE int cookgame_image_wanted(int generation, int index) {
@@ -154,6 +219,7 @@ void TextureAtlas::setup(const AssetCatalog& assets, std::vector<int> groupOf, i
   }
   regions_.assign(n, {});
   loaded_.assign(n, false);
+  settled_.assign(n, false);
   lazyTexture_.assign(n, 0);
   lazyGeneration_.assign(n, 0);
   gAtlas = this;
@@ -203,10 +269,14 @@ void TextureAtlas::load(int group) {
   for (size_t k = 0; k < members.size(); ++k) {
     const int i = members[k];
     const AtlasPlace& at = layout.places[k];
-    if (at.page < 0) continue;
+    if (at.page < 0) {
+      settled_[i] = true;  // no room: it draws nothing, and holds up no frame
+      continue;
+    }
     regions_[i] = regionOf(g.textures[at.page], at.x, at.y, width_[i], height_[i], pages[at.page].width,
                            pages[at.page].height);
     loaded_[i] = false;
+    settled_[i] = false;
     ++g.pending;
     decode(i, g.textures[at.page], at.x, at.y);
   }
@@ -228,7 +298,7 @@ void TextureAtlas::drop(int group) {
   if (!g.textures.empty()) glDeleteTextures(static_cast<GLsizei>(g.textures.size()), g.textures.data());
   g = {};
   for (size_t i = 0; i < groupOf_.size(); ++i)
-    if (groupOf_[i] == group) loaded_[i] = false;
+    if (groupOf_[i] == group) loaded_[i] = settled_[i] = false;
   if (group == 0) white_ = {};
 }
 
@@ -237,6 +307,20 @@ bool TextureAtlas::made(int group) const {
 }
 
 bool TextureAtlas::ready(int group) const { return made(group) && groups_[group].pending == 0; }
+
+void TextureAtlas::holdAhead() { cook_atlas_hold(); }
+
+void TextureAtlas::releaseAhead() { cook_atlas_release(); }
+
+bool TextureAtlas::waitsFor(int index) const {
+  if (index < 0 || index >= static_cast<int>(settled_.size()) || settled_[index]) return false;
+  const int group = groupOf_[index];
+  return group != lazyGroup_ && made(group);
+}
+
+void TextureAtlas::hurry(int index) {
+  if (waitsFor(index)) cook_atlas_hurry(groups_[groupOf_[index]].generation, index);
+}
 
 void TextureAtlas::makeLazy(int index) {
   if (lazyGeneration_[index] != 0 || width_[index] <= 0) return;
@@ -295,6 +379,7 @@ void TextureAtlas::forgetContext() {
   std::fill(lazyTexture_.begin(), lazyTexture_.end(), 0u);
   std::fill(lazyGeneration_.begin(), lazyGeneration_.end(), 0);
   std::fill(loaded_.begin(), loaded_.end(), false);
+  std::fill(settled_.begin(), settled_.end(), false);
   white_ = {};
 }
 
@@ -311,6 +396,7 @@ void TextureAtlas::landed(int generation, int index, bool ok) {
   // An image that does not decode draws nothing; the game goes on.
   if (!ok) std::fprintf(stderr, "image %s did not load\n", paths_[index].c_str());
   loaded_[index] = ok;
+  settled_[index] = true;
   if (!lazy) --groups_[group].pending;
 }
 

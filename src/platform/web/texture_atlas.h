@@ -39,6 +39,15 @@ class TextureAtlas {
   bool made(int group) const;
   // Made, and every image has landed or failed.
   bool ready(int group) const;
+  // Until releaseAhead(), the pictures the page decoded ahead (packages.js) wait to go up
+  // until hurry() asks for one; then the rest go up over the next tasks. For the first frame,
+  // which needs only some of them.
+  void holdAhead();
+  void releaseAhead();
+  // Whether a frame that draws image `index` waits for it: it is on a made page and has not
+  // landed yet (lazy images never hold a frame up). hurry() sends it up now if it is decoded.
+  bool waitsFor(int index) const;
+  void hurry(int index);
   // The lazy images asked for whose files are `here` start decoding; dropLazy() deletes them
   // all.
   void loadAsked(const std::function<bool(int index)>& here);
@@ -74,6 +83,7 @@ class TextureAtlas {
   std::vector<std::string> paths_;
   std::vector<Region> regions_;
   std::vector<bool> loaded_;
+  std::vector<bool> settled_;  // landed or failed
   // A lazy image's own texture and the generation of its decode (0: none).
   std::vector<unsigned> lazyTexture_;
   std::vector<int> lazyGeneration_;

@@ -18,6 +18,7 @@
 #include "platform/base/letterbox.h"
 #include "platform/audio/mixer.h"
 #include "platform/input/pointer_mapper.h"
+#include "platform/render/render_list.h"
 #include "platform/scene/parts/ui_element.h"
 #include "platform/web/audio_stream.h"
 #include "platform/web/gl_draw.h"
@@ -66,6 +67,10 @@ struct Page {
   double last = 0;
   bool atlasStarted = false;
   bool started = false;  // the first engine frame ran
+  bool soundsRead = false;  // the mixer was told to read the sounds not played yet
+  bool firstRan = false;    // the first engine frame ran (it may wait to be drawn)
+  // The first scene's pictures decoded ahead are still going up: frames wait only for theirs.
+  bool ahead = false;
   bool hidden = false;      // paused: the page is hidden or held upright
   bool pageHidden = false;
   bool portrait = false;    // the hint to turn the phone covers the game
@@ -304,6 +309,8 @@ void startAtlas(Page& p) {
   const float scale = static_cast<float>(std::clamp(shortSide / kDesignHeight, 0.25, 1.0));
   p.atlas->setup(p.engine->assets(), p.imageGroups, static_cast<int>(p.groupPackage.size()), p.lazyGroup,
                  std::min<int>(kMaxAtlasPage, std::max<int>(maxTexture, 256)), scale);
+  p.ahead = !p.started;
+  if (p.ahead) p.atlas->holdAhead();
   cook_page_mark("atlasStarted");
 }
 
@@ -334,6 +341,24 @@ bool groupsReady(const Page& p, const std::vector<int>& groups) {
   for (int g : groups)
     if (!p.atlas->ready(g)) return false;
   return true;
+}
+
+bool groupsMade(const Page& p, const std::vector<int>& groups) {
+  for (int g : groups)
+    if (!p.atlas->made(g)) return false;
+  return true;
+}
+
+// Whether every picture `list` draws is up, the decoded ones it waits for sent up now.
+bool picturesUp(Page& p, const RenderList& list) {
+  bool up = true;
+  for (const std::vector<DrawItem>* items : {&list.world, &list.ui})
+    for (const DrawItem& item : *items) {
+      if (item.color.a <= 0 || item.image < 0 || !p.atlas->waitsFor(item.image)) continue;
+      p.atlas->hurry(item.image);
+      up = up && !p.atlas->waitsFor(item.image);
+    }
+  return up;
 }
 
 // The browser's answer to "is the scene here": its packages have arrived and the pictures it
@@ -420,6 +445,7 @@ bool makeDrawing(Page& p, std::string& error) {
   p.draw = std::make_unique<GlDraw>();
   p.atlas = std::make_unique<TextureAtlas>();
   p.atlasStarted = false;
+  p.ahead = false;
   return p.draw->init(error);
 }
 
@@ -451,34 +477,57 @@ void frame(void* user) {
   // Once the game runs, a scene to come waits for its own pictures on the loading screen,
   // which draws from the shell's.
   static const std::vector<int> kShell = {0};
-  if (!p.atlasStarted || !groupsReady(p, p.started ? kShell : p.wantedGroups)) {
+  const std::vector<int>& needed = p.started ? kShell : p.wantedGroups;
+  if (p.ahead && p.started && groupsReady(p, p.wantedGroups)) p.ahead = false;
+  // The first frame ran and waits for its pictures: it is drawn as it is once they are up.
+  const bool firstHeld = !p.started && p.firstRan;
+  const bool ready = p.atlasStarted && (p.ahead ? groupsMade(p, needed) : groupsReady(p, needed));
+  if (!ready || (firstHeld && !picturesUp(p, p.engine->renderList()))) {
     // Nothing of the game is drawn half: until the shell's images and those of the first
     // scene have landed (again, after a lost context) the screen shows the bars.
     p.draw->drawBars(p.drawW, p.drawH);
     p.last = now;
     cook_page_mark("barsFrame");
     // The first frame is on screen: now the pages are made and the images sent to the decoder,
-    // and the sounds are read while the browser decodes.
+    // and the sounds are read while the browser decodes (not while the pictures decoded
+    // ahead are only waiting to go up).
     if (!p.atlasStarted) {
       p.atlasStarted = true;
       startAtlas(p);
-    } else if (p.mixer) {
+    } else if (p.mixer && !p.ahead) {
       p.mixer->runPendingLoad();
+      p.soundsRead = true;
     }
     return;
   }
-  const double realDt = p.started ? std::min(now - p.last, kMaxFrameDt) : 0.0;
-  p.last = now;
 
   Engine& engine = *p.engine;
   const double busyFrom = emscripten_get_now();
-  InputFrame input = p.pointer.takeFrame();
-  if (p.options.beforeFrame) p.options.beforeFrame(realDt, input);
-  engine.frame(realDt, input);
-  p.draw->draw(engine.renderList(), *p.atlas, p.box, p.drawW, p.drawH);
+  if (!firstHeld) {
+    const double realDt = p.started ? std::min(now - p.last, kMaxFrameDt) : 0.0;
+    InputFrame input = p.pointer.takeFrame();
+    if (p.options.beforeFrame) p.options.beforeFrame(realDt, input);
+    engine.frame(realDt, input);
+    p.firstRan = true;
+  }
+  p.last = now;
+  // While the pictures decoded ahead go up, a frame waits only for those it draws; one whose
+  // pictures are not all up is not drawn (the last one stays on screen), the first shows bars.
+  const bool whole = !p.ahead || picturesUp(p, engine.renderList());
+  if (!whole && !p.started) {
+    p.draw->drawBars(p.drawW, p.drawH);
+    return;
+  }
+  if (whole) p.draw->draw(engine.renderList(), *p.atlas, p.box, p.drawW, p.drawH);
   if (!p.started) {
     p.started = true;
     cook_page_mark("gameFrame");
+    p.atlas->releaseAhead();
+  } else if (p.mixer && !p.soundsRead) {
+    // The pictures came without a frame of bars to read the sounds in: they are read now,
+    // behind the first frame (one played before was read when it played).
+    p.soundsRead = true;
+    p.mixer->runPendingLoad();
   }
   p.storage.update(engine.settings());
   if (engine.system().screenSleep() != p.screenSleep) {
@@ -547,6 +596,7 @@ int runWindow(Engine& engine, Mixer* mixer, const WindowOptions& options) {
   p.mixer = mixer;
   p.options = options;
 
+  // The page has usually made this context already, with these attributes (early_context.js).
   EmscriptenWebGLContextAttributes attrs;
   emscripten_webgl_init_context_attributes(&attrs);
   attrs.alpha = EM_FALSE;  // the page behind never shows through
