@@ -104,6 +104,15 @@ Module.cookPackages = (function() {
       delete head.jobs[job.key];
       if (bitmap) bitmap.close();
     }
+    retireWorker();
+  }
+  // Once the head start is over and every picture sent has its answer, the worker and its
+  // memory go.
+  function retireWorker() {
+    if (head.open || !head.worker) return;
+    for (var k in head.jobs) if (!head.jobs[k].answered) return;
+    head.worker.terminate();
+    head.worker = null;
   }
   function headWorker() {
     if (head.worker || typeof Worker === 'undefined' || typeof createImageBitmap === 'undefined') return head.worker;
@@ -173,6 +182,7 @@ Module.cookPackages = (function() {
       if (job.bitmap) job.bitmap.close();
       delete head.jobs[k];
     });
+    retireWorker();
   }
 
   var overlay = null;
