@@ -5,6 +5,7 @@
 #include <cmath>
 #include <span>
 
+#include "platform/scene/active_walk.h"
 #include "platform/scene/world.h"
 
 namespace rt {
@@ -20,7 +21,39 @@ int32_t cellOf(float v, double perCell) {
   return static_cast<int32_t>(std::clamp(std::floor(static_cast<double>(v) * perCell), -kCellLimit, kCellLimit));
 }
 
+// Where a pair starts its probe in the table of touching pairs: every field of the key mixed
+// in, the high bits taken.
+size_t pairSlot(uint64_t a, uint64_t b, uint32_t ea, uint32_t eb, size_t mask) {
+  uint64_t h = a * 0x9E3779B97F4A7C15ull ^ (b + (static_cast<uint64_t>(ea) << 32 | eb)) * 0xC2B2AE3D27D4EB4Full;
+  h ^= h >> 29;
+  h *= 0xBF58476D1CE4E5B9ull;
+  return static_cast<size_t>(h >> 32) & mask;
+}
+
 }  // namespace
+
+bool ContactDetector::wasTouching(const PairKey& k) const {
+  if (touching_.empty()) return false;
+  const size_t mask = touching_.size() - 1;
+  for (size_t s = pairSlot(k.a, k.b, k.ea, k.eb, mask);; s = (s + 1) & mask) {
+    const PairKey& t = touching_[s];
+    if (t.a == 0) return false;
+    if (t == k) return true;
+  }
+}
+
+// This frame's pairs become the table the next frame looks up.
+void ContactDetector::rememberTouching() {
+  size_t size = 16;
+  while (size < 2 * nowTouching_.size()) size *= 2;
+  touching_.assign(size, PairKey{});
+  const size_t mask = size - 1;
+  for (const PairKey& k : nowTouching_) {
+    size_t s = pairSlot(k.a, k.b, k.ea, k.eb, mask);
+    while (touching_[s].a != 0) s = (s + 1) & mask;
+    touching_[s] = k;
+  }
+}
 
 // A cell about twice a typical body, so most bodies sit in one to four cells. The size only
 // changes how many pairs are tried, never which are found. False when fewer than two bodies
@@ -40,37 +73,47 @@ bool ContactDetector::cellSize(float margin) {
 // the grid's cells, taken in the same order, meet bodies and outlines that lie together.
 void ContactDetector::spatialOrder() {
   const uint32_t n = static_cast<uint32_t>(bodies_.size());
+  // Each body's low cell, found once (the cell of a value costs a floor on a double).
+  lowCells_.resize(n);
   int32_t loX = INT32_MAX, hiX = INT32_MIN, loY = INT32_MAX, hiY = INT32_MIN;
-  for (const Body& b : bodies_) {
+  for (uint32_t i = 0; i < n; ++i) {
+    const Body& b = bodies_[i];
     if (!b.boxed) continue;
     const int32_t x = cellOf(b.minX, perCell_), y = cellOf(b.minY, perCell_);
+    lowCells_[i] = {x, y};
     loX = std::min(loX, x), hiX = std::max(hiX, x), loY = std::min(loY, y), hiY = std::max(hiY, y);
   }
   const int64_t width = int64_t{hiX} - loX + 1, cells = width * (int64_t{hiY} - loY + 1);
-  auto key = [&](const Body& b) -> uint64_t {
-    if (!b.boxed) return static_cast<uint64_t>(cells);
-    return static_cast<uint64_t>((int64_t{cellOf(b.minY, perCell_)} - loY) * width + (cellOf(b.minX, perCell_) - loX));
+  auto key = [&](uint32_t i) -> uint64_t {
+    if (!bodies_[i].boxed) return static_cast<uint64_t>(cells);
+    return static_cast<uint64_t>((int64_t{lowCells_[i].second} - loY) * width + (lowCells_[i].first - loX));
   };
   orig_.resize(n);
   if (cells <= 4 * int64_t{n} + 64) {
     // Few enough cells for one counting pass (stable: ties stay in scene order).
     bucketStarts_.assign(static_cast<size_t>(cells) + 2, 0);
-    for (const Body& b : bodies_) ++bucketStarts_[key(b) + 1];
+    for (uint32_t i = 0; i < n; ++i) ++bucketStarts_[key(i) + 1];
     for (size_t k = 0; k + 1 < bucketStarts_.size(); ++k) bucketStarts_[k + 1] += bucketStarts_[k];
-    for (uint32_t i = 0; i < n; ++i) orig_[bucketStarts_[key(bodies_[i])]++] = i;
+    for (uint32_t i = 0; i < n; ++i) orig_[bucketStarts_[key(i)]++] = i;
   } else {
     sortKeys_.resize(n);
-    for (uint32_t i = 0; i < n; ++i) sortKeys_[i] = {key(bodies_[i]), i};
+    for (uint32_t i = 0; i < n; ++i) sortKeys_[i] = {key(i), i};
     std::sort(sortKeys_.begin(), sortKeys_.end());
     for (uint32_t k = 0; k < n; ++k) orig_[k] = sortKeys_[k].second;
   }
+  // The gather reads the bodies in an order the memory cannot guess: each body is asked for
+  // well ahead of its turn, and its outline once the body is in.
+  constexpr uint32_t kAhead = 16, kNear = 8;
   sortedBodies_.resize(n);
-  sortedPoints_.clear();
+  sortedPoints_.resize(outlinePoints_.size());
+  uint32_t first = 0;
   for (uint32_t k = 0; k < n; ++k) {
+    if (k + kAhead < n) __builtin_prefetch(&bodies_[orig_[k + kAhead]]);
+    if (k + kNear < n) __builtin_prefetch(outlinePoints_.data() + bodies_[orig_[k + kNear]].first);
     Body b = bodies_[orig_[k]];
-    const uint32_t first = static_cast<uint32_t>(sortedPoints_.size());
-    sortedPoints_.insert(sortedPoints_.end(), outlinePoints_.begin() + b.first, outlinePoints_.begin() + b.first + b.count);
+    std::copy_n(outlinePoints_.data() + b.first, b.count, sortedPoints_.data() + first);
     b.first = first;
+    first += b.count;
     sortedBodies_[k] = b;
   }
   std::swap(bodies_, sortedBodies_);
@@ -98,7 +141,8 @@ void ContactDetector::findBoxedPairs(float margin) {
       continue;
     }
     for (int32_t y = y0; y <= y1; ++y)
-      for (int32_t x = x0; x <= x1; ++x) cells_.push_back({x, y, i, b.minX, hiX, b.minY, hiY});
+      for (int32_t x = x0; x <= x1; ++x)
+        cells_.push_back({x, y, i, b.minX, hiX, b.minY, hiY, static_cast<uint8_t>((x == x0) | (y == y0) << 1)});
   }
 
   // Widened boxes meet: exactly the sweep's test, in the same float sums.
@@ -125,14 +169,11 @@ void ContactDetector::findBoxedPairs(float margin) {
     return static_cast<size_t>((h ^ (h >> 31)) & (buckets - 1));
   };
   bucketStarts_.assign(buckets + 1, 0);
-  for (CellEntry& e : cells_) {
-    e.bucket = static_cast<uint32_t>(bucketOf(e.x, e.y));
-    ++bucketStarts_[e.bucket + 1];
-  }
+  for (const CellEntry& e : cells_) ++bucketStarts_[bucketOf(e.x, e.y) + 1];
   for (size_t k = 0; k < buckets; ++k) bucketStarts_[k + 1] += bucketStarts_[k];
   byBucket_.resize(cells_.size());
   bucketFill_.assign(bucketStarts_.begin(), bucketStarts_.end() - 1);
-  for (const CellEntry& e : cells_) byBucket_[bucketFill_[e.bucket]++] = e;
+  for (const CellEntry& e : cells_) byBucket_[bucketFill_[bucketOf(e.x, e.y)]++] = e;
   for (size_t k = 0; k < buckets; ++k) {
     const uint32_t end = bucketStarts_[k + 1];
     for (uint32_t s = bucketStarts_[k]; s + 1 < end; ++s) {
@@ -141,7 +182,9 @@ void ContactDetector::findBoxedPairs(float margin) {
         const CellEntry& b = byBucket_[t];
         if (b.x != a.x || b.y != a.y) continue;  // another cell in the same bucket
         if (!meet(a.loX, a.hiX, a.loY, a.hiY, b.loX, b.hiX, b.loY, b.hiY)) continue;
-        if (cellOf(std::max(a.loX, b.loX), perCell) != a.x || cellOf(std::max(a.loY, b.loY), perCell) != a.y) continue;
+        // The cell of the meeting's low corner is the later of the two low cells on each axis
+        // (the cell of a value only grows with it): this cell, when one of the two starts in it.
+        if ((a.low | b.low) != 3) continue;
         pair(a.body, b.body);
       }
     }
@@ -163,7 +206,13 @@ void ContactDetector::detect(World& w) {
   bodies_.clear();
   outlinePoints_.clear();
   // The objects with shapes, in scene order: the bodies a walk over every active object finds.
-  for (ObjectId id : w.holding(World::Holding::Shape)) {
+  const std::vector<ObjectId>& holders = w.holding(World::Holding::Shape);
+  auto nearShape = [](const GameObject& g) {
+    if (g.shape) __builtin_prefetch(&*g.shape);
+  };
+  for (size_t h = 0; h < holders.size(); ++h) {
+    fetchAheadWhole(w, holders, h, nearShape);
+    const ObjectId id = holders[h];
     const GameObject* g = w.get(id);
     if (!g || !g->shape || !g->shape->enabled || g->destroyPending || !w.activeInHierarchy(id)) continue;
     Body b{};
@@ -219,6 +268,7 @@ void ContactDetector::detect(World& w) {
   // first, and the new contacts are told in scene order of their pairs, as if every pair
   // were tried in that order.
   nowTouching_.clear();
+  nowBodies_.clear();
   fresh_.clear();
   for (auto [i, j] : candidates_) {
     if (orig_[i] > orig_[j]) std::swap(i, j);
@@ -231,10 +281,21 @@ void ContactDetector::detect(World& w) {
       std::swap(k.ea, k.eb);
     }
     nowTouching_.push_back(k);
-    if (!std::binary_search(touching_.begin(), touching_.end(), k)) fresh_.push_back({orig_[i], orig_[j], bi.id, bj.id});
+    nowBodies_.emplace_back(i, j);
   }
-  std::sort(nowTouching_.begin(), nowTouching_.end());
-  std::swap(touching_, nowTouching_);
+  // Each pair's place in last frame's table is asked for a few pairs ahead.
+  constexpr size_t kAhead = 8;
+  const size_t mask = touching_.size() - 1;
+  for (size_t t = 0; t < nowTouching_.size(); ++t) {
+    if (t + kAhead < nowTouching_.size() && !touching_.empty()) {
+      const PairKey& k = nowTouching_[t + kAhead];
+      __builtin_prefetch(&touching_[pairSlot(k.a, k.b, k.ea, k.eb, mask)]);
+    }
+    if (wasTouching(nowTouching_[t])) continue;
+    const auto [i, j] = nowBodies_[t];
+    fresh_.push_back({orig_[i], orig_[j], bodies_[i].id, bodies_[j].id});
+  }
+  rememberTouching();
   std::sort(fresh_.begin(), fresh_.end(), [](const Fresh& x, const Fresh& y) { return x.i != y.i ? x.i < y.i : x.j < y.j; });
   for (const Fresh& f : fresh_) {
     const ObjectId a = f.a, b = f.b;

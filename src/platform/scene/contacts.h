@@ -22,11 +22,16 @@ class ContactDetector {
 
  private:
   struct PairKey {
-    uint64_t a, b;
+    uint64_t a, b;  // a < b; a is never 0 (a live id), so 0 marks an empty slot
     uint32_t ea, eb;
-    friend auto operator<=>(const PairKey&, const PairKey&) = default;
+    friend bool operator==(const PairKey&, const PairKey&) = default;
   };
-  std::vector<PairKey> touching_;  // sorted
+  // Last frame's touching pairs, an open-addressing table (a power of two in size, at most
+  // half full): each pair found this frame is looked up in one probe or a few, where a sorted
+  // list took a search through memory and a sort every frame.
+  std::vector<PairKey> touching_;
+  bool wasTouching(const PairKey& k) const;
+  void rememberTouching();
 
   // Buffers reused from frame to frame, so a steady frame allocates nothing.
   struct Body {
@@ -43,7 +48,7 @@ class ContactDetector {
     int32_t x, y;
     uint32_t body;
     float loX, hiX, loY, hiY;  // the body's box, widened by the margin at the top
-    uint32_t bucket = 0;
+    uint8_t low;  // bit 0: the body's box starts in this column of cells; bit 1: in this row
   };
   bool cellSize(float margin);
   void spatialOrder();
@@ -56,9 +61,11 @@ class ContactDetector {
   std::vector<Body> sortedBodies_;
   std::vector<Vec2> sortedPoints_;
   std::vector<uint32_t> orig_;
+  std::vector<std::pair<int32_t, int32_t>> lowCells_;  // scene order
   std::vector<std::pair<uint64_t, uint32_t>> sortKeys_;
   std::vector<std::pair<uint32_t, uint32_t>> candidates_;
   std::vector<PairKey> nowTouching_;
+  std::vector<std::pair<uint32_t, uint32_t>> nowBodies_;  // the bodies of each, grid order
   struct Fresh {
     uint32_t i, j;  // scene order, i < j
     ObjectId a, b;
