@@ -16,9 +16,12 @@ namespace {
 // pairs tried grows, never which ones are found.
 constexpr double kCellLimit = 1 << 20;
 
-// Monotone in v, so boxes that meet always share a cell.
+// Monotone in v, so boxes that meet always share a cell. The floor is taken by hand: it is
+// the same for every value in the clamped range, and cheaper than the library's.
 int32_t cellOf(float v, double perCell) {
-  return static_cast<int32_t>(std::clamp(std::floor(static_cast<double>(v) * perCell), -kCellLimit, kCellLimit));
+  const double d = std::clamp(static_cast<double>(v) * perCell, -kCellLimit, kCellLimit);
+  const int32_t t = static_cast<int32_t>(d);  // towards zero
+  return t - (d < t);
 }
 
 // Where a pair starts its probe in the table of touching pairs: every field of the key mixed
@@ -73,20 +76,18 @@ bool ContactDetector::cellSize(float margin) {
 // the grid's cells, taken in the same order, meet bodies and outlines that lie together.
 void ContactDetector::spatialOrder() {
   const uint32_t n = static_cast<uint32_t>(bodies_.size());
-  // Each body's low cell, found once (the cell of a value costs a floor on a double).
-  lowCells_.resize(n);
+  // Each body's low cell, found once.
   int32_t loX = INT32_MAX, hiX = INT32_MIN, loY = INT32_MAX, hiY = INT32_MIN;
-  for (uint32_t i = 0; i < n; ++i) {
-    const Body& b = bodies_[i];
+  for (Body& b : bodies_) {
     if (!b.boxed) continue;
-    const int32_t x = cellOf(b.minX, perCell_), y = cellOf(b.minY, perCell_);
-    lowCells_[i] = {x, y};
-    loX = std::min(loX, x), hiX = std::max(hiX, x), loY = std::min(loY, y), hiY = std::max(hiY, y);
+    b.cellX = cellOf(b.minX, perCell_), b.cellY = cellOf(b.minY, perCell_);
+    loX = std::min(loX, b.cellX), hiX = std::max(hiX, b.cellX), loY = std::min(loY, b.cellY), hiY = std::max(hiY, b.cellY);
   }
   const int64_t width = int64_t{hiX} - loX + 1, cells = width * (int64_t{hiY} - loY + 1);
   auto key = [&](uint32_t i) -> uint64_t {
-    if (!bodies_[i].boxed) return static_cast<uint64_t>(cells);
-    return static_cast<uint64_t>((int64_t{lowCells_[i].second} - loY) * width + (lowCells_[i].first - loX));
+    const Body& b = bodies_[i];
+    if (!b.boxed) return static_cast<uint64_t>(cells);
+    return static_cast<uint64_t>((int64_t{b.cellY} - loY) * width + (b.cellX - loX));
   };
   orig_.resize(n);
   if (cells <= 4 * int64_t{n} + 64) {
@@ -111,7 +112,7 @@ void ContactDetector::spatialOrder() {
     if (k + kAhead < n) __builtin_prefetch(&bodies_[orig_[k + kAhead]]);
     if (k + kNear < n) __builtin_prefetch(outlinePoints_.data() + bodies_[orig_[k + kNear]].first);
     Body b = bodies_[orig_[k]];
-    std::copy_n(outlinePoints_.data() + b.first, b.count, sortedPoints_.data() + first);
+    for (uint32_t p = 0; p < b.count; ++p) sortedPoints_[first + p] = outlinePoints_[b.first + p];
     b.first = first;
     first += b.count;
     sortedBodies_[k] = b;
@@ -134,8 +135,8 @@ void ContactDetector::findBoxedPairs(float margin) {
     const Body& b = bodies_[i];
     if (!b.boxed) continue;
     const float hiX = b.maxX + margin, hiY = b.maxY + margin;
-    const int32_t x0 = cellOf(b.minX, perCell), x1 = cellOf(hiX, perCell);
-    const int32_t y0 = cellOf(b.minY, perCell), y1 = cellOf(hiY, perCell);
+    const int32_t x0 = b.cellX, x1 = cellOf(hiX, perCell);
+    const int32_t y0 = b.cellY, y1 = cellOf(hiY, perCell);
     if ((int64_t{x1} - x0 + 1) * (int64_t{y1} - y0 + 1) > kMaxCells) {
       large_.push_back(i);
       continue;
@@ -168,12 +169,13 @@ void ContactDetector::findBoxedPairs(float margin) {
     uint64_t h = (static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32 | static_cast<uint32_t>(y)) * 0x9E3779B97F4A7C15ull;
     return static_cast<size_t>((h ^ (h >> 31)) & (buckets - 1));
   };
+  // Each bucket's count, summed into where it ends; filled from the back (the entries keep
+  // their order), each bucket's end comes down to its start.
   bucketStarts_.assign(buckets + 1, 0);
-  for (const CellEntry& e : cells_) ++bucketStarts_[bucketOf(e.x, e.y) + 1];
+  for (const CellEntry& e : cells_) ++bucketStarts_[bucketOf(e.x, e.y)];
   for (size_t k = 0; k < buckets; ++k) bucketStarts_[k + 1] += bucketStarts_[k];
   byBucket_.resize(cells_.size());
-  bucketFill_.assign(bucketStarts_.begin(), bucketStarts_.end() - 1);
-  for (const CellEntry& e : cells_) byBucket_[bucketFill_[bucketOf(e.x, e.y)]++] = e;
+  for (size_t c = cells_.size(); c-- > 0;) byBucket_[--bucketStarts_[bucketOf(cells_[c].x, cells_[c].y)]] = cells_[c];
   for (size_t k = 0; k < buckets; ++k) {
     const uint32_t end = bucketStarts_[k + 1];
     for (uint32_t s = bucketStarts_[k]; s + 1 < end; ++s) {

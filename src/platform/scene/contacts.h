@@ -39,6 +39,7 @@ class ContactDetector {
     uint32_t epoch;
     uint32_t first, count;  // outline in outlinePoints_
     float minX, maxX, minY, maxY;
+    int32_t cellX, cellY;  // the grid cell of the low corner, once the grid is sized
     bool boxed;  // a proper convex outline: its bounding box may rule pairs out
     bool large;  // covers too many grid cells: tried against every body
   };
@@ -55,13 +56,12 @@ class ContactDetector {
   void findBoxedPairs(float margin);
   double perCell_ = 1;  // cells per unit
   std::vector<CellEntry> cells_, byBucket_;
-  std::vector<uint32_t> large_, bucketStarts_, bucketFill_;
+  std::vector<uint32_t> large_, bucketStarts_;
   // Bodies are renumbered so that those near each other lie near each other in memory; orig_
   // gives each one's place in scene order.
   std::vector<Body> sortedBodies_;
   std::vector<Vec2> sortedPoints_;
   std::vector<uint32_t> orig_;
-  std::vector<std::pair<int32_t, int32_t>> lowCells_;  // scene order
   std::vector<std::pair<uint64_t, uint32_t>> sortKeys_;
   std::vector<std::pair<uint32_t, uint32_t>> candidates_;
   std::vector<PairKey> nowTouching_;
