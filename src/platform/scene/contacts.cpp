@@ -128,23 +128,26 @@ void ContactDetector::findBoxedPairs(float margin) {
   const double perCell = perCell_;
 
   // A body covering many cells (a backdrop, a floor) is tried against every other instead.
+  // The others' spans of cells, and the field they cover.
   constexpr int64_t kMaxCells = 16;
-  cells_.clear();
   large_.clear();
+  size_t entries = 0;
+  int32_t loX = INT32_MAX, hiX = INT32_MIN, loY = INT32_MAX, hiY = INT32_MIN;
   for (uint32_t i = 0; i < bodies_.size(); ++i) {
-    const Body& b = bodies_[i];
+    Body& b = bodies_[i];
     if (!b.boxed) continue;
-    const float hiX = b.maxX + margin, hiY = b.maxY + margin;
-    const int32_t x0 = b.cellX, x1 = cellOf(hiX, perCell);
-    const int32_t y0 = b.cellY, y1 = cellOf(hiY, perCell);
-    if ((int64_t{x1} - x0 + 1) * (int64_t{y1} - y0 + 1) > kMaxCells) {
+    const int32_t x1 = cellOf(b.maxX + margin, perCell), y1 = cellOf(b.maxY + margin, perCell);
+    const int64_t w = int64_t{x1} - b.cellX + 1, h = int64_t{y1} - b.cellY + 1;
+    if (w * h > kMaxCells) {
+      b.large = true;
       large_.push_back(i);
       continue;
     }
-    for (int32_t y = y0; y <= y1; ++y)
-      for (int32_t x = x0; x <= x1; ++x)
-        cells_.push_back({x, y, i, b.minX, hiX, b.minY, hiY, static_cast<uint8_t>((x == x0) | (y == y0) << 1)});
+    b.spanX = static_cast<uint8_t>(w - 1), b.spanY = static_cast<uint8_t>(h - 1);
+    entries += static_cast<size_t>(w * h);
+    loX = std::min(loX, b.cellX), hiX = std::max(hiX, x1), loY = std::min(loY, b.cellY), hiY = std::max(hiY, y1);
   }
+  auto inGrid = [](const Body& b) { return b.boxed && !b.large; };
 
   // Widened boxes meet: exactly the sweep's test, in the same float sums.
   auto meet = [](float aLoX, float aHiX, float aLoY, float aHiY, float bLoX, float bHiX, float bLoY, float bHiY) {
@@ -155,27 +158,37 @@ void ContactDetector::findBoxedPairs(float margin) {
   // The cell entries bucketed in one counting pass, each entry holding its box, so a bucket is
   // read in one run. A bucket is a cell, row by row, when the field has few enough cells for
   // that (then the buckets are met in the bodies' order); else a hash of the cell.
-  int32_t loX = INT32_MAX, hiX = INT32_MIN, loY = INT32_MAX, hiY = INT32_MIN;
-  for (const CellEntry& e : cells_)
-    loX = std::min(loX, e.x), hiX = std::max(hiX, e.x), loY = std::min(loY, e.y), hiY = std::max(hiY, e.y);
-  const int64_t width = int64_t{hiX} - loX + 1, field = cells_.empty() ? 0 : width * (int64_t{hiY} - loY + 1);
-  const bool rows = field <= 4 * static_cast<int64_t>(cells_.size()) + 64;
+  const int64_t width = int64_t{hiX} - loX + 1, field = entries == 0 ? 0 : width * (int64_t{hiY} - loY + 1);
+  const bool rows = field <= 4 * static_cast<int64_t>(entries) + 64;
   size_t buckets = 16;
   if (rows) buckets = static_cast<size_t>(std::max<int64_t>(field, 1));
   else
-    while (buckets < 2 * cells_.size()) buckets *= 2;
+    while (buckets < 2 * entries) buckets *= 2;
   auto bucketOf = [&](int32_t x, int32_t y) {
     if (rows) return static_cast<size_t>((int64_t{y} - loY) * width + (int64_t{x} - loX));
     uint64_t h = (static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32 | static_cast<uint32_t>(y)) * 0x9E3779B97F4A7C15ull;
     return static_cast<size_t>((h ^ (h >> 31)) & (buckets - 1));
   };
-  // Each bucket's count, summed into where it ends; filled from the back (the entries keep
-  // their order), each bucket's end comes down to its start.
+  // Each bucket's count, summed into where it ends; filled from the back, straight from the
+  // bodies (the entries come in body order within a bucket), each bucket's end comes down to
+  // its start.
   bucketStarts_.assign(buckets + 1, 0);
-  for (const CellEntry& e : cells_) ++bucketStarts_[bucketOf(e.x, e.y)];
+  for (const Body& b : bodies_) {
+    if (!inGrid(b)) continue;
+    for (int32_t y = b.cellY; y <= b.cellY + b.spanY; ++y)
+      for (int32_t x = b.cellX; x <= b.cellX + b.spanX; ++x) ++bucketStarts_[bucketOf(x, y)];
+  }
   for (size_t k = 0; k < buckets; ++k) bucketStarts_[k + 1] += bucketStarts_[k];
-  byBucket_.resize(cells_.size());
-  for (size_t c = cells_.size(); c-- > 0;) byBucket_[--bucketStarts_[bucketOf(cells_[c].x, cells_[c].y)]] = cells_[c];
+  byBucket_.resize(entries);
+  for (uint32_t i = static_cast<uint32_t>(bodies_.size()); i-- > 0;) {
+    const Body& b = bodies_[i];
+    if (!inGrid(b)) continue;
+    const float loBX = b.minX, hiBX = b.maxX + margin, loBY = b.minY, hiBY = b.maxY + margin;
+    for (int32_t y = b.cellY + b.spanY; y >= b.cellY; --y)
+      for (int32_t x = b.cellX + b.spanX; x >= b.cellX; --x)
+        byBucket_[--bucketStarts_[bucketOf(x, y)]] = {x, y, i, loBX, hiBX, loBY, hiBY,
+                                                      static_cast<uint8_t>((x == b.cellX) | (y == b.cellY) << 1)};
+  }
   for (size_t k = 0; k < buckets; ++k) {
     const uint32_t end = bucketStarts_[k + 1];
     for (uint32_t s = bucketStarts_[k]; s + 1 < end; ++s) {
@@ -192,7 +205,6 @@ void ContactDetector::findBoxedPairs(float margin) {
     }
   }
   // Two large bodies meet once, from the first of them (large_ is in body order).
-  for (uint32_t i : large_) bodies_[i].large = true;
   for (uint32_t i : large_) {
     const Body& a = bodies_[i];
     for (uint32_t j = 0; j < bodies_.size(); ++j) {

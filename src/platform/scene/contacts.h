@@ -42,6 +42,7 @@ class ContactDetector {
     int32_t cellX, cellY;  // the grid cell of the low corner, once the grid is sized
     bool boxed;  // a proper convex outline: its bounding box may rule pairs out
     bool large;  // covers too many grid cells: tried against every body
+    uint8_t spanX, spanY;  // the grid cells it covers beyond its low one, when not large
   };
   std::vector<Body> bodies_;
   std::vector<Vec2> outlinePoints_;
@@ -55,7 +56,7 @@ class ContactDetector {
   void spatialOrder();
   void findBoxedPairs(float margin);
   double perCell_ = 1;  // cells per unit
-  std::vector<CellEntry> cells_, byBucket_;
+  std::vector<CellEntry> byBucket_;
   std::vector<uint32_t> large_, bucketStarts_;
   // Bodies are renumbered so that those near each other lie near each other in memory; orig_
   // gives each one's place in scene order.
