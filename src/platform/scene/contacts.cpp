@@ -16,8 +16,8 @@ namespace {
 // pairs tried grows, never which ones are found.
 constexpr double kCellLimit = 1 << 20;
 
-// Monotone in v, so boxes that meet always share a cell. The floor is taken by hand: it is
-// the same for every value in the clamped range, and cheaper than the library's.
+// Monotone in v, so boxes that meet always share a cell. The floor is taken by hand (exact
+// over the whole clamped range): the library's costs a call, and this runs for every body.
 int32_t cellOf(float v, double perCell) {
   const double d = std::clamp(static_cast<double>(v) * perCell, -kCellLimit, kCellLimit);
   const int32_t t = static_cast<int32_t>(d);  // towards zero

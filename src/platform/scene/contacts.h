@@ -27,8 +27,8 @@ class ContactDetector {
     friend bool operator==(const PairKey&, const PairKey&) = default;
   };
   // Last frame's touching pairs, an open-addressing table (a power of two in size, at most
-  // half full): each pair found this frame is looked up in one probe or a few, where a sorted
-  // list took a search through memory and a sort every frame.
+  // half full): each pair found this frame is looked up in one probe or a few. A sorted list
+  // would cost a search through memory for each pair and a sort every frame.
   std::vector<PairKey> touching_;
   bool wasTouching(const PairKey& k) const;
   void rememberTouching();
