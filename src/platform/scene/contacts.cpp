@@ -5,6 +5,7 @@
 #include <cmath>
 #include <span>
 
+#include "platform/scene/active_walk.h"
 #include "platform/scene/world.h"
 
 namespace rt {
@@ -15,12 +16,47 @@ namespace {
 // pairs tried grows, never which ones are found.
 constexpr double kCellLimit = 1 << 20;
 
-// Monotone in v, so boxes that meet always share a cell.
+// Monotone in v, so boxes that meet always share a cell. The floor is taken by hand (exact
+// over the whole clamped range): the library's costs a call, and this runs for every body.
 int32_t cellOf(float v, double perCell) {
-  return static_cast<int32_t>(std::clamp(std::floor(static_cast<double>(v) * perCell), -kCellLimit, kCellLimit));
+  const double d = std::clamp(static_cast<double>(v) * perCell, -kCellLimit, kCellLimit);
+  const int32_t t = static_cast<int32_t>(d);  // towards zero
+  return t - (d < t);
+}
+
+// Where a pair starts its probe in the table of touching pairs: every field of the key mixed
+// in, the high bits taken.
+size_t pairSlot(uint64_t a, uint64_t b, uint32_t ea, uint32_t eb, size_t mask) {
+  uint64_t h = a * 0x9E3779B97F4A7C15ull ^ (b + (static_cast<uint64_t>(ea) << 32 | eb)) * 0xC2B2AE3D27D4EB4Full;
+  h ^= h >> 29;
+  h *= 0xBF58476D1CE4E5B9ull;
+  return static_cast<size_t>(h >> 32) & mask;
 }
 
 }  // namespace
+
+bool ContactDetector::wasTouching(const PairKey& k) const {
+  if (touching_.empty()) return false;
+  const size_t mask = touching_.size() - 1;
+  for (size_t s = pairSlot(k.a, k.b, k.ea, k.eb, mask);; s = (s + 1) & mask) {
+    const PairKey& t = touching_[s];
+    if (t.a == 0) return false;
+    if (t == k) return true;
+  }
+}
+
+// This frame's pairs become the table the next frame looks up.
+void ContactDetector::rememberTouching() {
+  size_t size = 16;
+  while (size < 2 * nowTouching_.size()) size *= 2;
+  touching_.assign(size, PairKey{});
+  const size_t mask = size - 1;
+  for (const PairKey& k : nowTouching_) {
+    size_t s = pairSlot(k.a, k.b, k.ea, k.eb, mask);
+    while (touching_[s].a != 0) s = (s + 1) & mask;
+    touching_[s] = k;
+  }
+}
 
 // A cell about twice a typical body, so most bodies sit in one to four cells. The size only
 // changes how many pairs are tried, never which are found. False when fewer than two bodies
@@ -40,37 +76,45 @@ bool ContactDetector::cellSize(float margin) {
 // the grid's cells, taken in the same order, meet bodies and outlines that lie together.
 void ContactDetector::spatialOrder() {
   const uint32_t n = static_cast<uint32_t>(bodies_.size());
+  // Each body's low cell, found once.
   int32_t loX = INT32_MAX, hiX = INT32_MIN, loY = INT32_MAX, hiY = INT32_MIN;
-  for (const Body& b : bodies_) {
+  for (Body& b : bodies_) {
     if (!b.boxed) continue;
-    const int32_t x = cellOf(b.minX, perCell_), y = cellOf(b.minY, perCell_);
-    loX = std::min(loX, x), hiX = std::max(hiX, x), loY = std::min(loY, y), hiY = std::max(hiY, y);
+    b.cellX = cellOf(b.minX, perCell_), b.cellY = cellOf(b.minY, perCell_);
+    loX = std::min(loX, b.cellX), hiX = std::max(hiX, b.cellX), loY = std::min(loY, b.cellY), hiY = std::max(hiY, b.cellY);
   }
   const int64_t width = int64_t{hiX} - loX + 1, cells = width * (int64_t{hiY} - loY + 1);
-  auto key = [&](const Body& b) -> uint64_t {
+  auto key = [&](uint32_t i) -> uint64_t {
+    const Body& b = bodies_[i];
     if (!b.boxed) return static_cast<uint64_t>(cells);
-    return static_cast<uint64_t>((int64_t{cellOf(b.minY, perCell_)} - loY) * width + (cellOf(b.minX, perCell_) - loX));
+    return static_cast<uint64_t>((int64_t{b.cellY} - loY) * width + (b.cellX - loX));
   };
   orig_.resize(n);
   if (cells <= 4 * int64_t{n} + 64) {
     // Few enough cells for one counting pass (stable: ties stay in scene order).
     bucketStarts_.assign(static_cast<size_t>(cells) + 2, 0);
-    for (const Body& b : bodies_) ++bucketStarts_[key(b) + 1];
+    for (uint32_t i = 0; i < n; ++i) ++bucketStarts_[key(i) + 1];
     for (size_t k = 0; k + 1 < bucketStarts_.size(); ++k) bucketStarts_[k + 1] += bucketStarts_[k];
-    for (uint32_t i = 0; i < n; ++i) orig_[bucketStarts_[key(bodies_[i])]++] = i;
+    for (uint32_t i = 0; i < n; ++i) orig_[bucketStarts_[key(i)]++] = i;
   } else {
     sortKeys_.resize(n);
-    for (uint32_t i = 0; i < n; ++i) sortKeys_[i] = {key(bodies_[i]), i};
+    for (uint32_t i = 0; i < n; ++i) sortKeys_[i] = {key(i), i};
     std::sort(sortKeys_.begin(), sortKeys_.end());
     for (uint32_t k = 0; k < n; ++k) orig_[k] = sortKeys_[k].second;
   }
+  // The gather reads the bodies in an order the memory cannot guess: each body is asked for
+  // well ahead of its turn, and its outline once the body is in.
+  constexpr uint32_t kAhead = 16, kNear = 8;
   sortedBodies_.resize(n);
-  sortedPoints_.clear();
+  sortedPoints_.resize(outlinePoints_.size());
+  uint32_t first = 0;
   for (uint32_t k = 0; k < n; ++k) {
+    if (k + kAhead < n) __builtin_prefetch(&bodies_[orig_[k + kAhead]]);
+    if (k + kNear < n) __builtin_prefetch(outlinePoints_.data() + bodies_[orig_[k + kNear]].first);
     Body b = bodies_[orig_[k]];
-    const uint32_t first = static_cast<uint32_t>(sortedPoints_.size());
-    sortedPoints_.insert(sortedPoints_.end(), outlinePoints_.begin() + b.first, outlinePoints_.begin() + b.first + b.count);
+    for (uint32_t p = 0; p < b.count; ++p) sortedPoints_[first + p] = outlinePoints_[b.first + p];
     b.first = first;
+    first += b.count;
     sortedBodies_[k] = b;
   }
   std::swap(bodies_, sortedBodies_);
@@ -84,22 +128,26 @@ void ContactDetector::findBoxedPairs(float margin) {
   const double perCell = perCell_;
 
   // A body covering many cells (a backdrop, a floor) is tried against every other instead.
+  // The others' spans of cells, and the field they cover.
   constexpr int64_t kMaxCells = 16;
-  cells_.clear();
   large_.clear();
+  size_t entries = 0;
+  int32_t loX = INT32_MAX, hiX = INT32_MIN, loY = INT32_MAX, hiY = INT32_MIN;
   for (uint32_t i = 0; i < bodies_.size(); ++i) {
-    const Body& b = bodies_[i];
+    Body& b = bodies_[i];
     if (!b.boxed) continue;
-    const float hiX = b.maxX + margin, hiY = b.maxY + margin;
-    const int32_t x0 = cellOf(b.minX, perCell), x1 = cellOf(hiX, perCell);
-    const int32_t y0 = cellOf(b.minY, perCell), y1 = cellOf(hiY, perCell);
-    if ((int64_t{x1} - x0 + 1) * (int64_t{y1} - y0 + 1) > kMaxCells) {
+    const int32_t x1 = cellOf(b.maxX + margin, perCell), y1 = cellOf(b.maxY + margin, perCell);
+    const int64_t w = int64_t{x1} - b.cellX + 1, h = int64_t{y1} - b.cellY + 1;
+    if (w * h > kMaxCells) {
+      b.large = true;
       large_.push_back(i);
       continue;
     }
-    for (int32_t y = y0; y <= y1; ++y)
-      for (int32_t x = x0; x <= x1; ++x) cells_.push_back({x, y, i, b.minX, hiX, b.minY, hiY});
+    b.spanX = static_cast<uint8_t>(w - 1), b.spanY = static_cast<uint8_t>(h - 1);
+    entries += static_cast<size_t>(w * h);
+    loX = std::min(loX, b.cellX), hiX = std::max(hiX, x1), loY = std::min(loY, b.cellY), hiY = std::max(hiY, y1);
   }
+  auto inGrid = [](const Body& b) { return b.boxed && !b.large; };
 
   // Widened boxes meet: exactly the sweep's test, in the same float sums.
   auto meet = [](float aLoX, float aHiX, float aLoY, float aHiY, float bLoX, float bHiX, float bLoY, float bHiY) {
@@ -110,29 +158,37 @@ void ContactDetector::findBoxedPairs(float margin) {
   // The cell entries bucketed in one counting pass, each entry holding its box, so a bucket is
   // read in one run. A bucket is a cell, row by row, when the field has few enough cells for
   // that (then the buckets are met in the bodies' order); else a hash of the cell.
-  int32_t loX = INT32_MAX, hiX = INT32_MIN, loY = INT32_MAX, hiY = INT32_MIN;
-  for (const CellEntry& e : cells_)
-    loX = std::min(loX, e.x), hiX = std::max(hiX, e.x), loY = std::min(loY, e.y), hiY = std::max(hiY, e.y);
-  const int64_t width = int64_t{hiX} - loX + 1, field = cells_.empty() ? 0 : width * (int64_t{hiY} - loY + 1);
-  const bool rows = field <= 4 * static_cast<int64_t>(cells_.size()) + 64;
+  const int64_t width = int64_t{hiX} - loX + 1, field = entries == 0 ? 0 : width * (int64_t{hiY} - loY + 1);
+  const bool rows = field <= 4 * static_cast<int64_t>(entries) + 64;
   size_t buckets = 16;
   if (rows) buckets = static_cast<size_t>(std::max<int64_t>(field, 1));
   else
-    while (buckets < 2 * cells_.size()) buckets *= 2;
+    while (buckets < 2 * entries) buckets *= 2;
   auto bucketOf = [&](int32_t x, int32_t y) {
     if (rows) return static_cast<size_t>((int64_t{y} - loY) * width + (int64_t{x} - loX));
     uint64_t h = (static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32 | static_cast<uint32_t>(y)) * 0x9E3779B97F4A7C15ull;
     return static_cast<size_t>((h ^ (h >> 31)) & (buckets - 1));
   };
+  // Each bucket's count, summed into where it ends; filled from the back, straight from the
+  // bodies (the entries come in body order within a bucket), each bucket's end comes down to
+  // its start.
   bucketStarts_.assign(buckets + 1, 0);
-  for (CellEntry& e : cells_) {
-    e.bucket = static_cast<uint32_t>(bucketOf(e.x, e.y));
-    ++bucketStarts_[e.bucket + 1];
+  for (const Body& b : bodies_) {
+    if (!inGrid(b)) continue;
+    for (int32_t y = b.cellY; y <= b.cellY + b.spanY; ++y)
+      for (int32_t x = b.cellX; x <= b.cellX + b.spanX; ++x) ++bucketStarts_[bucketOf(x, y)];
   }
   for (size_t k = 0; k < buckets; ++k) bucketStarts_[k + 1] += bucketStarts_[k];
-  byBucket_.resize(cells_.size());
-  bucketFill_.assign(bucketStarts_.begin(), bucketStarts_.end() - 1);
-  for (const CellEntry& e : cells_) byBucket_[bucketFill_[e.bucket]++] = e;
+  byBucket_.resize(entries);
+  for (uint32_t i = static_cast<uint32_t>(bodies_.size()); i-- > 0;) {
+    const Body& b = bodies_[i];
+    if (!inGrid(b)) continue;
+    const float loBX = b.minX, hiBX = b.maxX + margin, loBY = b.minY, hiBY = b.maxY + margin;
+    for (int32_t y = b.cellY + b.spanY; y >= b.cellY; --y)
+      for (int32_t x = b.cellX + b.spanX; x >= b.cellX; --x)
+        byBucket_[--bucketStarts_[bucketOf(x, y)]] = {x, y, i, loBX, hiBX, loBY, hiBY,
+                                                      static_cast<uint8_t>((x == b.cellX) | (y == b.cellY) << 1)};
+  }
   for (size_t k = 0; k < buckets; ++k) {
     const uint32_t end = bucketStarts_[k + 1];
     for (uint32_t s = bucketStarts_[k]; s + 1 < end; ++s) {
@@ -141,13 +197,14 @@ void ContactDetector::findBoxedPairs(float margin) {
         const CellEntry& b = byBucket_[t];
         if (b.x != a.x || b.y != a.y) continue;  // another cell in the same bucket
         if (!meet(a.loX, a.hiX, a.loY, a.hiY, b.loX, b.hiX, b.loY, b.hiY)) continue;
-        if (cellOf(std::max(a.loX, b.loX), perCell) != a.x || cellOf(std::max(a.loY, b.loY), perCell) != a.y) continue;
+        // The cell of the meeting's low corner is the later of the two low cells on each axis
+        // (the cell of a value only grows with it): this cell, when one of the two starts in it.
+        if ((a.low | b.low) != 3) continue;
         pair(a.body, b.body);
       }
     }
   }
   // Two large bodies meet once, from the first of them (large_ is in body order).
-  for (uint32_t i : large_) bodies_[i].large = true;
   for (uint32_t i : large_) {
     const Body& a = bodies_[i];
     for (uint32_t j = 0; j < bodies_.size(); ++j) {
@@ -163,7 +220,13 @@ void ContactDetector::detect(World& w) {
   bodies_.clear();
   outlinePoints_.clear();
   // The objects with shapes, in scene order: the bodies a walk over every active object finds.
-  for (ObjectId id : w.holding(World::Holding::Shape)) {
+  const std::vector<ObjectId>& holders = w.holding(World::Holding::Shape);
+  auto nearShape = [](const GameObject& g) {
+    if (g.shape) __builtin_prefetch(&*g.shape);
+  };
+  for (size_t h = 0; h < holders.size(); ++h) {
+    fetchAheadWhole(w, holders, h, nearShape);
+    const ObjectId id = holders[h];
     const GameObject* g = w.get(id);
     if (!g || !g->shape || !g->shape->enabled || g->destroyPending || !w.activeInHierarchy(id)) continue;
     Body b{};
@@ -219,6 +282,7 @@ void ContactDetector::detect(World& w) {
   // first, and the new contacts are told in scene order of their pairs, as if every pair
   // were tried in that order.
   nowTouching_.clear();
+  nowBodies_.clear();
   fresh_.clear();
   for (auto [i, j] : candidates_) {
     if (orig_[i] > orig_[j]) std::swap(i, j);
@@ -231,10 +295,21 @@ void ContactDetector::detect(World& w) {
       std::swap(k.ea, k.eb);
     }
     nowTouching_.push_back(k);
-    if (!std::binary_search(touching_.begin(), touching_.end(), k)) fresh_.push_back({orig_[i], orig_[j], bi.id, bj.id});
+    nowBodies_.emplace_back(i, j);
   }
-  std::sort(nowTouching_.begin(), nowTouching_.end());
-  std::swap(touching_, nowTouching_);
+  // Each pair's place in last frame's table is asked for a few pairs ahead.
+  constexpr size_t kAhead = 8;
+  const size_t mask = touching_.size() - 1;
+  for (size_t t = 0; t < nowTouching_.size(); ++t) {
+    if (t + kAhead < nowTouching_.size() && !touching_.empty()) {
+      const PairKey& k = nowTouching_[t + kAhead];
+      __builtin_prefetch(&touching_[pairSlot(k.a, k.b, k.ea, k.eb, mask)]);
+    }
+    if (wasTouching(nowTouching_[t])) continue;
+    const auto [i, j] = nowBodies_[t];
+    fresh_.push_back({orig_[i], orig_[j], bodies_[i].id, bodies_[j].id});
+  }
+  rememberTouching();
   std::sort(fresh_.begin(), fresh_.end(), [](const Fresh& x, const Fresh& y) { return x.i != y.i ? x.i < y.i : x.j < y.j; });
   for (const Fresh& f : fresh_) {
     const ObjectId a = f.a, b = f.b;
