@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
-#include <fstream>
 
 #include "platform/load/assets.h"
 #include "platform/render/raster/image.h"
@@ -42,23 +40,6 @@ void bleedEdges(std::vector<uint32_t>& px, int w, int h) {
       p = sum[2] / n << 16 | sum[1] / n << 8 | sum[0] / n;
     }
   }
-}
-
-// A PNG's size from its header; false when the file does not start as a PNG does.
-bool pngSize(const std::string& path, int& w, int& h) {
-  unsigned char head[24];
-  std::ifstream in(path, std::ios::binary);
-  if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return false;
-  static const unsigned char kStart[16] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
-  if (std::memcmp(head, kStart, sizeof kStart) != 0) return false;
-  auto be32 = [&head](int at) {
-    return uint32_t{head[at]} << 24 | uint32_t{head[at + 1]} << 16 | uint32_t{head[at + 2]} << 8 | head[at + 3];
-  };
-  const uint32_t w32 = be32(16), h32 = be32(20);
-  if (w32 == 0 || h32 == 0 || w32 > (1u << 20) || h32 > (1u << 20)) return false;
-  w = static_cast<int>(w32);
-  h = static_cast<int>(h32);
-  return true;
 }
 
 // Art shrunk by `scale` as the software path resizes it (through premultiplied alpha, so edges
@@ -111,12 +92,12 @@ bool naturalPixels(const std::string& path, TexturePixels& out, std::string& err
 
 }  // namespace
 
-bool texturePixels(const std::string& path, float scale, TexturePixels& out, std::string& error) {
+bool texturePixels(const ImageInfo& image, float scale, TexturePixels& out, std::string& error) {
   out = TexturePixels{};
-  int w = 0, h = 0;
+  const int w = image.width, h = image.height;
   // Only art that shrinks goes through premultiplied alpha; the rest keeps its exact colours.
-  const bool shrinks = pngSize(path, w, h) && (std::lround(w * scale) < w || std::lround(h * scale) < h);
-  if (!(shrinks ? shrunkPixels(path, scale, out, error) : naturalPixels(path, out, error))) return false;
+  const bool shrinks = std::lround(w * scale) < w || std::lround(h * scale) < h;
+  if (!(shrinks ? shrunkPixels(image.path, scale, out, error) : naturalPixels(image.path, out, error))) return false;
   bleedEdges(out.px, out.w, out.h);
   out.opaque = std::all_of(out.px.begin(), out.px.end(), [](uint32_t v) { return (v >> 24) == 255; });
   return true;
@@ -196,7 +177,7 @@ SDL_Texture* TextureCache::load(int index, Entry& e) {
   const std::string& path = info->path;
   TexturePixels px;
   std::string err;
-  if (!texturePixels(path, scale_, px, err)) {
+  if (!texturePixels(*info, scale_, px, err)) {
     fail("draw: " + err + "; the sprite will not be drawn");
     return nullptr;
   }

@@ -16,6 +16,7 @@ struct SDL_Texture;
 namespace rt {
 
 class AssetCatalog;
+struct ImageInfo;
 struct RenderList;
 
 // A picture ready for upload: straight-alpha ARGB8888 words, rows `w` apart, the colour of
@@ -27,11 +28,11 @@ struct TexturePixels {
   bool opaque = false;  // every pixel has alpha 255
 };
 
-// Decode the PNG at `path` at `scale` (at most 1). Art that shrinks is decoded as the software
+// Decode catalogue image `image` (its size as the catalogue knows it) at `scale` (at most 1). Art that shrinks is decoded as the software
 // path decodes it, our palette art row by row straight to its drawn size (no full-size copy
 // unless it shrinks to half or less); art that keeps its size is as the file has it. False
 // with `error` naming the file.
-bool texturePixels(const std::string& path, float scale, TexturePixels& out, std::string& error);
+bool texturePixels(const ImageInfo& image, float scale, TexturePixels& out, std::string& error);
 
 class TextureCache {
  public:

@@ -163,17 +163,17 @@ TEST(TexturePixels, AreThePictureAtItsDrawnSizeInStraightAlpha) {
     for (float scale : {1.0f, 0.75f, 0.5f, 0.3f}) {
       SCOPED_TRACE(std::string(file) + " at " + std::to_string(scale));
       const std::string path = dir + file;
-      TexturePixels t;
       std::string error;
-      ASSERT_TRUE(texturePixels(path, scale, t, error)) << error;
+      std::vector<unsigned char> rgba;
+      int w = 0, h = 0;
+      ASSERT_TRUE(raster::decodePngRgba(path, rgba, w, h, error)) << error;
+      TexturePixels t;
+      ASSERT_TRUE(texturePixels(ImageInfo{path, w, h}, scale, t, error)) << error;
       ASSERT_EQ(t.px.size(), static_cast<size_t>(t.w) * t.h);
       raster::Image want;
       ASSERT_TRUE(raster::decodePng(path, scale, want, error)) << error;
       ASSERT_EQ(t.w, want.width);
       ASSERT_EQ(t.h, want.height);
-      std::vector<unsigned char> rgba;
-      int w = 0, h = 0;
-      ASSERT_TRUE(raster::decodePngRgba(path, rgba, w, h, error)) << error;
       const bool natural = t.w == w && t.h == h;
       bool opaque = true;
       for (int y = 0; y < t.h; ++y) {
@@ -204,11 +204,13 @@ TEST(TexturePixels, AreThePictureAtItsDrawnSizeInStraightAlpha) {
 
 // Clear pixels keep alpha 0 and take the mean colour of the visible pixels around them.
 TEST(TexturePixels, ClearEdgesTakeTheirNeighboursColour) {
-  TexturePixels t;
+  const std::string path = std::string(COOKGAME_TEST_DIR) + "/fixtures/backend/assets/art/disc.png";
   std::string error;
-  ASSERT_TRUE(texturePixels(std::string(COOKGAME_TEST_DIR) + "/fixtures/backend/assets/art/disc.png", 0.75f, t,
-                            error))
-      << error;
+  std::vector<unsigned char> rgba;
+  int w = 0, h = 0;
+  ASSERT_TRUE(raster::decodePngRgba(path, rgba, w, h, error)) << error;
+  TexturePixels t;
+  ASSERT_TRUE(texturePixels(ImageInfo{path, w, h}, 0.75f, t, error)) << error;
   int bled = 0;
   for (int y = 0; y < t.h; ++y) {
     for (int x = 0; x < t.w; ++x) {
