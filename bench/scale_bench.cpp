@@ -9,8 +9,8 @@
 //   walk       the anchor: one bare walk over the objects of the objects sweep, which every
 //              per-frame pass over the scene pays at least once (its growth is the memory's)
 // It prints the cost per item per frame and how much it grew from 1k to 100k (linear is 1x).
-// Plain timing of whole engine frames on a fixed step; each size runs frames until a
-// third of a second has passed (at least two), so the slow sizes stay short.
+// Plain timing of whole engine frames on a fixed step; each size runs five batches of frames,
+// each until 0.15 s has passed (at least two frames), so the slow sizes stay short.
 //   scale_bench [--only SWEEP] [SIZES...]
 #include <algorithm>
 #include <chrono>
@@ -35,8 +35,8 @@
 namespace {
 
 constexpr double kDt = 1.0 / 60;
-constexpr double kMinSeconds = 1.0 / 3;
-constexpr int kMinFrames = 2, kMaxFrames = 240;
+constexpr double kMinSeconds = 0.15;
+constexpr int kMinFrames = 2, kMaxFrames = 240, kBatches = 5;
 constexpr int kW = 1280, kH = 720;
 
 double now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
@@ -201,15 +201,21 @@ Scene walk(int n) {
   return s;
 }
 
-// Microseconds per frame of the measured part of `step`.
+// Microseconds per frame of the measured part of `step`: the median of a few batches, so one
+// batch that another process or a frequency change disturbed does not decide the figure.
 double perFrameUs(Scene& s) {
-  int frames = 0;
-  double spent = 0;
-  while (frames < kMinFrames || (spent < kMinSeconds && frames < kMaxFrames)) {
-    spent += s.step();
-    ++frames;
+  std::vector<double> batches;
+  for (int b = 0; b < kBatches; ++b) {
+    int frames = 0;
+    double spent = 0;
+    while (frames < kMinFrames || (spent < kMinSeconds && frames < kMaxFrames)) {
+      spent += s.step();
+      ++frames;
+    }
+    batches.push_back(spent * 1e6 / frames);
   }
-  return spent * 1e6 / frames;
+  std::nth_element(batches.begin(), batches.begin() + kBatches / 2, batches.end());
+  return batches[kBatches / 2];
 }
 
 }  // namespace
