@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/base/ids.h"
+#include "platform/base/large_pages.h"
 
 namespace rt {
 
@@ -59,7 +60,7 @@ class SlotPool {
   auto end() const { return slots_.end(); }
 
  private:
-  std::vector<Slot> slots_;
+  std::vector<Slot, LargeAllocator<Slot>> slots_;  // a huge scene's pool gets huge pages
   std::vector<uint32_t> free_;
 };
 

@@ -16,11 +16,25 @@ World::~World() {
   for (auto& slot : components_) slot.value.c.reset();
   for (auto& slot : objects_)
     if (slot.value) slot.value->~GameObject();
+  for (size_t i = 0; i < blocks_.size() && i < kHeapBlocks; ++i) delete blocks_[i];
+  for (Block* c : chunks_) largeFree(c, kBlocksPerChunk * sizeof(Block), alignof(Block));
 }
 
 GameObject* World::place(uint32_t index) {
   // A new block is left unset: objects are built in place.
-  while (index / kBlock >= blocks_.size()) blocks_.push_back(std::unique_ptr<Block>(new Block));
+  while (index / kBlock >= blocks_.size()) {
+    const size_t b = blocks_.size();
+    if (b < kHeapBlocks) {
+      blocks_.push_back(new Block);
+      continue;
+    }
+    if ((b - kHeapBlocks) % kBlocksPerChunk == 0) {
+      blocks_.reserve(blocks_.size() + kBlocksPerChunk);  // a failed push leaves no chunk unowned
+      chunks_.reserve(chunks_.size() + 1);
+      chunks_.push_back(static_cast<Block*>(largeAllocate(kBlocksPerChunk * sizeof(Block), alignof(Block))));
+    }
+    blocks_.push_back(chunks_.back() + (b - kHeapBlocks) % kBlocksPerChunk);
+  }
   return reinterpret_cast<GameObject*>(blocks_[index / kBlock]->bytes) + index % kBlock;
 }
 

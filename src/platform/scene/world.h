@@ -14,6 +14,7 @@
 #include "platform/scene/parts/camera.h"
 #include "platform/scene/component.h"
 #include "platform/base/ids.h"
+#include "platform/base/large_pages.h"
 #include "platform/base/math.h"
 #include "platform/base/slot_pool.h"
 #include "platform/base/timeline.h"
@@ -249,9 +250,15 @@ class World {
   struct Block {
     alignas(GameObject) std::byte bytes[kBlock * sizeof(GameObject)];
   };
+  // The first blocks come from the heap one at a time, as any real scene's do; past those, a
+  // huge scene's blocks are carved from chunks of a huge page each.
+  static constexpr size_t kHeapBlocks = 32;
+  static constexpr size_t kBlocksPerChunk = kLargePage / sizeof(Block);
+  static_assert(kBlocksPerChunk >= 1);
   GameObject* place(uint32_t index);
   SlotPool<GameObject*> objects_;
-  std::vector<std::unique_ptr<Block>> blocks_;
+  std::vector<Block*> blocks_;   // never moved; the first kHeapBlocks owned one by one
+  std::vector<Block*> chunks_;   // each kBlocksPerChunk blocks, from largeAllocate
   SlotPool<ComponentSlot> components_;
   std::vector<ObjectId> rootOrder_;
   std::vector<ComponentId> unstarted_;

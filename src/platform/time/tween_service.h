@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/base/ids.h"
+#include "platform/base/large_pages.h"
 #include "platform/base/math.h"
 #include "platform/base/slot_pool.h"
 #include "platform/base/timeline.h"
@@ -176,9 +177,9 @@ class TweenService final : private World::Lag {
 
   World& world_;
   Timeline& timeline_;
-  std::vector<Run> runs_, runsScratch_;
+  std::vector<Run, LargeAllocator<Run>> runs_, runsScratch_;
   SlotPool<Slot> slots_;
-  std::vector<Target> targets_;  // by object slot index
+  std::vector<Target, LargeAllocator<Target>> targets_;  // by object slot index
   std::vector<TweenId> delayed_;  // delayed tweens that have not taken their from-value yet
   size_t live_ = 0;
   size_t ended_ = 0;  // runs_ entries waiting to be dropped
