@@ -3,6 +3,7 @@
 // told apart from the slot's next tenant; freed slots are reused last-freed first.
 #pragma once
 #include <cassert>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -11,10 +12,11 @@
 
 namespace rt {
 
-template <class T>
+// `Align` (when above the natural one) lets a pool whose slots fit a cache line keep each on one.
+template <class T, size_t Align = 1>
 class SlotPool {
  public:
-  struct Slot {
+  struct alignas(T) alignas(uint32_t) alignas(Align) Slot {
     T value{};
     uint32_t generation = 1;
     bool live = false;

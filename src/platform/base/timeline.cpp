@@ -6,11 +6,11 @@
 
 namespace rt {
 
-EventId Timeline::scheduleAt(double at, uint64_t owner, std::function<void()> fn) {
-  return push(at, nextSerial(), owner, std::move(fn));
+EventId Timeline::scheduleAt(double at, uint64_t owner, std::function<void()> fn, uint32_t tag) {
+  return push(at, nextSerial(), owner, std::move(fn), tag);
 }
 
-EventId Timeline::push(double at, uint64_t serial, uint64_t owner, std::function<void()> fn) {
+EventId Timeline::push(double at, uint64_t serial, uint64_t owner, std::function<void()> fn, uint32_t tag) {
   assert(!(at < now_) && "timeline: an event scheduled in the past (it runs now)");
   if (at < now_) at = now_;
   const uint32_t index = slots_.acquire();
@@ -18,9 +18,10 @@ EventId Timeline::push(double at, uint64_t serial, uint64_t owner, std::function
   s.fn = std::move(fn);
   s.owner = owner;
   s.serial = serial;
+  s.tag = tag;
   ++live_;
   const uint32_t generation = slots_[index].generation;
-  insert(Item{at, index});
+  insert(Item{at, index, tag});
   return EventId{index, generation};
 }
 
@@ -34,7 +35,7 @@ int64_t Timeline::bucketOf(double at) {
 void Timeline::insert(Item item) {
   const int64_t bucket = bucketOf(item.at);
   if (bucket <= current_) {
-    heapPush(near_, item);
+    heapPush(late_, item);
   } else if (bucket - current_ < kRing) {
     ring_[static_cast<size_t>(bucket & (kRing - 1))].push_back(item);
     ++inRing_;
@@ -44,15 +45,16 @@ void Timeline::insert(Item item) {
 }
 
 void Timeline::moveForward(int64_t bucket) {
-  // Only empty buckets lie between the current one and `bucket`, and near_ is empty.
+  // Only empty buckets lie between the current one and `bucket`, and nothing near is left.
   const int64_t passed = bucket - current_;
   current_ = bucket;
+  near_.clear();
+  nearAt_ = 0;
   if (passed < kRing) {
     std::vector<Item>& b = ring_[static_cast<size_t>(bucket & (kRing - 1))];
     if (!b.empty()) {
       inRing_ -= b.size();
       near_.swap(b);  // b keeps near_'s empty storage for later
-      // In order, it is a heap already.
       std::sort(near_.begin(), near_.end(), [this](const Item& x, const Item& y) { return before(x, y); });
     }
   }
@@ -64,7 +66,7 @@ void Timeline::moveForward(int64_t bucket) {
 }
 
 bool Timeline::fill(int64_t limit) {
-  while (near_.empty()) {
+  while (nearEmpty()) {
     if (current_ >= limit) return false;
     // The next bucket that holds anything, or `limit` when none does before it.
     int64_t next;
@@ -78,6 +80,11 @@ bool Timeline::fill(int64_t limit) {
     moveForward(next);
   }
   return true;
+}
+
+void Timeline::popFront() {
+  if (frontIsLate()) heapPop(late_);
+  else ++nearAt_;
 }
 
 void Timeline::heapPush(std::vector<Item>& heap, Item item) {
@@ -119,8 +126,9 @@ EventId Timeline::reschedule(EventId id, double at) {
   Slot& old = slots_[id.index].value;
   std::function<void()> fn = std::move(old.fn);
   const uint64_t owner = old.owner, serial = old.serial;
+  const uint32_t tag = old.tag;
   cancel(id);
-  return push(at, serial, owner, std::move(fn));
+  return push(at, serial, owner, std::move(fn), tag);
 }
 
 void Timeline::cancel(EventId id) {
@@ -145,11 +153,12 @@ size_t Timeline::pendingCount() const { return live_; }
 bool Timeline::advanceTo(double target, const std::function<void(double)>& beforeEach, size_t limit) {
   size_t ran = 0;
   const int64_t last = bucketOf(target);
-  while (fill(last) && near_.front().at <= target) {
-    const Item item = near_.front();
+  while (fill(last)) {
+    const Item item = frontIsLate() ? late_.front() : near_[nearAt_];
+    if (item.at > target) break;
     if (!slots_[item.index].live) {
       // Cancelled: its slot is free once its queue entry is gone.
-      heapPop(near_);
+      popFront();
       slots_.recycle(item.index);
       continue;
     }
@@ -157,8 +166,14 @@ bool Timeline::advanceTo(double target, const std::function<void(double)>& befor
       lastRan_ = ran;
       return false;  // still due, left for later
     }
-    heapPop(near_);
+    popFront();
     ++ran;
+    // What the next few will touch starts on its way while this one runs.
+    const size_t left = near_.size() - nearAt_;
+    if (left > 1) __builtin_prefetch(&slots_[near_[nearAt_ + 1].index]);
+    if (lookAhead_)
+      for (uint32_t d = 1; d <= kLookAhead && d <= left; ++d)
+        if (const uint32_t tag = near_[nearAt_ + d - 1].tag) lookAhead_->ahead(tag, d);
     if (item.at > now_) now_ = item.at;
     if (beforeEach) beforeEach(now_);
     std::function<void()> fn = std::move(slots_[item.index].value.fn);

@@ -163,6 +163,10 @@ class World {
     auto& s = objects_[id.index];
     return s.generation == id.generation ? s.value : nullptr;
   }
+  // Starts fetching the slot that peek will read, for a lookup coming soon.
+  void prefetchSlot(ObjectId id) const {
+    if (id.index < objects_.size()) __builtin_prefetch(&objects_[id.index]);
+  }
   const GameObject* get(ObjectId id) const { return const_cast<World*>(this)->get(id); }
   Obj handle(ObjectId id) { return Obj(this, id); }
   Obj find(const std::string& name) const;        // exact name, first in scene order, active or not

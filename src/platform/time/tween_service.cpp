@@ -51,9 +51,13 @@ TweenHandle& TweenHandle::onComplete(const Component* owner, std::function<void(
 
 TweenService::TweenService(World& world, Timeline& timeline) : world_(world), timeline_(timeline) {
   world_.addDestroyListener([this](ObjectId id) { kill(Obj(&world_, id)); });
+  timeline_.setLookAhead(this);
 }
 
-TweenService::~TweenService() { endLag(); }
+TweenService::~TweenService() {
+  endLag();
+  if (timeline_.lookAhead() == this) timeline_.setLookAhead(nullptr);
+}
 
 TweenHandle TweenService::startVec(Obj o, Prop p, Vec3 to, double seconds) {
   const float v[4] = {to.x, to.y, to.z, 0};
@@ -124,7 +128,7 @@ TweenHandle TweenService::start(Obj o, Prop p, const float* to, double seconds) 
   // Caught up above (or it had nothing to catch up); the new tween is taken at this instant.
   t.synced = lagEpoch_;
 
-  s.done = timeline_.scheduleAt(now + seconds, 0, [this, index, gen] { complete(index, gen); });
+  s.done = timeline_.scheduleAt(now + seconds, 0, [this, index, gen] { complete(index, gen); }, index + 1);
   return TweenHandle(this, TweenId{index, gen});
 }
 
@@ -329,6 +333,30 @@ void TweenService::atInstant(double t) {
     catchUp(id);
     return runs_[slots_[d.index].value.run].started;
   });
+}
+
+void TweenService::ahead(uint32_t tag, uint32_t distance) {
+  const uint32_t index = tag - 1;
+  if (index >= slots_.size()) return;
+  const auto& s = slots_[index];
+  if (distance >= 4) {
+    __builtin_prefetch(&s);
+    __builtin_prefetch(reinterpret_cast<const char*>(&s) + sizeof(s) - 1);
+    return;
+  }
+  const uint32_t run = s.value.run;
+  if (run >= runs_.size()) return;
+  if (distance == 3) {
+    __builtin_prefetch(&runs_[run]);
+    return;
+  }
+  const ObjectId id = runs_[run].target;
+  if (distance == 2) {
+    world_.prefetchSlot(id);
+    if (id.index < targets_.size()) __builtin_prefetch(&targets_[id.index]);
+    return;
+  }
+  if (const GameObject* go = world_.peek(id)) __builtin_prefetch(&go->parent, 1);
 }
 
 TweenService::Target* TweenService::target(ObjectId id) {

@@ -48,7 +48,7 @@ class TweenHandle {
 // The one easing every tween uses.
 float easeOut(float t);
 
-class TweenService final : private World::Lag {
+class TweenService final : private World::Lag, private Timeline::LookAhead {
  public:
   // Registers with the world, so a destroyed object takes its tweens along.
   TweenService(World& world, Timeline& timeline);
@@ -169,6 +169,9 @@ class TweenService final : private World::Lag {
   void write(const Run& r, GameObject& go, float k);
   Target* target(ObjectId id);
   void catchUp(ObjectId id) override;  // the object's own tweens to the lag instant, in start order
+  // A completion a few events from its turn: what it will touch is fetched in steps, each
+  // from what the step before brought in (its slot, then its run, then target and object).
+  void ahead(uint32_t tag, uint32_t distance) override;
   bool isCoupled(const Run& r);
   void squeezeAndSort(bool byObject);
   void reorder();
