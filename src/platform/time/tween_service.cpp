@@ -281,10 +281,12 @@ void TweenService::applyAt(double t) {
   Run* runs = runs_.data();
   const size_t n = runs_.size();
   // Tweens started in any order reach their objects all over memory: ask for each object's
-  // transform a few runs ahead of its turn.
-  constexpr size_t kAhead = 8;
+  // slot well ahead of its turn, then (once the slot is in) for its transform.
+  constexpr size_t kAhead = 32;
   size_t w = 0;
   for (size_t i = 0; i < n; ++i) {
+    if (i + 4 * kAhead < n) __builtin_prefetch(&runs[i + 4 * kAhead]);
+    if (i + 2 * kAhead < n) world_.prefetchSlot(runs[i + 2 * kAhead].target);
     if (i + kAhead < n)
       if (const GameObject* ahead = world_.peek(runs[i + kAhead].target)) __builtin_prefetch(&ahead->parent, 1);
     Run& r = runs[i];
