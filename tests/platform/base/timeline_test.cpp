@@ -134,6 +134,40 @@ TEST(Timeline, RescheduleKeepsTieOrder) {
 // callbacks due at once, in the same frame and much later, ties on the instant, cancels and
 // reschedules, advanced a frame at a time and sometimes in long strides. Every item runs once,
 // in instant then schedule order, at its own instant.
+// Before each item runs, the look-ahead hears the tags of the next ones in the order they will
+// run; a moved item keeps its tag, and an item without one is passed over.
+TEST(Timeline, LookAheadHearsTheComingTagsInRunOrder) {
+  struct Heard : rt::Timeline::LookAhead {
+    std::vector<std::pair<uint32_t, uint32_t>> tags;  // (tag, distance)
+    void ahead(uint32_t tag, uint32_t distance) override { tags.emplace_back(tag, distance); }
+  } heard;
+  rt::Timeline tl;
+  tl.setLookAhead(&heard);
+  std::vector<std::vector<std::pair<uint32_t, uint32_t>>> perItem;
+  auto item = [&] {
+    perItem.push_back(heard.tags);
+    heard.tags.clear();
+  };
+  // A bucket ahead of the current one, so it is sorted once it comes up.
+  tl.scheduleAt(1.003, 0, item, 3);
+  tl.scheduleAt(1.001, 0, item, 1);
+  const rt::EventId moved = tl.scheduleAt(1.0001, 0, item, 9);
+  tl.scheduleAt(1.002, 0, item);  // untagged
+  tl.scheduleAt(1.004, 0, item, 4);
+  tl.scheduleAt(1.005, 0, item, 5);
+  tl.scheduleAt(1.006, 0, item, 6);
+  tl.reschedule(moved, 1.0035);
+  tl.advanceTo(1.01);
+  using V = std::vector<std::pair<uint32_t, uint32_t>>;
+  ASSERT_EQ(perItem.size(), 7u);
+  EXPECT_EQ(perItem[0], (V{{3, 2}, {9, 3}, {4, 4}}));  // the next is the untagged one
+  EXPECT_EQ(perItem[1], (V{{3, 1}, {9, 2}, {4, 3}, {5, 4}}));
+  EXPECT_EQ(perItem[2], (V{{9, 1}, {4, 2}, {5, 3}, {6, 4}}));
+  EXPECT_EQ(perItem[4], (V{{5, 1}, {6, 2}}));
+  EXPECT_TRUE(perItem[6].empty());
+  tl.setLookAhead(nullptr);
+}
+
 TEST(Timeline, LongRunsMatchASortedModel) {
   rt::Timeline tl;
   uint32_t seed = 12345;

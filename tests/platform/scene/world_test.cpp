@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 
 #include "support/test_engine.h"
@@ -119,6 +120,33 @@ TEST(WorldDestroy, ObjectsKeepTheirPlaceAndAReusedPlaceStartsFresh) {
   for (int i = 0; i < 700; i += 2) EXPECT_FALSE(objs[i].valid());
   EXPECT_EQ(w.objectCount(), 350u + 700u + 700u);
   EXPECT_EQ(w.sceneOrder().size(), w.objectCount());
+}
+
+// A scene far past what any level holds: its later objects come from large chunks, and every
+// object still has a place of its own that never moves.
+TEST(WorldDestroy, AHugeSceneKeepsEveryObjectInItsOwnPlace) {
+  TestEngine t;
+  World& w = t.world();
+  constexpr int kMany = 3 * 8192 + 300;  // past the one-by-one blocks, into a third chunk
+  std::vector<Obj> objs;
+  std::vector<GameObject*> places;
+  for (int i = 0; i < kMany; ++i) {
+    objs.push_back(w.create("o"));
+    places.push_back(w.get(objs.back().id()));
+    places.back()->localPos.x = static_cast<float>(i);
+  }
+  std::vector<uintptr_t> sorted;
+  for (GameObject* g : places) sorted.push_back(reinterpret_cast<uintptr_t>(g));
+  std::sort(sorted.begin(), sorted.end());
+  for (size_t i = 1; i < sorted.size(); ++i) ASSERT_GE(sorted[i] - sorted[i - 1], sizeof(GameObject));
+  for (int i = 0; i < kMany; i += 3) w.destroy(objs[i]);
+  w.flushDestroyed();
+  for (int i = 0; i < kMany / 3; ++i) w.create("again");
+  for (int i = 0; i < kMany; ++i) {
+    if (i % 3 == 0) continue;
+    ASSERT_EQ(w.get(objs[i].id()), places[i]);
+    ASSERT_EQ(places[i]->localPos.x, static_cast<float>(i));
+  }
 }
 
 TEST(WorldRemoveComponent, GoneFromLookupsAtOnceAndItsDelayedCallsCancelled) {
