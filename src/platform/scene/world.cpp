@@ -25,7 +25,9 @@ GameObject* World::place(uint32_t index) {
   while (index / kBlock >= blocks_.size()) {
     const size_t b = blocks_.size();
     if (b < kHeapBlocks) {
-      blocks_.push_back(new Block);
+      std::unique_ptr<Block> block(new Block);
+      blocks_.push_back(block.get());
+      block.release();  // owned by blocks_ from here on
       continue;
     }
     if ((b - kHeapBlocks) % kBlocksPerChunk == 0) {
