@@ -9,8 +9,9 @@
 //   walk       the anchor: one bare walk over the objects of the objects sweep, which every
 //              per-frame pass over the scene pays at least once (its growth is the memory's)
 // It prints the cost per item per frame and how much it grew from 1k to 100k (linear is 1x).
-// Plain timing of whole engine frames on a fixed step; each size runs five batches of frames,
-// each until 0.15 s has passed (at least two frames), so the slow sizes stay short.
+// Plain timing of whole engine frames on a fixed step; each size runs a warm-up batch, then five
+// batches of frames, each until 0.15 s has passed (at least two frames), so the slow sizes stay
+// short.
 //   scale_bench [--only SWEEP] [SIZES...]
 #include <algorithm>
 #include <chrono>
@@ -205,14 +206,14 @@ Scene walk(int n) {
 // batch that another process or a frequency change disturbed does not decide the figure.
 double perFrameUs(Scene& s) {
   std::vector<double> batches;
-  for (int b = 0; b < kBatches; ++b) {
+  for (int b = -1; b < kBatches; ++b) {
     int frames = 0;
     double spent = 0;
     while (frames < kMinFrames || (spent < kMinSeconds && frames < kMaxFrames)) {
       spent += s.step();
       ++frames;
     }
-    batches.push_back(spent * 1e6 / frames);
+    if (b >= 0) batches.push_back(spent * 1e6 / frames);  // the first batch only warms up
   }
   std::nth_element(batches.begin(), batches.begin() + kBatches / 2, batches.end());
   return batches[kBatches / 2];
