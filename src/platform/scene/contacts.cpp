@@ -6,6 +6,10 @@
 #include <limits>
 #include <span>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/scene/active_walk.h"
 #include "platform/scene/world.h"
 
@@ -32,6 +36,68 @@ size_t pairSlot(uint64_t a, uint64_t b, uint32_t ea, uint32_t eb, size_t mask) {
   h ^= h >> 29;
   h *= 0xBF58476D1CE4E5B9ull;
   return static_cast<size_t>(h >> 32) & mask;
+}
+
+// Whether an edge normal of `a` parts the two, as outlinesOverlap asks it of outlines of four
+// corners (every box): the same float sums, but every axis tried and their verdicts joined
+// without a branch, as which axis parts a pair (if any) is anyone's guess in a big scene.
+// Where the processor has four-wide floats, the four axes go side by side: each lane does
+// what the one-axis loop does, the minimum and maximum keeping the running value over a NaN
+// as std::min and std::max do.
+#if defined(__SSE2__)
+bool separatedByAxesOf4(const Vec2* a, const Vec2* b) {
+  static_assert(sizeof(Vec2) == 2 * sizeof(float));
+  const __m128 a01 = _mm_loadu_ps(&a[0].x), a23 = _mm_loadu_ps(&a[2].x);
+  const __m128 ax = _mm_shuffle_ps(a01, a23, _MM_SHUFFLE(2, 0, 2, 0)), ay = _mm_shuffle_ps(a01, a23, _MM_SHUFFLE(3, 1, 3, 1));
+  // Edge i runs from corner i to corner i + 1; its normal is (-e.y, e.x).
+  const __m128 ex = _mm_sub_ps(_mm_shuffle_ps(ax, ax, _MM_SHUFFLE(0, 3, 2, 1)), ax);
+  const __m128 ey = _mm_sub_ps(_mm_shuffle_ps(ay, ay, _MM_SHUFFLE(0, 3, 2, 1)), ay);
+  const __m128 axisX = _mm_xor_ps(ey, _mm_set1_ps(-0.0f)), axisY = ex;
+  auto project = [&](const Vec2* p, __m128& lo, __m128& hi) {
+    lo = _mm_set1_ps(std::numeric_limits<float>::max());
+    hi = _mm_set1_ps(-std::numeric_limits<float>::max());
+    for (size_t k = 0; k < 4; ++k) {
+      const __m128 d = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(p[k].x), axisX), _mm_mul_ps(_mm_set1_ps(p[k].y), axisY));
+      lo = _mm_min_ps(d, lo);  // d when d < lo, else lo
+      hi = _mm_max_ps(d, hi);  // d when d > hi, else hi
+    }
+  };
+  __m128 minA, maxA, minB, maxB;
+  project(a, minA, maxA);
+  project(b, minB, maxB);
+  const __m128 zero = _mm_setzero_ps();
+  const __m128 axisAt = _mm_or_ps(_mm_cmpneq_ps(axisX, zero), _mm_cmpneq_ps(axisY, zero));
+  const __m128 apart = _mm_or_ps(_mm_cmplt_ps(maxA, minB), _mm_cmplt_ps(maxB, minA));
+  return _mm_movemask_ps(_mm_and_ps(axisAt, apart)) != 0;
+}
+#else
+bool separatedByAxesOf4(const Vec2* a, const Vec2* b) {
+  bool separated = false;
+  for (size_t i = 0; i < 4; ++i) {
+    const Vec2 e = a[(i + 1) % 4] - a[i];
+    const Vec2 axis{-e.y, e.x};
+    float minA = std::numeric_limits<float>::max(), maxA = -minA;
+    float minB = minA, maxB = -minA;
+    for (size_t k = 0; k < 4; ++k) {
+      const float d = a[k].x * axis.x + a[k].y * axis.y;
+      minA = std::min(minA, d);
+      maxA = std::max(maxA, d);
+    }
+    for (size_t k = 0; k < 4; ++k) {
+      const float d = b[k].x * axis.x + b[k].y * axis.y;
+      minB = std::min(minB, d);
+      maxB = std::max(maxB, d);
+    }
+    const bool axisAt = axis.x != 0 || axis.y != 0;
+    separated |= axisAt & ((maxA < minB) | (maxB < minA));
+  }
+  return separated;
+}
+#endif
+
+bool outlinesMeet(std::span<const Vec2> a, std::span<const Vec2> b) {
+  if (a.size() == 4 && b.size() == 4) return !(separatedByAxesOf4(a.data(), b.data()) | separatedByAxesOf4(b.data(), a.data()));
+  return outlinesOverlap(a, b);
 }
 
 }  // namespace
@@ -319,7 +385,7 @@ void ContactDetector::detect(World& w) {
     if (orig_[i] > orig_[j]) std::swap(i, j);
     const Body& bi = bodies_[i];
     const Body& bj = bodies_[j];
-    if (!outlinesOverlap(outline(bi), outline(bj))) continue;
+    if (!outlinesMeet(outline(bi), outline(bj))) continue;
     PairKey k{packId(bi.id), packId(bj.id), bi.epoch, bj.epoch};
     if (k.a > k.b) {
       std::swap(k.a, k.b);

@@ -110,6 +110,33 @@ TEST(ContactGrid, EveryPairIsFoundWhateverEachBodyReaches) {
          spot(o, r, 0);
        },
        [&](Obj o, size_t, Rng& r) { spot(o, r, 0); }},
+      // Corners on a lattice, so edges and corners meet exactly; some repeated (an edge of no
+      // length), some in a line, some crossed (a bow tie): the exact test must say what the
+      // shapes' own test says of every pair of four corners, proper boxes or not.
+      {"four corners of every kind",
+       [&](Obj o, size_t i, Rng& r) {
+         auto corner = [&r] { return Vec2{static_cast<float>(r.next() % 5) * 0.25f, static_cast<float>(r.next() % 5) * 0.25f}; };
+         if (i % 3 == 0) o.addBoxShape({0.5f, 0.5f});
+         else if (i % 3 == 1) o.addPolygonShape({corner(), corner(), corner(), corner()});
+         else {
+           const Vec2 c = corner();
+           o.addPolygonShape({c, {c.x + 0.5f, c.y}, {c.x + 0.5f, c.y + 0.25f}, {c.x, c.y + 0.25f}});
+         }
+         if (i % 7 == 0) o.setLocalRotation(90);
+         spot(o, r, 0.25f);
+       },
+       [&](Obj o, size_t, Rng& r) { spot(o, r, 0.25f); }},
+      // So far out and so big that the projections overflow to infinities and their sums to
+      // NaN, each with a corner repeated (an axis of no length), so no box rules a pair out:
+      // the exact test must still say what the shapes' own test says.
+      {"where the sums overflow",
+       [&](Obj o, size_t i, Rng& r) {
+         const float s = (1 + r.unit() * 3) * 1e19f;
+         o.addPolygonShape({{0, 0}, {0, 0}, {s, 0}, {s * r.unit(), s}});
+         if (i % 4 == 0) o.setLocalRotation(r.unit() * 90);
+         o.setPosition({r.unit() * 2e20f, r.unit() * 2e20f, 0});
+       },
+       [&](Obj o, size_t, Rng& r) { o.setPosition({r.unit() * 2e20f, r.unit() * 2e20f, 0}); }},
       {"two crowds far apart, so most cells are empty",
        [&](Obj o, size_t i, Rng& r) {
          o.addBoxShape(i % 11 == 0 ? Vec2{2.5f, 0.1f} : Vec2{0.3f, 0.3f});
