@@ -150,16 +150,21 @@ void ContactDetector::spatialOrder(float margin) {
   width_ = int64_t{hiX_} - loX_ + 1;
   const int64_t cells = width_ * (int64_t{hiY_} - loY_ + 1);
   const bool counted = cells <= 4 * int64_t{n} + 64;
-  if (counted) cellStarts_.assign(static_cast<size_t>(cells) + 2, 0);
-  else cellStarts_.clear();
+  if (counted) {
+    cellStarts_.assign(static_cast<size_t>(cells) + 2, 0);
+    sceneKeys_.resize(n);
+  } else {
+    cellStarts_.clear();
+  }
   orig_.resize(n);
   // Each body's cells, and, with few enough cells, each cell's count in the same pass.
   constexpr int64_t kMaxCells = 16;
   const double perCell = perCell_;
   boxedCount_ = 0;
-  for (Body& b : bodies_) {
+  for (uint32_t i = 0; i < n; ++i) {
+    Body& b = bodies_[i];
     if (!b.boxed) {
-      if (counted) ++cellStarts_[static_cast<size_t>(cells) + 1];
+      if (counted) ++cellStarts_[static_cast<size_t>(cells) + 1], sceneKeys_[i] = static_cast<uint32_t>(cells);
       continue;
     }
     ++boxedCount_;
@@ -172,13 +177,16 @@ void ContactDetector::spatialOrder(float margin) {
       b.spanX = static_cast<uint8_t>(w - 1), b.spanY = static_cast<uint8_t>(h - 1);
       b.big = w > 2 || h > 2;
     }
-    if (counted) ++cellStarts_[keyOf(b.cellX, b.cellY) + 1];
+    if (counted) {
+      const uint32_t k = static_cast<uint32_t>(keyOf(b.cellX, b.cellY));
+      ++cellStarts_[k + 1], sceneKeys_[i] = k;
+    }
   }
   auto key = [&](const Body& b) { return b.boxed ? keyOf(b.cellX, b.cellY) : static_cast<uint64_t>(cells); };
   if (counted) {
-    // One counting pass (stable: ties stay in scene order).
+    // One counting pass (stable: ties stay in scene order), on the keys alone.
     for (size_t k = 0; k + 1 < cellStarts_.size(); ++k) cellStarts_[k + 1] += cellStarts_[k];
-    for (uint32_t i = 0; i < n; ++i) orig_[cellStarts_[key(bodies_[i])]++] = i;
+    for (uint32_t i = 0; i < n; ++i) orig_[cellStarts_[sceneKeys_[i]]++] = i;
   } else {
     sortKeys_.resize(n);
     for (uint32_t i = 0; i < n; ++i) sortKeys_[i] = {key(bodies_[i]), i};
@@ -203,8 +211,9 @@ void ContactDetector::spatialOrder(float margin) {
     first += b.count;
     sortedBodies_[k] = b;
     keys_[k] = key(b);
-    if (b.boxed && !b.large && !b.big) gridBoxes_[k] = {b.minX, b.maxX + margin, b.minY, b.maxY + margin};
-    else gridBoxes_[k] = {kNone, kNone, kNone, kNone};
+    if (b.boxed && !b.large && !b.big)
+      gridBoxes_[k] = {b.minX, b.maxX + margin, b.minY, b.maxY + margin, b.cellX, b.cellY, b.spanX, b.spanY};
+    else gridBoxes_[k] = {kNone, kNone, kNone, kNone, 0, 0, 0, 0};
   }
   std::swap(bodies_, sortedBodies_);
   std::swap(outlinePoints_, sortedPoints_);
@@ -252,16 +261,16 @@ void ContactDetector::findBoxedPairs(float margin) {
     const GridBox& b = boxes[j];
     return (b.loX <= a.hiX) & (a.loX <= b.hiX) & (b.loY <= a.hiY) & (a.loY <= b.hiY);
   };
+  // A body's pairs are tested at once, while their bodies are at hand.
   for (uint32_t i = 0; i < nb; ++i) {
     const GridBox a = boxes[i];
     if (!(a.loX == a.loX)) continue;  // not on the grid's normal walk
-    const Body& ab = bodies_[i];
-    const int32_t reachEnd = std::min(ab.cellX + ab.spanX, hiX_);
-    const uint32_t end = cellEnd(keyOf(reachEnd, ab.cellY));
+    const int32_t reachEnd = std::min(a.cellX + a.spanX, hiX_);
+    const uint32_t end = cellEnd(keyOf(reachEnd, a.cellY));
     uint32_t from = end, to = end;
-    if (ab.spanY != 0 && ab.cellY < hiY_) {
-      from = cellEnd(keyOf(std::max(ab.cellX - 1, loX_), ab.cellY + 1) - 1);
-      to = cellEnd(keyOf(reachEnd, ab.cellY + 1));
+    if (a.spanY != 0 && a.cellY < hiY_) {
+      from = cellEnd(keyOf(std::max(a.cellX - 1, loX_), a.cellY + 1) - 1);
+      to = cellEnd(keyOf(reachEnd, a.cellY + 1));
     }
     std::pair<uint32_t, uint32_t>* out = room(end - i - 1 + (to - from));
     size_t c = candCount_;
@@ -273,7 +282,7 @@ void ContactDetector::findBoxedPairs(float margin) {
       out[c] = {i, j};
       c += near(a, j);
     }
-    candCount_ = c;
+    for (size_t k = candCount_; k < c; ++k) tryPair(i, out[k].second);
   }
 
   // A big body looks for its partners row by row over its reach, widened back by the most
@@ -302,6 +311,23 @@ void ContactDetector::findBoxedPairs(float margin) {
       if (meet(a, b)) pair(i, j);
     }
   }
+}
+
+// The exact test of a pair, and a touching pair kept; each is taken with the body first in
+// scene order first.
+void ContactDetector::tryPair(uint32_t i, uint32_t j) {
+  if (orig_[i] > orig_[j]) std::swap(i, j);
+  const Body& bi = bodies_[i];
+  const Body& bj = bodies_[j];
+  auto outline = [&](const Body& b) { return std::span<const Vec2>(outlinePoints_.data() + b.first, b.count); };
+  if (!outlinesMeet(outline(bi), outline(bj))) return;
+  PairKey k{packId(bi.id), packId(bj.id), bi.epoch, bj.epoch};
+  if (k.a > k.b) {
+    std::swap(k.a, k.b);
+    std::swap(k.ea, k.eb);
+  }
+  nowTouching_.push_back(k);
+  nowBodies_.emplace_back(i, j);
 }
 
 void ContactDetector::detect(World& w) {
@@ -350,11 +376,12 @@ void ContactDetector::detect(World& w) {
     }
     bodies_.push_back(b);
   }
-  auto outline = [&](const Body& b) { return std::span<const Vec2>(outlinePoints_.data() + b.first, b.count); };
 
   // Broad phase: boxed pairs on a grid; they are tested in body order, as testing every pair
   // would.
   candCount_ = 0;
+  nowTouching_.clear();
+  nowBodies_.clear();
   if (bodies_.size() >= 2) {
     const float margin = 1e-3f * (1 + field_.extent);
     if (cellSize(margin)) {
@@ -374,26 +401,10 @@ void ContactDetector::detect(World& w) {
 
   // Detect every overlap first, then tell: handlers that move or remove shapes cannot change
   // what this frame found.
-  // The pairs are tried in the grid's order; each is taken with the body first in scene order
-  // first, and the new contacts are told in scene order of their pairs, as if every pair
-  // were tried in that order.
-  nowTouching_.clear();
-  nowBodies_.clear();
+  // The pairs are tried in the grid's order (most as they are found); the new contacts are
+  // told in scene order of their pairs, as if every pair were tried in that order.
+  for (size_t c = 0; c < candCount_; ++c) tryPair(candidates_[c].first, candidates_[c].second);
   fresh_.clear();
-  for (size_t c = 0; c < candCount_; ++c) {
-    auto [i, j] = candidates_[c];
-    if (orig_[i] > orig_[j]) std::swap(i, j);
-    const Body& bi = bodies_[i];
-    const Body& bj = bodies_[j];
-    if (!outlinesMeet(outline(bi), outline(bj))) continue;
-    PairKey k{packId(bi.id), packId(bj.id), bi.epoch, bj.epoch};
-    if (k.a > k.b) {
-      std::swap(k.a, k.b);
-      std::swap(k.ea, k.eb);
-    }
-    nowTouching_.push_back(k);
-    nowBodies_.emplace_back(i, j);
-  }
   // Each pair's place in last frame's table is asked for a few pairs ahead.
   constexpr size_t kAhead = 8;
   const size_t mask = touching_.size() - 1;

@@ -64,6 +64,7 @@ class ContactDetector {
   bool cellSize(float margin);
   void spatialOrder(float margin);
   void findBoxedPairs(float margin);
+  void tryPair(uint32_t i, uint32_t j);
   double perCell_ = 1;  // cells per unit
   int32_t loX_ = 0, hiX_ = 0, loY_ = 0, hiY_ = 0;  // the low cells' bounds
   int64_t width_ = 1;
@@ -79,6 +80,7 @@ class ContactDetector {
   Buffer<Vec2> sortedPoints_;
   Buffer<uint32_t> orig_;
   Buffer<uint64_t> keys_;
+  Buffer<uint32_t> sceneKeys_;  // each body's low cell, scene order, when the cells are counted
   Buffer<std::pair<uint64_t, uint32_t>> sortKeys_;
   // The pairs to test: the first candCount_ of candidates_, which keeps its size between
   // frames so it is written without a test of its room at every pair.
@@ -88,10 +90,13 @@ class ContactDetector {
     if (candCount_ + more > candidates_.size()) candidates_.resize(std::max(candCount_ + more, 2 * candidates_.size()));
     return candidates_.data();
   }
-  // The boxes of the bodies that reach at most one cell beyond their low ones, widened, in
-  // grid order; the others' are not a number, so they meet nothing.
-  struct GridBox {
+  // The boxes of the bodies that reach at most one cell beyond their low ones, widened, and
+  // their cells, in grid order: all the walk over the grid reads. The others' boxes are not a
+  // number, so they meet nothing.
+  struct alignas(32) GridBox {
     float loX, hiX, loY, hiY;
+    int32_t cellX, cellY;
+    uint8_t spanX, spanY;
   };
   Buffer<GridBox> gridBoxes_;
   Buffer<PairKey> nowTouching_;
