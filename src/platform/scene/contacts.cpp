@@ -157,8 +157,10 @@ void ContactDetector::spatialOrder(float margin) {
     cellStarts_.clear();
   }
   orig_.resize(n);
-  // Each body's cells, and, with few enough cells, each cell's count in the same pass.
-  constexpr int64_t kMaxCells = 16;
+  // Each body's cells, and, with few enough cells, each cell's count in the same pass. A body
+  // is large past some forty cells, about six typical bodies across: each one costs a look at
+  // every body.
+  constexpr int64_t kMaxCells = 40;
   const double perCell = perCell_;
   boxedCount_ = 0;
   for (uint32_t i = 0; i < n; ++i) {
@@ -227,13 +229,13 @@ void ContactDetector::findBoxedPairs(float margin) {
   const uint32_t nb = boxedCount_;
   large_.clear();
   big_.clear();
-  int32_t reachX = 1, reachY = 1;  // how far back a big body's partners may start
+  int32_t reachX = 1;  // how far back a big body's partners may start, along x
   for (uint32_t i = 0; i < nb; ++i) {
     const Body& b = bodies_[i];
     if (b.large) large_.push_back(i);
     else if (b.big) {
       big_.push_back(i);
-      reachX = std::max<int32_t>(reachX, b.spanX), reachY = std::max<int32_t>(reachY, b.spanY);
+      reachX = std::max<int32_t>(reachX, b.spanX);
     }
   }
 
@@ -285,12 +287,14 @@ void ContactDetector::findBoxedPairs(float margin) {
     for (size_t k = candCount_; k < c; ++k) tryPair(i, out[k].second);
   }
 
-  // A big body looks for its partners row by row over its reach, widened back by the most
-  // any partner may reach; a pair of big bodies is taken from the first of them.
+  // A big body looks for its partners row by row over its reach, from the row before its own
+  // (where other bodies may start) and widened back along x by the most any partner may
+  // reach. A pair of big bodies is taken from the first of them, which always finds the
+  // other: the other starts in a row the first reaches.
   for (uint32_t i : big_) {
     const Body& a = bodies_[i];
     const int32_t x0 = std::max(a.cellX - reachX, loX_), x1 = std::min(a.cellX + a.spanX, hiX_);
-    const int32_t y0 = std::max(a.cellY - reachY, loY_), y1 = std::min(a.cellY + a.spanY, hiY_);
+    const int32_t y0 = std::max(a.cellY - 1, loY_), y1 = std::min(a.cellY + a.spanY, hiY_);
     for (int32_t y = y0; y <= y1; ++y) {
       const uint64_t lo = keyOf(x0, y), hi = keyOf(x1, y);
       for (uint32_t j = static_cast<uint32_t>(std::lower_bound(keys_.begin(), keys_.begin() + nb, lo) - keys_.begin());
