@@ -3,7 +3,12 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <limits>
 #include <span>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/scene/active_walk.h"
 #include "platform/scene/world.h"
@@ -33,6 +38,68 @@ size_t pairSlot(uint64_t a, uint64_t b, uint32_t ea, uint32_t eb, size_t mask) {
   return static_cast<size_t>(h >> 32) & mask;
 }
 
+// Whether an edge normal of `a` parts the two, as outlinesOverlap asks it of outlines of four
+// corners (every box): the same float sums, but every axis tried and their verdicts joined
+// without a branch, as which axis parts a pair (if any) is anyone's guess in a big scene.
+// Where the processor has four-wide floats, the four axes go side by side: each lane does
+// what the one-axis loop does, the minimum and maximum keeping the running value over a NaN
+// as std::min and std::max do.
+#if defined(__SSE2__)
+bool separatedByAxesOf4(const Vec2* a, const Vec2* b) {
+  static_assert(sizeof(Vec2) == 2 * sizeof(float));
+  const __m128 a01 = _mm_loadu_ps(&a[0].x), a23 = _mm_loadu_ps(&a[2].x);
+  const __m128 ax = _mm_shuffle_ps(a01, a23, _MM_SHUFFLE(2, 0, 2, 0)), ay = _mm_shuffle_ps(a01, a23, _MM_SHUFFLE(3, 1, 3, 1));
+  // Edge i runs from corner i to corner i + 1; its normal is (-e.y, e.x).
+  const __m128 ex = _mm_sub_ps(_mm_shuffle_ps(ax, ax, _MM_SHUFFLE(0, 3, 2, 1)), ax);
+  const __m128 ey = _mm_sub_ps(_mm_shuffle_ps(ay, ay, _MM_SHUFFLE(0, 3, 2, 1)), ay);
+  const __m128 axisX = _mm_xor_ps(ey, _mm_set1_ps(-0.0f)), axisY = ex;
+  auto project = [&](const Vec2* p, __m128& lo, __m128& hi) {
+    lo = _mm_set1_ps(std::numeric_limits<float>::max());
+    hi = _mm_set1_ps(-std::numeric_limits<float>::max());
+    for (size_t k = 0; k < 4; ++k) {
+      const __m128 d = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(p[k].x), axisX), _mm_mul_ps(_mm_set1_ps(p[k].y), axisY));
+      lo = _mm_min_ps(d, lo);  // d when d < lo, else lo
+      hi = _mm_max_ps(d, hi);  // d when d > hi, else hi
+    }
+  };
+  __m128 minA, maxA, minB, maxB;
+  project(a, minA, maxA);
+  project(b, minB, maxB);
+  const __m128 zero = _mm_setzero_ps();
+  const __m128 axisAt = _mm_or_ps(_mm_cmpneq_ps(axisX, zero), _mm_cmpneq_ps(axisY, zero));
+  const __m128 apart = _mm_or_ps(_mm_cmplt_ps(maxA, minB), _mm_cmplt_ps(maxB, minA));
+  return _mm_movemask_ps(_mm_and_ps(axisAt, apart)) != 0;
+}
+#else
+bool separatedByAxesOf4(const Vec2* a, const Vec2* b) {
+  bool separated = false;
+  for (size_t i = 0; i < 4; ++i) {
+    const Vec2 e = a[(i + 1) % 4] - a[i];
+    const Vec2 axis{-e.y, e.x};
+    float minA = std::numeric_limits<float>::max(), maxA = -minA;
+    float minB = minA, maxB = -minA;
+    for (size_t k = 0; k < 4; ++k) {
+      const float d = a[k].x * axis.x + a[k].y * axis.y;
+      minA = std::min(minA, d);
+      maxA = std::max(maxA, d);
+    }
+    for (size_t k = 0; k < 4; ++k) {
+      const float d = b[k].x * axis.x + b[k].y * axis.y;
+      minB = std::min(minB, d);
+      maxB = std::max(maxB, d);
+    }
+    const bool axisAt = axis.x != 0 || axis.y != 0;
+    separated |= axisAt & ((maxA < minB) | (maxB < minA));
+  }
+  return separated;
+}
+#endif
+
+bool outlinesMeet(std::span<const Vec2> a, std::span<const Vec2> b) {
+  if (a.size() == 4 && b.size() == 4) return !(separatedByAxesOf4(a.data(), b.data()) | separatedByAxesOf4(b.data(), a.data()));
+  return outlinesOverlap(a, b);
+}
+
 }  // namespace
 
 bool ContactDetector::wasTouching(const PairKey& k) const {
@@ -58,47 +125,73 @@ void ContactDetector::rememberTouching() {
   }
 }
 
-// A cell about twice a typical body, so most bodies sit in one to four cells. The size only
-// changes how many pairs are tried, never which are found. False when fewer than two bodies
-// have boxes.
+// A cell a little larger than a typical body, so most bodies reach at most one cell beyond
+// their low one on each axis and are looked for only among the cells next to theirs. The size
+// only changes how many pairs are tried, never which are found. False when fewer than two
+// bodies have boxes.
 bool ContactDetector::cellSize(float margin) {
-  double sum = 0;
-  size_t boxed = 0;
-  for (const Body& b : bodies_)
-    if (b.boxed) sum += std::max(b.maxX - b.minX, b.maxY - b.minY) + margin, ++boxed;
-  if (boxed < 2) return false;
-  perCell_ = static_cast<double>(boxed) / (2 * sum);
+  if (field_.boxed < 2) return false;
+  constexpr double kCellPerBody = 1.25;
+  const double sum = field_.sizes + static_cast<double>(field_.boxed) * margin;
+  perCell_ = static_cast<double>(field_.boxed) / (kCellPerBody * sum);
   if (!(perCell_ > 0) || !std::isfinite(perCell_)) perCell_ = 1;
   return true;
 }
 
-// Renumber the bodies row by row of the cells holding their low corners (the others last), so
-// the grid's cells, taken in the same order, meet bodies and outlines that lie together.
-void ContactDetector::spatialOrder() {
+// Each body's cells, then the bodies renumbered row by row of the cells holding their low
+// corners (the others last), so bodies and outlines that lie together lie together in memory
+// and the cells next to a body's are found by walking forward.
+void ContactDetector::spatialOrder(float margin) {
   const uint32_t n = static_cast<uint32_t>(bodies_.size());
-  // Each body's low cell, found once.
-  int32_t loX = INT32_MAX, hiX = INT32_MIN, loY = INT32_MAX, hiY = INT32_MIN;
-  for (Body& b : bodies_) {
-    if (!b.boxed) continue;
-    b.cellX = cellOf(b.minX, perCell_), b.cellY = cellOf(b.minY, perCell_);
-    loX = std::min(loX, b.cellX), hiX = std::max(hiX, b.cellX), loY = std::min(loY, b.cellY), hiY = std::max(hiY, b.cellY);
+  // The low cells' bounds follow from the low corners' (the cell of a value only grows with
+  // it).
+  loX_ = cellOf(field_.loX, perCell_), hiX_ = cellOf(field_.hiX, perCell_);
+  loY_ = cellOf(field_.loY, perCell_), hiY_ = cellOf(field_.hiY, perCell_);
+  width_ = int64_t{hiX_} - loX_ + 1;
+  const int64_t cells = width_ * (int64_t{hiY_} - loY_ + 1);
+  const bool counted = cells <= 4 * int64_t{n} + 64;
+  if (counted) {
+    cellStarts_.assign(static_cast<size_t>(cells) + 2, 0);
+    sceneKeys_.resize(n);
+  } else {
+    cellStarts_.clear();
   }
-  const int64_t width = int64_t{hiX} - loX + 1, cells = width * (int64_t{hiY} - loY + 1);
-  auto key = [&](uint32_t i) -> uint64_t {
-    const Body& b = bodies_[i];
-    if (!b.boxed) return static_cast<uint64_t>(cells);
-    return static_cast<uint64_t>((int64_t{b.cellY} - loY) * width + (b.cellX - loX));
-  };
   orig_.resize(n);
-  if (cells <= 4 * int64_t{n} + 64) {
-    // Few enough cells for one counting pass (stable: ties stay in scene order).
-    bucketStarts_.assign(static_cast<size_t>(cells) + 2, 0);
-    for (uint32_t i = 0; i < n; ++i) ++bucketStarts_[key(i) + 1];
-    for (size_t k = 0; k + 1 < bucketStarts_.size(); ++k) bucketStarts_[k + 1] += bucketStarts_[k];
-    for (uint32_t i = 0; i < n; ++i) orig_[bucketStarts_[key(i)]++] = i;
+  // Each body's cells, and, with few enough cells, each cell's count in the same pass. A body
+  // is large past some forty cells, about six typical bodies across: each one costs a look at
+  // every body.
+  constexpr int64_t kMaxCells = 40;
+  const double perCell = perCell_;
+  boxedCount_ = 0;
+  for (uint32_t i = 0; i < n; ++i) {
+    Body& b = bodies_[i];
+    if (!b.boxed) {
+      if (counted) ++cellStarts_[static_cast<size_t>(cells) + 1], sceneKeys_[i] = static_cast<uint32_t>(cells);
+      continue;
+    }
+    ++boxedCount_;
+    b.cellX = cellOf(b.minX, perCell), b.cellY = cellOf(b.minY, perCell);
+    const int32_t x1 = cellOf(b.maxX + margin, perCell), y1 = cellOf(b.maxY + margin, perCell);
+    const int64_t w = int64_t{x1} - b.cellX + 1, h = int64_t{y1} - b.cellY + 1;
+    // A body covering many cells (a backdrop, a floor) is tried against every other instead.
+    b.large = w * h > kMaxCells;
+    if (!b.large) {
+      b.spanX = static_cast<uint8_t>(w - 1), b.spanY = static_cast<uint8_t>(h - 1);
+      b.big = w > 2 || h > 2;
+    }
+    if (counted) {
+      const uint32_t k = static_cast<uint32_t>(keyOf(b.cellX, b.cellY));
+      ++cellStarts_[k + 1], sceneKeys_[i] = k;
+    }
+  }
+  auto key = [&](const Body& b) { return b.boxed ? keyOf(b.cellX, b.cellY) : static_cast<uint64_t>(cells); };
+  if (counted) {
+    // One counting pass (stable: ties stay in scene order), on the keys alone.
+    for (size_t k = 0; k + 1 < cellStarts_.size(); ++k) cellStarts_[k + 1] += cellStarts_[k];
+    for (uint32_t i = 0; i < n; ++i) orig_[cellStarts_[sceneKeys_[i]]++] = i;
   } else {
     sortKeys_.resize(n);
-    for (uint32_t i = 0; i < n; ++i) sortKeys_[i] = {key(i), i};
+    for (uint32_t i = 0; i < n; ++i) sortKeys_[i] = {key(bodies_[i]), i};
     std::sort(sortKeys_.begin(), sortKeys_.end());
     for (uint32_t k = 0; k < n; ++k) orig_[k] = sortKeys_[k].second;
   }
@@ -107,6 +200,9 @@ void ContactDetector::spatialOrder() {
   constexpr uint32_t kAhead = 16, kNear = 8;
   sortedBodies_.resize(n);
   sortedPoints_.resize(outlinePoints_.size());
+  keys_.resize(n);
+  gridBoxes_.resize(n);
+  constexpr float kNone = std::numeric_limits<float>::quiet_NaN();
   uint32_t first = 0;
   for (uint32_t k = 0; k < n; ++k) {
     if (k + kAhead < n) __builtin_prefetch(&bodies_[orig_[k + kAhead]]);
@@ -116,110 +212,138 @@ void ContactDetector::spatialOrder() {
     b.first = first;
     first += b.count;
     sortedBodies_[k] = b;
+    keys_[k] = key(b);
+    if (b.boxed && !b.large && !b.big)
+      gridBoxes_[k] = {b.minX, b.maxX + margin, b.minY, b.maxY + margin, b.cellX, b.cellY, b.spanX, b.spanY};
+    else gridBoxes_[k] = {kNone, kNone, kNone, kNone, 0, 0, 0, 0};
   }
   std::swap(bodies_, sortedBodies_);
   std::swap(outlinePoints_, sortedPoints_);
 }
 
 // Boxed pairs whose boxes, widened by the margin, meet: those a sweep along x with a check
-// on y would find. Each body goes into the grid cells its widened box covers; a pair is taken
-// in one cell only, the one holding the low corner of where their boxes meet.
+// on y would find. A body reaches from its low cell to `span` cells beyond on each axis, so a
+// partner's low cell lies within that reach or the partner's reaches this one's. The bodies
+// are in order of their low cells, so the cells of a reach are found by walking forward.
 void ContactDetector::findBoxedPairs(float margin) {
-  const double perCell = perCell_;
-
-  // A body covering many cells (a backdrop, a floor) is tried against every other instead.
-  // The others' spans of cells, and the field they cover.
-  constexpr int64_t kMaxCells = 16;
+  const uint32_t nb = boxedCount_;
   large_.clear();
-  size_t entries = 0;
-  int32_t loX = INT32_MAX, hiX = INT32_MIN, loY = INT32_MAX, hiY = INT32_MIN;
-  for (uint32_t i = 0; i < bodies_.size(); ++i) {
-    Body& b = bodies_[i];
-    if (!b.boxed) continue;
-    const int32_t x1 = cellOf(b.maxX + margin, perCell), y1 = cellOf(b.maxY + margin, perCell);
-    const int64_t w = int64_t{x1} - b.cellX + 1, h = int64_t{y1} - b.cellY + 1;
-    if (w * h > kMaxCells) {
-      b.large = true;
-      large_.push_back(i);
-      continue;
+  big_.clear();
+  int32_t reachX = 1;  // how far back a big body's partners may start, along x
+  for (uint32_t i = 0; i < nb; ++i) {
+    const Body& b = bodies_[i];
+    if (b.large) large_.push_back(i);
+    else if (b.big) {
+      big_.push_back(i);
+      reachX = std::max<int32_t>(reachX, b.spanX);
     }
-    b.spanX = static_cast<uint8_t>(w - 1), b.spanY = static_cast<uint8_t>(h - 1);
-    entries += static_cast<size_t>(w * h);
-    loX = std::min(loX, b.cellX), hiX = std::max(hiX, x1), loY = std::min(loY, b.cellY), hiY = std::max(hiY, y1);
   }
-  auto inGrid = [](const Body& b) { return b.boxed && !b.large; };
 
   // Widened boxes meet: exactly the sweep's test, in the same float sums.
-  auto meet = [](float aLoX, float aHiX, float aLoY, float aHiY, float bLoX, float bHiX, float bLoY, float bHiY) {
-    return !(bLoX > aHiX || aLoX > bHiX || bLoY > aHiY || aLoY > bHiY);
+  auto meet = [margin](const Body& a, const Body& b) {
+    return !(b.minX > a.maxX + margin || a.minX > b.maxX + margin || b.minY > a.maxY + margin || a.minY > b.maxY + margin);
   };
-  auto pair = [&](uint32_t i, uint32_t j) { candidates_.emplace_back(std::min(i, j), std::max(i, j)); };
+  auto pair = [&](uint32_t i, uint32_t j) { room(1)[candCount_++] = {std::min(i, j), std::max(i, j)}; };
+  // Where the bodies of the cells up to `key` end.
+  const bool counted = !cellStarts_.empty();
+  auto cellEnd = [&](uint64_t key) {
+    if (counted) return cellStarts_[key];  // the scatter left each cell's start at its end
+    return static_cast<uint32_t>(std::upper_bound(keys_.begin(), keys_.begin() + nb, key) - keys_.begin());
+  };
 
-  // The cell entries bucketed in one counting pass, each entry holding its box, so a bucket is
-  // read in one run. A bucket is a cell, row by row, when the field has few enough cells for
-  // that (then the buckets are met in the bodies' order); else a hash of the cell.
-  const int64_t width = int64_t{hiX} - loX + 1, field = entries == 0 ? 0 : width * (int64_t{hiY} - loY + 1);
-  const bool rows = field <= 4 * static_cast<int64_t>(entries) + 64;
-  size_t buckets = 16;
-  if (rows) buckets = static_cast<size_t>(std::max<int64_t>(field, 1));
-  else
-    while (buckets < 2 * entries) buckets *= 2;
-  auto bucketOf = [&](int32_t x, int32_t y) {
-    if (rows) return static_cast<size_t>((int64_t{y} - loY) * width + (int64_t{x} - loX));
-    uint64_t h = (static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32 | static_cast<uint32_t>(y)) * 0x9E3779B97F4A7C15ull;
-    return static_cast<size_t>((h ^ (h >> 31)) & (buckets - 1));
+  // Two bodies that each reach at most one cell beyond their low ones meet only when their
+  // low cells are next to each other. From each, the later ones in its own row up to the end
+  // of its reach, and those of the next row from the cell before its own to the end of its
+  // reach (when it reaches that row): each pair once, from the first of it in grid order.
+  // The test is meet's, on boxes already widened (the others' boxes meet nothing), and each
+  // pair is written down whatever it gives, only kept when they meet: in a big scene nothing
+  // could guess which pairs do.
+  const GridBox* boxes = gridBoxes_.data();
+  auto near = [boxes](const GridBox& a, uint32_t j) {
+    const GridBox& b = boxes[j];
+    return (b.loX <= a.hiX) & (a.loX <= b.hiX) & (b.loY <= a.hiY) & (a.loY <= b.hiY);
   };
-  // Each bucket's count, summed into where it ends; filled from the back, straight from the
-  // bodies (the entries come in body order within a bucket), each bucket's end comes down to
-  // its start.
-  bucketStarts_.assign(buckets + 1, 0);
-  for (const Body& b : bodies_) {
-    if (!inGrid(b)) continue;
-    for (int32_t y = b.cellY; y <= b.cellY + b.spanY; ++y)
-      for (int32_t x = b.cellX; x <= b.cellX + b.spanX; ++x) ++bucketStarts_[bucketOf(x, y)];
+  // A body's pairs are tested at once, while their bodies are at hand.
+  for (uint32_t i = 0; i < nb; ++i) {
+    const GridBox a = boxes[i];
+    if (!(a.loX == a.loX)) continue;  // not on the grid's normal walk
+    const int32_t reachEnd = std::min(a.cellX + a.spanX, hiX_);
+    const uint32_t end = cellEnd(keyOf(reachEnd, a.cellY));
+    uint32_t from = end, to = end;
+    if (a.spanY != 0 && a.cellY < hiY_) {
+      from = cellEnd(keyOf(std::max(a.cellX - 1, loX_), a.cellY + 1) - 1);
+      to = cellEnd(keyOf(reachEnd, a.cellY + 1));
+    }
+    std::pair<uint32_t, uint32_t>* out = room(end - i - 1 + (to - from));
+    size_t c = candCount_;
+    for (uint32_t j = i + 1; j < end; ++j) {
+      out[c] = {i, j};
+      c += near(a, j);
+    }
+    for (uint32_t j = from; j < to; ++j) {
+      out[c] = {i, j};
+      c += near(a, j);
+    }
+    for (size_t k = candCount_; k < c; ++k) tryPair(i, out[k].second);
   }
-  for (size_t k = 0; k < buckets; ++k) bucketStarts_[k + 1] += bucketStarts_[k];
-  byBucket_.resize(entries);
-  for (uint32_t i = static_cast<uint32_t>(bodies_.size()); i-- > 0;) {
-    const Body& b = bodies_[i];
-    if (!inGrid(b)) continue;
-    const float loBX = b.minX, hiBX = b.maxX + margin, loBY = b.minY, hiBY = b.maxY + margin;
-    for (int32_t y = b.cellY + b.spanY; y >= b.cellY; --y)
-      for (int32_t x = b.cellX + b.spanX; x >= b.cellX; --x)
-        byBucket_[--bucketStarts_[bucketOf(x, y)]] = {x, y, i, loBX, hiBX, loBY, hiBY,
-                                                      static_cast<uint8_t>((x == b.cellX) | (y == b.cellY) << 1)};
-  }
-  for (size_t k = 0; k < buckets; ++k) {
-    const uint32_t end = bucketStarts_[k + 1];
-    for (uint32_t s = bucketStarts_[k]; s + 1 < end; ++s) {
-      const CellEntry& a = byBucket_[s];
-      for (uint32_t t = s + 1; t < end; ++t) {
-        const CellEntry& b = byBucket_[t];
-        if (b.x != a.x || b.y != a.y) continue;  // another cell in the same bucket
-        if (!meet(a.loX, a.hiX, a.loY, a.hiY, b.loX, b.hiX, b.loY, b.hiY)) continue;
-        // The cell of the meeting's low corner is the later of the two low cells on each axis
-        // (the cell of a value only grows with it): this cell, when one of the two starts in it.
-        if ((a.low | b.low) != 3) continue;
-        pair(a.body, b.body);
+
+  // A big body looks for its partners row by row over its reach, from the row before its own
+  // (where other bodies may start) and widened back along x by the most any partner may
+  // reach. A pair of big bodies is taken from the first of them, which always finds the
+  // other: the other starts in a row the first reaches.
+  for (uint32_t i : big_) {
+    const Body& a = bodies_[i];
+    const int32_t x0 = std::max(a.cellX - reachX, loX_), x1 = std::min(a.cellX + a.spanX, hiX_);
+    const int32_t y0 = std::max(a.cellY - 1, loY_), y1 = std::min(a.cellY + a.spanY, hiY_);
+    for (int32_t y = y0; y <= y1; ++y) {
+      const uint64_t lo = keyOf(x0, y), hi = keyOf(x1, y);
+      for (uint32_t j = static_cast<uint32_t>(std::lower_bound(keys_.begin(), keys_.begin() + nb, lo) - keys_.begin());
+           j < nb && keys_[j] <= hi; ++j) {
+        const Body& b = bodies_[j];
+        if (j == i || b.large || (b.big && j < i)) continue;
+        if (meet(a, b)) pair(i, j);
       }
     }
   }
+
   // Two large bodies meet once, from the first of them (large_ is in body order).
   for (uint32_t i : large_) {
     const Body& a = bodies_[i];
-    for (uint32_t j = 0; j < bodies_.size(); ++j) {
+    for (uint32_t j = 0; j < nb; ++j) {
       const Body& b = bodies_[j];
-      if (j == i || !b.boxed || (b.large && j < i)) continue;
-      if (meet(a.minX, a.maxX + margin, a.minY, a.maxY + margin, b.minX, b.maxX + margin, b.minY, b.maxY + margin))
-        pair(i, j);
+      if (j == i || (b.large && j < i)) continue;
+      if (meet(a, b)) pair(i, j);
     }
   }
+}
+
+// The exact test of a pair, and a touching pair kept; each is taken with the body first in
+// scene order first.
+void ContactDetector::tryPair(uint32_t i, uint32_t j) {
+  if (orig_[i] > orig_[j]) std::swap(i, j);
+  const Body& bi = bodies_[i];
+  const Body& bj = bodies_[j];
+  auto outline = [&](const Body& b) { return std::span<const Vec2>(outlinePoints_.data() + b.first, b.count); };
+  if (!outlinesMeet(outline(bi), outline(bj))) return;
+  PairKey k{packId(bi.id), packId(bj.id), bi.epoch, bj.epoch};
+  if (k.a > k.b) {
+    std::swap(k.a, k.b);
+    std::swap(k.ea, k.eb);
+  }
+  nowTouching_.push_back(k);
+  nowBodies_.emplace_back(i, j);
 }
 
 void ContactDetector::detect(World& w) {
   bodies_.clear();
   outlinePoints_.clear();
+  field_ = Field{};
+  field_.loX = field_.loY = std::numeric_limits<float>::infinity();
+  field_.hiX = field_.hiY = -field_.loX;
   // The objects with shapes, in scene order: the bodies a walk over every active object finds.
+  // Each outline's box is taken while the outline is at hand: a pair of proper convex
+  // outlines whose bounding boxes lie apart by more than rounding could bridge cannot
+  // overlap, so only the other pairs meet the exact test.
   const std::vector<ObjectId>& holders = w.holding(World::Holding::Shape);
   auto nearShape = [](const GameObject& g) {
     if (g.shape) __builtin_prefetch(&*g.shape);
@@ -229,40 +353,43 @@ void ContactDetector::detect(World& w) {
     const ObjectId id = holders[h];
     const GameObject* g = w.get(id);
     if (!g || !g->shape || !g->shape->enabled || g->destroyPending || !w.activeInHierarchy(id)) continue;
+    outline_.clear();
+    appendShapeOutline(*g->shape, w.worldMatrix(id), outline_);
     Body b{};
     b.id = id;
     b.epoch = g->shape->epoch;
     b.first = static_cast<uint32_t>(outlinePoints_.size());
-    appendShapeOutline(*g->shape, w.worldMatrix(id), outlinePoints_);
-    b.count = static_cast<uint32_t>(outlinePoints_.size()) - b.first;
-    bodies_.push_back(b);
-  }
-  auto outline = [&](const Body& b) { return std::span<const Vec2>(outlinePoints_.data() + b.first, b.count); };
-
-  // Broad phase: a pair of proper convex outlines whose bounding boxes lie apart by more than
-  // rounding could bridge cannot overlap, so only the other pairs meet the exact test. They
-  // are tested in body order, as testing every pair would.
-  candidates_.clear();
-  if (bodies_.size() >= 2) {
-    float extent = 0;
-    for (uint32_t i = 0; i < bodies_.size(); ++i) {
-      Body& b = bodies_[i];
-      const std::span<const Vec2> pts = outline(b);
-      b.boxed = outlineIsProperConvex(pts);
-      if (!b.boxed) continue;
-      b.minX = b.maxX = pts[0].x;
-      b.minY = b.maxY = pts[0].y;
-      for (Vec2 p : pts) {
+    b.count = static_cast<uint32_t>(outline_.size());
+    outlinePoints_.insert(outlinePoints_.end(), outline_.begin(), outline_.end());
+    b.boxed = outlineIsProperConvex(outline_);
+    if (b.boxed) {
+      b.minX = b.maxX = outline_[0].x;
+      b.minY = b.maxY = outline_[0].y;
+      for (Vec2 p : outline_) {
         b.minX = std::min(b.minX, p.x);
         b.maxX = std::max(b.maxX, p.x);
         b.minY = std::min(b.minY, p.y);
         b.maxY = std::max(b.maxY, p.y);
       }
-      extent = std::max({extent, -b.minX, b.maxX, -b.minY, b.maxY});
+      Field& f = field_;
+      f.extent = std::max({f.extent, -b.minX, b.maxX, -b.minY, b.maxY});
+      f.sizes += std::max(b.maxX - b.minX, b.maxY - b.minY);
+      ++f.boxed;
+      f.loX = std::min(f.loX, b.minX), f.hiX = std::max(f.hiX, b.minX);
+      f.loY = std::min(f.loY, b.minY), f.hiY = std::max(f.hiY, b.minY);
     }
-    const float margin = 1e-3f * (1 + extent);
+    bodies_.push_back(b);
+  }
+
+  // Broad phase: boxed pairs on a grid; they are tested in body order, as testing every pair
+  // would.
+  candCount_ = 0;
+  nowTouching_.clear();
+  nowBodies_.clear();
+  if (bodies_.size() >= 2) {
+    const float margin = 1e-3f * (1 + field_.extent);
     if (cellSize(margin)) {
-      spatialOrder();
+      spatialOrder(margin);
       findBoxedPairs(margin);
     } else {
       orig_.resize(bodies_.size());
@@ -272,31 +399,16 @@ void ContactDetector::detect(World& w) {
     for (uint32_t i = 0; i < bodies_.size(); ++i) {
       if (bodies_[i].boxed) continue;
       for (uint32_t j = 0; j < bodies_.size(); ++j)
-        if (j != i && (bodies_[j].boxed || j > i)) candidates_.emplace_back(std::min(i, j), std::max(i, j));
+        if (j != i && (bodies_[j].boxed || j > i)) room(1)[candCount_++] = {std::min(i, j), std::max(i, j)};
     }
   }
 
   // Detect every overlap first, then tell: handlers that move or remove shapes cannot change
   // what this frame found.
-  // The pairs are tried in the grid's order; each is taken with the body first in scene order
-  // first, and the new contacts are told in scene order of their pairs, as if every pair
-  // were tried in that order.
-  nowTouching_.clear();
-  nowBodies_.clear();
+  // The pairs are tried in the grid's order (most as they are found); the new contacts are
+  // told in scene order of their pairs, as if every pair were tried in that order.
+  for (size_t c = 0; c < candCount_; ++c) tryPair(candidates_[c].first, candidates_[c].second);
   fresh_.clear();
-  for (auto [i, j] : candidates_) {
-    if (orig_[i] > orig_[j]) std::swap(i, j);
-    const Body& bi = bodies_[i];
-    const Body& bj = bodies_[j];
-    if (!outlinesOverlap(outline(bi), outline(bj))) continue;
-    PairKey k{packId(bi.id), packId(bj.id), bi.epoch, bj.epoch};
-    if (k.a > k.b) {
-      std::swap(k.a, k.b);
-      std::swap(k.ea, k.eb);
-    }
-    nowTouching_.push_back(k);
-    nowBodies_.emplace_back(i, j);
-  }
   // Each pair's place in last frame's table is asked for a few pairs ahead.
   constexpr size_t kAhead = 8;
   const size_t mask = touching_.size() - 1;
