@@ -19,6 +19,7 @@ EventId Timeline::push(double at, uint64_t serial, uint64_t owner, std::function
   s.owner = owner;
   s.serial = serial;
   s.tag = tag;
+  if (owner != 0) link(index);
   ++live_;
   const uint32_t generation = slots_[index].generation;
   insert(Item{at, index, tag});
@@ -131,8 +132,35 @@ EventId Timeline::reschedule(EventId id, double at) {
   return push(at, serial, owner, std::move(fn), tag);
 }
 
+void Timeline::link(uint32_t index) {
+  Slot& s = slots_[index].value;
+  auto [at, fresh] = owned_.try_emplace(s.owner, index);
+  s.prevOwned = kNoSlot;
+  s.nextOwned = fresh ? kNoSlot : at->second;
+  if (!fresh) {
+    slots_[at->second].value.prevOwned = index;
+    at->second = index;
+  }
+}
+
+void Timeline::unlink(uint32_t index) {
+  Slot& s = slots_[index].value;
+  if (s.owner == 0) return;
+  if (s.nextOwned != kNoSlot) slots_[s.nextOwned].value.prevOwned = s.prevOwned;
+  if (s.prevOwned != kNoSlot) {
+    slots_[s.prevOwned].value.nextOwned = s.nextOwned;
+  } else if (s.nextOwned != kNoSlot) {
+    owned_[s.owner] = s.nextOwned;
+  } else {
+    owned_.erase(s.owner);
+  }
+  s.prevOwned = s.nextOwned = kNoSlot;
+  s.owner = 0;
+}
+
 void Timeline::cancel(EventId id) {
   if (!slots_.holds(id.index, id.generation)) return;
+  unlink(id.index);
   slots_[id.index].value.fn = nullptr;
   --live_;
   // The queue entry stays and is skipped by its stale generation; the slot is reused only
@@ -142,8 +170,13 @@ void Timeline::cancel(EventId id) {
 
 void Timeline::cancelOwner(uint64_t owner) {
   if (owner == 0) return;
-  for (uint32_t i = 0; i < slots_.size(); ++i)
-    if (slots_[i].live && slots_[i].value.owner == owner) cancel(EventId{i, slots_[i].generation});
+  const auto first = owned_.find(owner);
+  if (first == owned_.end()) return;
+  std::vector<uint32_t> items;
+  for (uint32_t i = first->second; i != kNoSlot; i = slots_[i].value.nextOwned) items.push_back(i);
+  // In slot order, as a scan of every slot would: the callbacks are let go in the same order.
+  std::sort(items.begin(), items.end());
+  for (uint32_t i : items) cancel(EventId{i, slots_[i].generation});
 }
 
 bool Timeline::pending(EventId id) const { return slots_.holds(id.index, id.generation); }
@@ -176,6 +209,7 @@ bool Timeline::advanceTo(double target, const std::function<void(double)>& befor
         if (const uint32_t tag = near_[nearAt_ + d - 1].tag) lookAhead_->ahead(tag, d);
     if (item.at > now_) now_ = item.at;
     if (beforeEach) beforeEach(now_);
+    unlink(item.index);
     std::function<void()> fn = std::move(slots_[item.index].value.fn);
     slots_[item.index].value.fn = nullptr;
     slots_.release(item.index);

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/base/slot_pool.h"
@@ -64,7 +65,14 @@ class Timeline {
   // cancelled slot is reused only once its entry is popped), so a live slot's entry is its own;
   // ties on the instant are settled by the slot's serial.
   struct Item { double at; uint32_t index; uint32_t tag; };
-  struct Slot { std::function<void()> fn; uint64_t owner = 0; uint64_t serial = 0; uint32_t tag = 0; };
+  static constexpr uint32_t kNoSlot = 0xffffffffu;
+  struct Slot {
+    std::function<void()> fn;
+    uint64_t owner = 0;
+    uint64_t serial = 0;
+    uint32_t tag = 0;
+    uint32_t prevOwned = kNoSlot, nextOwned = kNoSlot;  // the owner's other pending items
+  };
   EventId push(double at, uint64_t serial, uint64_t owner, std::function<void()> fn, uint32_t tag);
   bool before(const Item& a, const Item& b) const {
     return a.at != b.at ? a.at < b.at : slots_[a.index].value.serial < slots_[b.index].value.serial;
@@ -88,6 +96,10 @@ class Timeline {
     return nearAt_ == near_.size() || (!late_.empty() && before(late_.front(), near_[nearAt_]));
   }
   void popFront();
+  // Each owner's pending items are linked through their slots, so cancelling an owner's items
+  // visits only those, however many others wait.
+  void link(uint32_t index);
+  void unlink(uint32_t index);
   // Four-way heaps of 16-byte entries: a node's children share one cache line.
   void heapPush(std::vector<Item>& heap, Item item);
   void heapPop(std::vector<Item>& heap);
@@ -103,6 +115,7 @@ class Timeline {
   size_t inRing_ = 0;                     // entries in the ring
   // A cancelled event's slot is reused only once its queue entry has been popped.
   SlotPool<Slot, 64> slots_;  // one cache line each
+  std::unordered_map<uint64_t, uint32_t> owned_;  // owner -> first of its pending items
   size_t live_ = 0;
   LookAhead* lookAhead_ = nullptr;
   size_t lastRan_ = 0;

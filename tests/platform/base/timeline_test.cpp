@@ -130,10 +130,6 @@ TEST(Timeline, RescheduleKeepsTieOrder) {
   EXPECT_FALSE(tl.pending(owned));
 }
 
-// A long run against a plain sorted model: items far past the next seconds, items from
-// callbacks due at once, in the same frame and much later, ties on the instant, cancels and
-// reschedules, advanced a frame at a time and sometimes in long strides. Every item runs once,
-// in instant then schedule order, at its own instant.
 // Before each item runs, the look-ahead hears the tags of the next ones in the order they will
 // run; a moved item keeps its tag, and an item without one is passed over.
 TEST(Timeline, LookAheadHearsTheComingTagsInRunOrder) {
@@ -168,6 +164,10 @@ TEST(Timeline, LookAheadHearsTheComingTagsInRunOrder) {
   tl.setLookAhead(nullptr);
 }
 
+// A long run against a plain sorted model: items far past the next seconds, items from
+// callbacks due at once, in the same frame and much later, ties on the instant, cancels,
+// reschedules and whole owners cancelled, advanced a frame at a time and sometimes in long
+// strides. Every item runs once, in instant then schedule order, at its own instant.
 TEST(Timeline, LongRunsMatchASortedModel) {
   rt::Timeline tl;
   uint32_t seed = 12345;
@@ -175,7 +175,7 @@ TEST(Timeline, LongRunsMatchASortedModel) {
     seed = seed * 1664525u + 1013904223u;
     return seed >> 8;
   };
-  struct Due { double at; uint64_t order; int name; };
+  struct Due { double at; uint64_t order; int name; uint64_t owner; };
   std::vector<Due> model;   // pending, by (at, order) once sorted
   std::vector<std::pair<double, int>> ran, expected;
   std::vector<std::pair<rt::EventId, int>> handles;
@@ -183,8 +183,9 @@ TEST(Timeline, LongRunsMatchASortedModel) {
   int names = 0;
   std::function<void(double)> add = [&](double at) {
     const int name = names++;
-    model.push_back({at, ++order, name});
-    handles.emplace_back(tl.scheduleAt(at, 0, [&, name] {
+    const uint64_t owner = next() % 32;  // 0: none
+    model.push_back({at, ++order, name, owner});
+    handles.emplace_back(tl.scheduleAt(at, owner, [&, name] {
       ran.emplace_back(tl.now(), name);
       // Some items schedule more: at once, within the frame, or seconds to minutes ahead.
       switch (next() % 6) {
@@ -208,6 +209,7 @@ TEST(Timeline, LongRunsMatchASortedModel) {
     model.erase(model.begin(), model.begin() + static_cast<std::ptrdiff_t>(k));
   };
   double t = 0;
+  int cancels = 0;
   for (int frame = 0; frame < 4000; ++frame) {
     t += frame % 500 == 499 ? 17.5 : 1.0 / 60;
     // Cancel or move a few pending items.
@@ -224,12 +226,20 @@ TEST(Timeline, LongRunsMatchASortedModel) {
         id = tl.reschedule(id, m->at);  // keeps its order among ties
       }
     }
+    // Now and then one owner's items all go.
+    if (next() % 400 == 0) {
+      const uint64_t owner = 1 + next() % 31;
+      tl.cancelOwner(owner);
+      ++cancels;
+      std::erase_if(model, [owner](const Due& d) { return d.owner == owner; });
+      ASSERT_EQ(tl.pendingCount(), model.size()) << "frame " << frame;
+    }
     tl.advanceTo(t);
     runModel(t);
     ASSERT_EQ(ran.size(), expected.size()) << "frame " << frame;
   }
   EXPECT_EQ(ran, expected);
-  EXPECT_GT(ran.size(), 300u);
+  EXPECT_GT(ran.size(), 300u) << "cancels " << cancels;
   EXPECT_EQ(tl.pendingCount(), model.size());
 }
 
