@@ -38,13 +38,12 @@ size_t pairSlot(uint64_t a, uint64_t b, uint32_t ea, uint32_t eb, size_t mask) {
   return static_cast<size_t>(h >> 32) & mask;
 }
 
-// Whether an edge normal of `a` parts the two, as outlinesOverlap asks it of outlines of four
-// corners (every box): the same float sums, but every axis tried and their verdicts joined
-// without a branch, as which axis parts a pair (if any) is anyone's guess in a big scene.
-// Where the processor has four-wide floats, the four axes go side by side: each lane does
-// what the one-axis loop does, the minimum and maximum keeping the running value over a NaN
-// as std::min and std::max do.
 #if defined(__SSE2__)
+// Whether an edge normal of `a` parts the two, as outlinesOverlap asks it of outlines of four
+// corners (every box): the same float sums, but the four axes side by side and their verdicts
+// joined without a branch, as which axis parts a pair (if any) is anyone's guess in a big
+// scene. Each lane does what the one-axis loop does, the minimum and maximum keeping the
+// running value over a NaN as std::min and std::max do.
 bool separatedByAxesOf4(const Vec2* a, const Vec2* b) {
   static_assert(sizeof(Vec2) == 2 * sizeof(float));
   const __m128 a01 = _mm_loadu_ps(&a[0].x), a23 = _mm_loadu_ps(&a[2].x);
@@ -70,33 +69,12 @@ bool separatedByAxesOf4(const Vec2* a, const Vec2* b) {
   const __m128 apart = _mm_or_ps(_mm_cmplt_ps(maxA, minB), _mm_cmplt_ps(maxB, minA));
   return _mm_movemask_ps(_mm_and_ps(axisAt, apart)) != 0;
 }
-#else
-bool separatedByAxesOf4(const Vec2* a, const Vec2* b) {
-  bool separated = false;
-  for (size_t i = 0; i < 4; ++i) {
-    const Vec2 e = a[(i + 1) % 4] - a[i];
-    const Vec2 axis{-e.y, e.x};
-    float minA = std::numeric_limits<float>::max(), maxA = -minA;
-    float minB = minA, maxB = -minA;
-    for (size_t k = 0; k < 4; ++k) {
-      const float d = a[k].x * axis.x + a[k].y * axis.y;
-      minA = std::min(minA, d);
-      maxA = std::max(maxA, d);
-    }
-    for (size_t k = 0; k < 4; ++k) {
-      const float d = b[k].x * axis.x + b[k].y * axis.y;
-      minB = std::min(minB, d);
-      maxB = std::max(maxB, d);
-    }
-    const bool axisAt = axis.x != 0 || axis.y != 0;
-    separated |= axisAt & ((maxA < minB) | (maxB < minA));
-  }
-  return separated;
-}
 #endif
 
 bool outlinesMeet(std::span<const Vec2> a, std::span<const Vec2> b) {
+#if defined(__SSE2__)
   if (a.size() == 4 && b.size() == 4) return !(separatedByAxesOf4(a.data(), b.data()) | separatedByAxesOf4(b.data(), a.data()));
+#endif
   return outlinesOverlap(a, b);
 }
 
