@@ -159,14 +159,15 @@ Module.cookPackages = (function() {
     });
   }
   // The atlas's call: the head start's job for this picture at this size, or null. The job has
-  // its bitmap, has failed (bitmap null), or calls back `then(job)` once it is one of the two.
+  // its bitmap, has failed (bitmap null), or calls back `whenAnswered(job)` once it is one of
+  // the two (not `then`, which would make the job a thenable that promises try to unwrap).
   P.takeHeadStart = function(path, w, h) {
     var job = head.jobs[headKey(path, w, h)];
     if (!job || job.taken) return null;
     job.taken = true;
     head.taken++;
     if (job.answered) delete head.jobs[job.key];
-    job.then = function(w) {
+    job.whenAnswered = function(w) {
       if (job.answered) w(job);
       else job.waiters.push(w);
     };

@@ -120,7 +120,7 @@ EM_JS(void, cook_decode_image, (int generation, int index, const char* path, uns
       });
     };
     if (job.answered) return ready(job);
-    return new Promise(function(resolve) { job.then(function(j) { resolve(ready(j)); }); });
+    return new Promise(function(resolve) { job.whenAnswered(function(j) { resolve(ready(j)); }); });
   };
   D.waiting.push({generation: generation, index: index, run: run});
   D.next();

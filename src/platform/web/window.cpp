@@ -66,7 +66,7 @@ struct Page {
   double dpr = 1;  // drawn pixels per CSS pixel
   double last = 0;
   bool atlasStarted = false;
-  bool started = false;  // the first engine frame ran
+  bool started = false;  // the first game frame is on screen
   bool soundsRead = false;  // the mixer was told to read the sounds not played yet
   bool firstRan = false;    // the first engine frame ran (it may wait to be drawn)
   // The first scene's pictures decoded ahead are still going up: frames wait only for theirs.
